@@ -1,0 +1,61 @@
+#pragma once
+// The receiver's serial line: one terminal device opened raw 8N1 at one of five
+// fixed rates, read one byte at a time with a bounded wait.
+//
+// One thread uses an object at a time (the controller's reader thread); another
+// thread may ask isOpen() at any moment, so the descriptor is an atomic word.
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class PortListSink;
+
+class Serial {
+public:
+    // Attempts of readPortChar(); each waits up to half a second for a byte.
+    static constexpr int kReadAttempts = 10;
+
+    Serial() = default;             // init: closed
+    ~Serial();                      // closes the device if open
+    Serial(const Serial&) = delete;
+    Serial& operator=(const Serial&) = delete;
+
+    // openPort:: - opens `path` raw 8N1 at `rate` ("1200", "4800", "9600", "19200"
+    // or "38400"; any other or no rate gives 4800). False when the device cannot be
+    // opened, claimed for exclusive use or configured; the object is then closed.
+    bool openPort(const std::string& path, const std::optional<std::string>& rate);
+    // True while a descriptor is held (any descriptor not negative, 0 included).
+    bool isOpen() const { return fd_.load() >= 0; }
+    // The open descriptor, -1 when closed.
+    int fd() const { return fd_.load(); }
+    void closePort();
+    // Drops unread input and unsent output.
+    void flushPort();
+
+    // readPortChar: - at most kReadAttempts waits of half a second for one byte.
+    // False when the object is closed or no byte came.
+    bool readPortChar(char& byte);
+    // readPortUntilChar:: - a line ending in `terminator`, at most maxLength - 1
+    // bytes. No value on a time-out or when maxLength bytes came without the
+    // terminator (those bytes are consumed). An empty string, without reading,
+    // when the object is closed or the terminator is 0.
+    std::optional<std::string> readPortUntilChar(char terminator, std::uint32_t maxLength);
+    // readPortLength: - up to `count` bytes; shorter on a time-out, empty when closed.
+    std::string readPortLength(std::uint32_t count);
+    // writePort: - writes one byte per call, stops at the first refused byte and
+    // answers how many were written (0 when closed or no bytes are given).
+    std::int32_t writePort(std::optional<std::string_view> bytes);
+
+    // listPorts - the device paths of the machine's serial ports (see
+    // SerialPortList), or no value when the list cannot be made at all.
+    static std::optional<std::vector<std::string>> listPorts();
+    // listPorts: - appends every port's device path to `sink` (when given) and
+    // answers how many there are.
+    static std::int32_t listPorts(PortListSink* sink);
+
+private:
+    std::atomic<int> fd_{-1};
+};
