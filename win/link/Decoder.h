@@ -1,0 +1,52 @@
+#pragma once
+// DecodeLine: what fixscope does with every delivered line, on the
+// user-interface thread: recording, receiver replies (WAAS, version),
+// checksum colour, $GPRMC/$GPGSA/$GPGSV into ReceiverState, time to first
+// fix, the log view and the status panel.
+#include "ReceiverState.h"
+#include "SentenceFields.h"
+#include "WindowEffects.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace fixscope {
+
+class CRecorder;
+
+using TickSource = std::function<std::uint32_t()>;
+// Milliseconds of a monotonic clock, wrapping after 2^32.
+std::uint32_t MonotonicTick();
+
+class CDecoder {
+public:
+    CDecoder(WindowEffects& window, CRecorder* recorder, TickSource tick = MonotonicTick);
+
+    // 1 when the line was handled, 0 when refused because a decode was still
+    // in progress ("Lost Data").
+    int DecodeLine(const char16_t* line);
+
+    // Time-to-fix flags cleared, title "Fixscope", display texts and satellite
+    // records cleared. localTime and ttffText stay.
+    void MeasurementReset();
+    // Only the display part (texts, satsInView, satellites).
+    void ClearDisplay();
+
+    const ReceiverState& State() const { return state_; }
+    ReceiverState& MutableState() { return state_; }
+
+private:
+    void DecodeRmc();
+    void DecodeGsa();
+    void DecodeGsv(int lastField);
+
+    WindowEffects& window_;
+    CRecorder* recorder_;
+    TickSource tick_;
+    ReceiverState state_;
+    FieldTable<13> rmcFields_;
+    FieldTable<19> gsaFields_;
+    FieldTable<21> gsvFields_;
+};
+
+} // namespace fixscope

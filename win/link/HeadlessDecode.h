@@ -1,0 +1,13 @@
+#pragma once
+#include <cstdio>
+
+namespace fixscope {
+
+// fixscope --decode FILE: replays FILE through the link and DecodeLine with no
+// window (measurement reset first) and writes to `out` one JSON object per
+// delivered line, after it was handled. Ends at the end of the file.
+// Returns the exit status: 0, or 1 with a message on `err` when the file is
+// missing or unreadable.
+int RunHeadlessDecode(const char* path, std::FILE* out, std::FILE* err);
+
+} // namespace fixscope

@@ -1,0 +1,69 @@
+#pragma once
+// One instance of fixscope's receiver side: the link and its reader, the
+// decoder with ReceiverState, the command set, recording and replay. The
+// window owns one for the life of the program; tests make fresh ones.
+// Everything except the reader runs on the user-interface thread.
+#include "CommandSet.h"
+#include "Decoder.h"
+#include "LineHandOff.h"
+#include "ReceiverState.h"
+#include "Recorder.h"
+#include "SerialLink.h"
+#include "WindowEffects.h"
+
+#include <string>
+#include <string_view>
+
+namespace fixscope {
+
+struct LinkOptions {
+    // Folder of the recording file; empty: the folder of the executable.
+    std::string executableFolder;
+    TickSource tick = MonotonicTick;
+};
+
+class CLinkSession {
+public:
+    CLinkSession(WindowEffects& window, LineHandOff& mainWindow, LinkOptions options = {});
+    // Closes the link (joining its readers) and the recording file.
+    ~CLinkSession();
+    CLinkSession(const CLinkSession&) = delete;
+    CLinkSession& operator=(const CLinkSession&) = delete;
+
+    // Serial link and reader.
+    bool OpenLink(std::u16string_view entry, int baudIndex) { return link_.OpenLink(mainWindow_, entry, baudIndex); }
+    bool CloseLink() { return link_.CloseLink(); }
+    bool SendLine(std::u16string_view text) { return link_.SendLine(text); }
+    bool IsLinkOpen() const { return link_.IsOpen(); }
+
+    // Message 2726.
+    int DecodeLine(const char16_t* line) { return decoder_.DecodeLine(line); }
+    void MeasurementReset() { decoder_.MeasurementReset(); }
+    void ClearDisplay() { decoder_.ClearDisplay(); }
+    const ReceiverState& State() const { return decoder_.State(); }
+
+    // Messages 2725 and 2728-2740 (2726 excepted). Returns the handler's
+    // result: 1 for a sent command, 0 for recording and auto-send messages, 0
+    // for a refused free text and for a message that is not a command.
+    int HandleCommand(int message);
+    // Timer 4098 fires: the free-text send (message 2737).
+    void OnTimer(int timerId);
+
+    // Recording, as the status panel reads it.
+    bool RecordFileValid() const { return recorder_.RecordFileValid(); }
+    std::int32_t SignalOffset() const { return recorder_.SignalOffset(); }
+    const CRecorder& Recorder() const { return recorder_; }
+
+private:
+    int SendCommand(int message, std::u16string_view line);
+    int SendText();
+    void StartAutoSend();
+
+    WindowEffects& window_;
+    LineHandOff& mainWindow_;
+    CRecorder recorder_;
+    CDecoder decoder_;
+    CSerialLink link_; // last: its readers are joined before the rest goes
+};
+
+} // namespace fixscope

@@ -1,0 +1,64 @@
+#pragma once
+// Everything fixscope decodes from the receiver, as the status panel paints it.
+// Texts are NUL-terminated UTF-16 in fixed arrays; each width includes the NUL
+// and is a hard limit: every copy into them is bounded (see FixedText.h).
+#include <cstdint>
+
+namespace fixscope {
+
+// The eight members of a calendar time, in the order the Set Time command and
+// the date/time texts use them (month 1-12, day of week 0 = Sunday).
+struct SystemTime {
+    std::uint16_t year = 0;
+    std::uint16_t month = 0;
+    std::uint16_t dayOfWeek = 0;
+    std::uint16_t day = 0;
+    std::uint16_t hour = 0;
+    std::uint16_t minute = 0;
+    std::uint16_t second = 0;
+    std::uint16_t milliseconds = 0;
+};
+
+inline constexpr int kSatelliteSlots = 12;
+inline constexpr int kPrnWidth = 3;
+inline constexpr int kDateWidth = 15;
+inline constexpr int kShortTextWidth = 10;
+inline constexpr int kPositionWidth = 15;
+inline constexpr int kTtffWidth = 64;
+
+// One satellite slot. "00" in prn marks a slot hidden until the current
+// $GPGSV cycle fills it; an empty prn is a slot cleared by a measurement reset.
+struct SatelliteRecord {
+    char16_t prn[kPrnWidth] = {};
+    bool used = false;
+    std::int32_t snr = 0;
+    std::int32_t plotX = 0;
+    std::int32_t plotY = 0;
+};
+
+// The display part: cleared as a whole by the measurement reset.
+struct DisplayState {
+    char16_t dateText[kDateWidth] = {};
+    char16_t timeText[kShortTextWidth] = {};
+    char16_t courseText[kShortTextWidth] = {};
+    char16_t speedText[kShortTextWidth] = {};
+    char16_t fixText[kShortTextWidth] = {};
+    char16_t hdopText[kShortTextWidth] = {};
+    char16_t pdopText[kShortTextWidth] = {};
+    char16_t latHemisphere[kShortTextWidth] = {};
+    char16_t latText[kPositionWidth] = {};
+    char16_t lonHemisphere[kShortTextWidth] = {};
+    char16_t lonText[kPositionWidth] = {};
+    std::int32_t satsInView = 0;
+    SatelliteRecord satellites[kSatelliteSlots] = {};
+};
+
+struct ReceiverState : DisplayState {
+    SystemTime localTime;          // last decoded $GPRMC time, local
+    std::uint32_t startTick = 0;   // ms tick when the time-to-fix clock started; 0 = not started
+    bool fixReached = false;       // a 3D fix was seen since the last measurement reset
+    char16_t ttffText[kTtffWidth] = {};
+    std::int32_t busy = 0;         // set while DecodeLine runs
+};
+
+} // namespace fixscope

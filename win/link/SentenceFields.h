@@ -1,0 +1,31 @@
+#pragma once
+// Splitting a sentence into the fixed field tables, and reading numbers from
+// field text the way "%d" does.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace fixscope {
+
+inline constexpr std::size_t kFieldWidth = 48; // 47 characters and the NUL
+
+template <std::size_t Slots>
+struct FieldTable {
+    char16_t slot[Slots][kFieldWidth] = {};
+    static constexpr std::size_t kSlots = Slots;
+};
+
+// $GPRMC and $GPGSA: after each separator (',', '*', CR) the split stops when
+// the next unit is CR, '*' or the end, or when the table is full. Returns the
+// index of the last field written.
+int SplitFieldsStopAtNext(const char16_t* text, std::size_t n, char16_t (*slots)[kFieldWidth], std::size_t count);
+// $GPGSV: stops when a field ended at CR or at the end, or the table is full.
+int SplitFieldsStopAtEnd(const char16_t* text, std::size_t n, char16_t (*slots)[kFieldWidth], std::size_t count);
+
+// "%d": optional blanks, optional sign, digits up to the first other
+// character; 0 when there are no digits; saturates at the 32-bit limits.
+std::int32_t FieldNumber(const char16_t* field);
+// The same, starting at the field's j-th character (1-based); 0 past its end.
+std::int32_t FieldNumberFrom(const char16_t* field, int j);
+
+} // namespace fixscope

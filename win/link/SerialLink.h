@@ -1,0 +1,63 @@
+#pragma once
+// The link to the receiver: a serial tty or a replayed capture file, and the
+// reader thread that cuts its bytes into lines and hands each one over.
+#include "LineHandOff.h"
+#include "ReplayFileChooser.h"
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <string_view>
+#include <thread>
+
+namespace fixscope {
+
+// Indexed by the selection of the baud-rate list (default index 2, 4800).
+inline constexpr std::uint32_t kBaudRates[9] = {1200, 2400, 4800, 9600, 14400, 19200, 38400, 57600, 115200};
+
+// The port-list entry of a replay; the caller has cut "Log File:" at its colon.
+inline constexpr std::u16string_view kReplayEntry = u"Log File";
+
+// A command line holds 256 bytes with CR, LF and NUL, so 253 units of text.
+inline constexpr std::size_t kMaxCommandUnits = 253;
+
+class LinkChannel;
+
+class CSerialLink {
+public:
+    explicit CSerialLink(ReplayFileChooser& chooser);
+    // Closes the link and joins every reader. A reader blocked in a hand-off
+    // must be released by the hand-off (see LineHandOff::HandOverLine).
+    ~CSerialLink();
+    CSerialLink(const CSerialLink&) = delete;
+    CSerialLink& operator=(const CSerialLink&) = delete;
+
+    // Opens the port of the entry (or, for "Log File", the chosen replay file)
+    // at kBaudRates[baudIndex] and starts a reader that hands lines to
+    // `mainWindow`. A serial port gets the cold-start line at once. False when
+    // the device cannot be opened, the replay choice is cancelled or the reader
+    // cannot be started (the link is then closed).
+    bool OpenLink(LineHandOff& mainWindow, std::u16string_view entry, int baudIndex);
+    // Never waits for a line being handed over; that line is still handled
+    // after the close, and no later read touches the closed descriptor.
+    bool CloseLink();
+    // Writes the text (low byte of each unit, at most kMaxCommandUnits; a
+    // longer text is cut) followed by CR LF. Always true.
+    bool SendLine(std::u16string_view text);
+    bool IsOpen() const;
+
+private:
+    void JoinFinishedReaders();
+
+    ReplayFileChooser& chooser_;
+    mutable std::mutex mutex_;                 // guards linkHandle_ and readers_
+    std::shared_ptr<LinkChannel> linkHandle_;  // null: the link is closed
+    struct Reader {
+        std::shared_ptr<LinkChannel> channel;
+        std::thread thread;
+    };
+    std::list<Reader> readers_;
+};
+
+} // namespace fixscope
