@@ -29,7 +29,7 @@ public:
     explicit CSerialLink(ReplayFileChooser& chooser);
     // Closes the link and joins every reader. A reader blocked in a hand-off
     // must be released by the hand-off (see LineHandOff::HandOverLine).
-    ~CSerialLink();
+    virtual ~CSerialLink();
     CSerialLink(const CSerialLink&) = delete;
     CSerialLink& operator=(const CSerialLink&) = delete;
 
@@ -46,6 +46,11 @@ public:
     // longer text is cut) followed by CR LF. Always true.
     bool SendLine(std::u16string_view text);
     bool IsOpen() const;
+
+protected:
+    // Starts the reader of a freshly opened channel; false when no thread
+    // could be started. Tests override it to see that failure handled.
+    virtual bool StartReader(const std::shared_ptr<LinkChannel>& channel, LineHandOff& mainWindow);
 
 private:
     void JoinFinishedReaders();

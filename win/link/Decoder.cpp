@@ -1,0 +1,216 @@
+#include "Decoder.h"
+
+#include "FixedText.h"
+#include "LineChecksum.h"
+#include "LocalTime.h"
+#include "Recorder.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string_view>
+
+namespace fixscope {
+
+namespace {
+
+// The private copy holds 255 units and the NUL; longer lines are cut.
+constexpr std::size_t kCopyUnits = 256;
+constexpr std::size_t kMaxDeliveredUnits = 511;
+constexpr int kLogLineLimit = 500;
+constexpr double kKmPerKnot = 1.852;
+constexpr std::int64_t kGreenSpeedKmh = 100;
+// Sky plot: zenith at (77, 77), horizon 63 pixels out (90 degrees x 0.7).
+constexpr double kPlotCentre = 77;
+constexpr double kPixelsPerDegree = 0.7;
+constexpr double kPi = 3.14159;
+constexpr std::u16string_view kTitle = u"Fixscope";
+constexpr std::u16string_view kLostData = u"Lost Data";
+
+bool Contains(std::u16string_view text, std::u16string_view what) { return text.find(what) != std::u16string_view::npos; }
+
+bool Empty(const char16_t* field) { return field[0] == 0; }
+
+std::int32_t ClampToInt(double v) {
+    if (!(v > std::numeric_limits<std::int32_t>::min())) return std::numeric_limits<std::int32_t>::min();
+    if (v >= std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(v); // truncates toward zero
+}
+
+template <std::size_t N>
+void Format(char16_t (&dst)[N], const char* format, auto... values) {
+    char buffer[96];
+    const int n = std::snprintf(buffer, sizeof buffer, format, values...);
+    CopyAscii(dst, std::string_view(buffer, n < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(n), sizeof buffer - 1)));
+}
+
+} // namespace
+
+std::uint32_t MonotonicTick() {
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
+    return static_cast<std::uint32_t>(ms.count());
+}
+
+CDecoder::CDecoder(WindowEffects& window, CRecorder* recorder, TickSource tick)
+    : window_(window), recorder_(recorder), tick_(std::move(tick)) {}
+
+void CDecoder::ClearDisplay() { static_cast<DisplayState&>(state_) = DisplayState{}; }
+
+void CDecoder::MeasurementReset() {
+    state_.fixReached = false;
+    state_.startTick = 0;
+    window_.SetTitle(kTitle);
+    ClearDisplay();
+}
+
+int CDecoder::DecodeLine(const char16_t* line) {
+    const std::size_t delivered = BoundedLength(line, kMaxDeliveredUnits);
+    // Recording keeps the line exactly as delivered, long lines included.
+    if (recorder_ != nullptr) recorder_->WriteLine(line, delivered);
+
+    char16_t copy[kCopyUnits];
+    const std::size_t n = std::min(delivered, kCopyUnits - 1);
+    std::copy(line, line + n, copy);
+    copy[n] = 0;
+    const std::u16string_view text(copy, n);
+
+    // Receiver replies.
+    if (Contains(text, u"WAAS Enable"))
+        window_.SetCheckBox(kWaasBox, true);
+    else if (Contains(text, u"WAAS Disable"))
+        window_.SetCheckBox(kWaasBox, false);
+    if (Contains(text, u"Version")) {
+        const std::size_t colon = text.find(u':');
+        if (colon != std::u16string_view::npos) {
+            std::u16string_view reply = text.substr(colon + 1);
+            while (!reply.empty() && (reply.front() == u' ' || reply.front() == u'\t')) reply.remove_prefix(1);
+            reply = reply.substr(0, std::min<std::size_t>(reply.size(), 255));
+            reply = reply.substr(0, reply.find(u'*'));
+            window_.SetFieldText(Contains(text, u"Version:") ? kSirfVersionField : kFwVersionField, reply);
+        }
+    }
+
+    window_.SetLogColour(ChecksumColour(copy, n));
+
+    if (state_.busy != 0) {
+        window_.ReplaceLog(kLostData);
+        return 0;
+    }
+    state_.busy = 1;
+
+    if (state_.startTick == 0) {
+        // The first line after a measurement reset only starts the clock. A
+        // tick of exactly 0 would read as "not started": take 1 instead.
+        const std::uint32_t now = tick_();
+        state_.startTick = now != 0 ? now : 1;
+    } else if (Contains(text, u"$GPRMC")) {
+        SplitFieldsStopAtNext(copy, n, rmcFields_.slot, rmcFields_.kSlots);
+        DecodeRmc();
+    } else if (Contains(text, u"$GPGSA")) {
+        SplitFieldsStopAtNext(copy, n, gsaFields_.slot, gsaFields_.kSlots);
+        DecodeGsa();
+    } else if (Contains(text, u"$GPGSV")) {
+        DecodeGsv(SplitFieldsStopAtEnd(copy, n, gsvFields_.slot, gsvFields_.kSlots));
+    }
+
+    if (window_.LogLineCount() > kLogLineLimit) window_.ClearLog();
+    window_.AppendLog(text);
+    window_.RepaintStatus();
+    state_.busy = 0;
+    return 1;
+}
+
+// $GPRMC,123519.000,A,4807.0381,N,01131.0000,E,022.4,084.4,230311,003.1,W*6A
+void CDecoder::DecodeRmc() {
+    const auto& f = rmcFields_.slot;
+    if (!Empty(f[9]) && !Empty(f[1])) {
+        const std::int64_t a = FieldNumber(f[9]), b = FieldNumberFrom(f[9], 3), c = FieldNumberFrom(f[9], 5);
+        const std::int64_t t1 = FieldNumber(f[1]), t2 = FieldNumberFrom(f[1], 3), t3 = FieldNumberFrom(f[1], 5);
+        const auto local = UtcToLocal(2000 + c, (b - c) / 100, (a - b) / 10000, (t1 - t2) / 10000, (t2 - t3) / 100, t3);
+        if (local) {
+            state_.localTime = *local;
+            Format(state_.dateText, "%.4d/%.2d/%.2d", local->year, local->month, local->day);
+            Format(state_.timeText, "%.2d:%.2d:%.2d", local->hour, local->minute, local->second);
+        }
+    }
+    if (!Empty(f[8]))
+        CopyText(state_.courseText, TextOf(f[8]));
+    else
+        CopyText(state_.courseText, u"0");
+    if (!Empty(f[7])) {
+        const auto kmh = static_cast<std::int64_t>(FieldNumber(f[7]) * kKmPerKnot);
+        Format(state_.speedText, "%lld Km/hr", static_cast<long long>(kmh));
+        // Above 100 km/h the line is shown green. The receiver keeps sending
+        // once a second, so nothing here may hold up the reader.
+        if (kmh > kGreenSpeedKmh) window_.SetLogColour(kGreen);
+    } else {
+        CopyText(state_.speedText, u"0 Km/hr");
+    }
+    if (!Empty(f[3]) && !Empty(f[4]) && !Empty(f[5]) && !Empty(f[6])) {
+        CopyText(state_.latHemisphere, TextOf(f[4]));
+        CopyText(state_.lonHemisphere, TextOf(f[6]));
+        const std::int64_t lat = FieldNumber(f[3]), latMin = FieldNumberFrom(f[3], 3), latFrac = FieldNumberFrom(f[3], 6);
+        Format(state_.latText, "%.2lld`%.2lld.%.4lld'", static_cast<long long>((lat - latMin) / 100),
+               static_cast<long long>(latMin), static_cast<long long>(latFrac));
+        const std::int64_t lon = FieldNumber(f[5]), lonMin = FieldNumberFrom(f[5], 4), lonFrac = FieldNumberFrom(f[5], 7);
+        Format(state_.lonText, "%.3lld`%.2lld.%.4lld'", static_cast<long long>((lon - lonMin) / 100),
+               static_cast<long long>(lonMin), static_cast<long long>(lonFrac));
+    }
+}
+
+// $GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1*39
+void CDecoder::DecodeGsa() {
+    const auto& f = gsaFields_.slot;
+    const bool fix3d = f[2][0] == u'3';
+    CopyText(state_.fixText, f[2][0] == u'2' ? u"2D" : fix3d ? u"3D" : u"No Fix");
+    if (fix3d && !state_.fixReached) {
+        state_.fixReached = true;
+        const std::uint32_t elapsed = tick_() - state_.startTick;
+        Format(state_.ttffText, "Fixscope  %u Sec", static_cast<unsigned>(elapsed / 1000));
+        state_.startTick = 0;
+    }
+    for (auto& sat : state_.satellites) sat.used = false;
+    const int inView = std::clamp<std::int32_t>(state_.satsInView, 0, kSatelliteSlots);
+    for (int k = 3; k <= 14; ++k) {
+        if (Empty(f[k])) continue;
+        for (int s = 0; s < inView; ++s) {
+            if (TextOf(state_.satellites[s].prn) == TextOf(f[k])) {
+                state_.satellites[s].used = true;
+                break;
+            }
+        }
+    }
+    CopyText(state_.hdopText, TextOf(f[16]));
+    CopyText(state_.pdopText, TextOf(f[15]));
+}
+
+// $GPGSV,3,1,11,03,03,111,00,04,15,270,00,06,01,010,00,13,06,292,00*74
+void CDecoder::DecodeGsv(int lastField) {
+    const auto& f = gsvFields_.slot;
+    state_.satsInView = FieldNumber(f[3]);
+    const std::int64_t message = FieldNumber(f[2]);
+    if (message == 1)
+        for (auto& sat : state_.satellites) CopyText(sat.prn, u"00");
+    const int blocks = lastField >= 1 ? (lastField - 1) / 4 : 0;
+    for (int j = 0; j < blocks; ++j) {
+        const std::int64_t record = (message - 1) * 4 + j;
+        if (record < 0 || record >= kSatelliteSlots) continue;
+        SatelliteRecord& sat = state_.satellites[record];
+        const int p = 4 + 4 * j;
+        CopyText(sat.prn, TextOf(f[p]));
+        sat.snr = Empty(f[p + 3]) ? 0 : FieldNumber(f[p + 3]);
+        // An empty elevation or azimuth reads as 0: such a satellite sits on
+        // the horizon due north, as the receiver's zeros would put it.
+        const double elevation = FieldNumber(f[p + 1]);
+        const double azimuth = FieldNumber(f[p + 2]);
+        const double angle = (azimuth - 90) * kPi / 180;
+        const double radius = (90 - elevation) * kPixelsPerDegree;
+        sat.plotX = ClampToInt(std::cos(angle) * radius + kPlotCentre);
+        sat.plotY = ClampToInt(std::sin(angle) * radius + kPlotCentre);
+    }
+}
+
+} // namespace fixscope

@@ -1,0 +1,198 @@
+#include "HeadlessDecode.h"
+
+#include "FixedText.h"
+#include "LinkSession.h"
+
+#include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fixscope {
+
+namespace {
+
+// The window's effects without a window: only what the JSON reports is kept.
+class HeadlessWindow final : public WindowEffects {
+public:
+    explicit HeadlessWindow(std::string path) : path_(std::move(path)) {}
+
+    void SetLogColour(Colour colour) override { colour_ = colour; }
+    void AppendLog(std::u16string_view) override { appendedColour = colour_; }
+    void ClearLog() override {}
+    int LogLineCount() override { return 0; }
+    void ReplaceLog(std::u16string_view) override {}
+    void SetCheckBox(int controlId, bool checked) override {
+        if (controlId == kWaasBox) waas = checked;
+    }
+    void SetFieldText(int controlId, std::u16string_view text) override {
+        if (controlId == kSirfVersionField) sirfVersion.assign(text);
+        if (controlId == kFwVersionField) fwVersion.assign(text);
+    }
+    std::u16string GetFieldText(int, std::size_t) override { return {}; }
+    void EnableControl(int, bool) override {}
+    void RepaintStatus() override {}
+    void SetTitle(std::u16string_view) override {}
+    void StartTimer(int, std::uint32_t) override {}
+    void KillTimer(int) override {}
+    std::optional<std::string> ChooseReplayFile() override { return path_; }
+
+    Colour appendedColour = kBlack;
+    bool waas = false;
+    std::u16string sirfVersion;
+    std::u16string fwVersion;
+
+private:
+    std::string path_;
+    Colour colour_ = kBlack;
+};
+
+void AppendJsonString(std::string& out, std::u16string_view text) {
+    out += '"';
+    for (const unsigned char c : ToUtf8(text)) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (c < 0x20) {
+                char esc[8];
+                std::snprintf(esc, sizeof esc, "\\u%04x", c);
+                out += esc;
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+    }
+    out += '"';
+}
+
+const char* ColourName(Colour c) {
+    if (c == kGreen) return "green";
+    if (c == kRed) return "red";
+    return "black";
+}
+
+class JsonPrinter final : public LineHandOff {
+public:
+    JsonPrinter(HeadlessWindow& window, std::FILE* out) : window_(window), out_(out) {}
+    void Attach(CLinkSession* session) { session_ = session; }
+
+    int HandOverLine(const char16_t* line) override {
+        const int result = session_->DecodeLine(line);
+        Print(session_->State());
+        return result;
+    }
+    void ReplayEnded() override {
+        std::lock_guard lock(mutex_);
+        ended_ = true;
+        wake_.notify_all();
+    }
+    void WaitForEnd() {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [this] { return ended_; });
+    }
+
+private:
+    void Field(std::string& s, const char* key, std::u16string_view text) {
+        s += ",\"";
+        s += key;
+        s += "\":";
+        AppendJsonString(s, text);
+    }
+
+    void Print(const ReceiverState& st) {
+        std::string s = "{\"n\":" + std::to_string(++count_);
+        s += ",\"colour\":\"";
+        s += ColourName(window_.appendedColour);
+        s += '"';
+        Field(s, "date", TextOf(st.dateText));
+        Field(s, "time", TextOf(st.timeText));
+        Field(s, "course", TextOf(st.courseText));
+        Field(s, "speed", TextOf(st.speedText));
+        Field(s, "fix", TextOf(st.fixText));
+        Field(s, "hdop", TextOf(st.hdopText));
+        Field(s, "pdop", TextOf(st.pdopText));
+        Field(s, "latH", TextOf(st.latHemisphere));
+        Field(s, "lat", TextOf(st.latText));
+        Field(s, "lonH", TextOf(st.lonHemisphere));
+        Field(s, "lon", TextOf(st.lonText));
+        s += ",\"satsInView\":" + std::to_string(st.satsInView);
+        s += ",\"sats\":[";
+        for (int i = 0; i < kSatelliteSlots; ++i) {
+            const SatelliteRecord& sat = st.satellites[i];
+            if (i > 0) s += ',';
+            s += "{\"prn\":";
+            AppendJsonString(s, TextOf(sat.prn));
+            s += ",\"used\":";
+            s += sat.used ? "true" : "false";
+            s += ",\"snr\":" + std::to_string(sat.snr) + ",\"x\":" + std::to_string(sat.plotX) +
+                 ",\"y\":" + std::to_string(sat.plotY) + "}";
+        }
+        s += ']';
+        Field(s, "ttff", TextOf(st.ttffText));
+        s += ",\"waas\":";
+        s += window_.waas ? "true" : "false";
+        Field(s, "sirfVersion", window_.sirfVersion);
+        Field(s, "fwVersion", window_.fwVersion);
+        s += "}\n";
+        std::fwrite(s.data(), 1, s.size(), out_);
+    }
+
+    HeadlessWindow& window_;
+    std::FILE* out_;
+    CLinkSession* session_ = nullptr;
+    long count_ = 0;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool ended_ = false;
+};
+
+// Why the file cannot be replayed, or empty when it can.
+std::string Unreadable(const char* path) {
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::strerror(errno);
+    struct stat st {};
+    std::string reason;
+    if (::fstat(fd, &st) != 0) reason = std::strerror(errno);
+    else if (S_ISDIR(st.st_mode)) reason = std::strerror(EISDIR);
+    ::close(fd);
+    return reason;
+}
+
+} // namespace
+
+int RunHeadlessDecode(const char* path, std::FILE* out, std::FILE* err) {
+    if (path == nullptr || *path == 0) {
+        std::fprintf(err, "fixscope: --decode needs a capture file\n");
+        return 1;
+    }
+    if (const std::string reason = Unreadable(path); !reason.empty()) {
+        std::fprintf(err, "fixscope: cannot read %s: %s\n", path, reason.c_str());
+        return 1;
+    }
+    ::tzset();
+    HeadlessWindow window(path);
+    JsonPrinter printer(window, out);
+    {
+        CLinkSession session(window, printer);
+        printer.Attach(&session);
+        session.MeasurementReset();
+        if (!session.OpenLink(kReplayEntry, 0)) {
+            std::fprintf(err, "fixscope: cannot read %s: %s\n", path, std::strerror(errno));
+            return 1;
+        }
+        printer.WaitForEnd();
+        session.CloseLink();
+    }
+    std::fflush(out);
+    return 0;
+}
+
+} // namespace fixscope
