@@ -25,7 +25,7 @@ enum class NMEASelector : std::uint8_t {
 };
 
 class NMEA {
-public:
+  public:
     // The type string of the catch-all entry: it matches every line.
     static constexpr const char* kAnyType = "???";
     // What position() answers for a coordinate it cannot read.
@@ -74,7 +74,7 @@ public:
     // spaces and tabs at both ends.
     static std::string getAsciiBits(const Bits& bits, std::uint32_t start, std::uint32_t count);
 
-private:
+  private:
     std::string nmeaString_;
     NMEASelector selector_;
 };

@@ -10,7 +10,7 @@
 class Serial;
 
 class Quorlin {
-public:
+  public:
     // Reply lines waitForInitialize() and ident() read at most.
     static constexpr int kInitializeLines = 15;
     static constexpr int kIdentLines = 25;
@@ -61,7 +61,7 @@ public:
     // leading blanks, a sign, digits; 0 when there are none.
     static std::int32_t rateValue(std::string_view rate);
 
-private:
+  private:
     // Reads reply lines until one holds "$Version"; answers that line.
     std::optional<std::string> readUntilVersion(int maxLines);
 

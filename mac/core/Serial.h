@@ -14,12 +14,12 @@
 class PortListSink;
 
 class Serial {
-public:
+  public:
     // Attempts of readPortChar(); each waits up to half a second for a byte.
     static constexpr int kReadAttempts = 10;
 
-    Serial() = default;             // init: closed
-    ~Serial();                      // closes the device if open
+    Serial() = default; // init: closed
+    ~Serial();          // closes the device if open
     Serial(const Serial&) = delete;
     Serial& operator=(const Serial&) = delete;
 
@@ -56,6 +56,6 @@ public:
     // answers how many there are.
     static std::int32_t listPorts(PortListSink* sink);
 
-private:
+  private:
     std::atomic<int> fd_{-1};
 };

@@ -13,7 +13,7 @@
 
 // What the settings drawer's port list offers to be filled (the combo box).
 class PortListSink {
-public:
+  public:
     virtual ~PortListSink() = default;
     virtual void addItem(const std::string& devicePath) = 0;
 };
@@ -28,7 +28,7 @@ struct TtyDevice {
 };
 
 class SerialPortList {
-public:
+  public:
     // Every device of the "tty" subsystem, or no value when udev cannot start.
     static std::optional<std::vector<TtyDevice>> enumerateTtys();
     // The device names listed in a /proc/consoles text ("ttyS0", "tty0").

@@ -1,0 +1,155 @@
+#include "Serial.h"
+
+#include "SerialPortList.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// A read gives up after VTIME tenths of a second without a byte.
+constexpr cc_t kReadTimeoutTenths = 5;
+constexpr auto kReadTimeout = std::chrono::milliseconds(kReadTimeoutTenths * 100);
+constexpr speed_t kDefaultSpeed = B4800;
+
+speed_t speedForRate(const std::optional<std::string>& rate) {
+    struct RateSpeed {
+        const char* rate;
+        speed_t speed;
+    };
+    static constexpr RateSpeed kRates[] = {
+        {"1200", B1200}, {"4800", B4800}, {"9600", B9600}, {"19200", B19200}, {"38400", B38400},
+    };
+    if (!rate) return kDefaultSpeed;
+    for (const auto& r : kRates)
+        if (*rate == r.rate) return r.speed;
+    return kDefaultSpeed;
+}
+
+} // namespace
+
+Serial::~Serial() {
+    closePort();
+}
+
+bool Serial::openPort(const std::string& path, const std::optional<std::string>& rate) {
+    closePort(); // never leak a descriptor held from an earlier open
+    // O_NOCTTY: the receiver must never become the program's controlling
+    // terminal, or pulling it out would send the program a hang-up signal.
+    const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return false;
+    fd_.store(fd);
+    if (::ioctl(fd, TIOCEXCL) != 0) {
+        closePort();
+        return false;
+    }
+    // Reads block from here on, within VMIN and VTIME.
+    (void)::fcntl(fd, F_SETFL, 0);
+
+    // Built from zero rather than from the device's current settings, so nothing
+    // a previous user left (echo, flow control, translations) survives.
+    termios tio;
+    std::memset(&tio, 0, sizeof tio);
+    tio.c_cflag = CS8 | CREAD | CLOCAL;
+    tio.c_cc[VMIN] = 0;
+    tio.c_cc[VTIME] = kReadTimeoutTenths;
+    const speed_t speed = speedForRate(rate);
+    cfsetispeed(&tio, speed);
+    cfsetospeed(&tio, speed);
+    if (::tcsetattr(fd, TCSAFLUSH, &tio) != 0) {
+        closePort();
+        return false;
+    }
+    flushPort();
+    return true;
+}
+
+void Serial::closePort() {
+    const int fd = fd_.exchange(-1);
+    if (fd >= 0) ::close(fd);
+}
+
+void Serial::flushPort() {
+    const int fd = fd_.load();
+    if (fd >= 0) ::tcflush(fd, TCIOFLUSH);
+}
+
+bool Serial::readPortChar(char& byte) {
+    using Clock = std::chrono::steady_clock;
+    for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
+        const int fd = fd_.load();
+        if (fd < 0) return false;
+        const auto started = Clock::now();
+        char c = 0;
+        if (::read(fd, &c, 1) == 1) {
+            byte = c;
+            return true;
+        }
+        // A device that is gone answers at once, for ever (a pty whose other end
+        // closed) or fails (a pulled USB adapter). Take the time an empty read
+        // would have taken, so the attempts still add up to the intended wait
+        // instead of spinning.
+        const auto spent = Clock::now() - started;
+        if (spent < kReadTimeout) std::this_thread::sleep_for(kReadTimeout - spent);
+    }
+    return false;
+}
+
+std::optional<std::string> Serial::readPortUntilChar(char terminator, std::uint32_t maxLength) {
+    std::string line;
+    line.reserve(maxLength);
+    if (!isOpen() || terminator == 0) return line;
+    for (;;) {
+        char c = 0;
+        if (!readPortChar(c)) return std::nullopt;
+        line.push_back(c);
+        if (line.size() >= maxLength) return std::nullopt; // over-long: dropped
+        if (c == terminator) return line;
+    }
+}
+
+std::string Serial::readPortLength(std::uint32_t count) {
+    std::string bytes;
+    bytes.reserve(count);
+    if (!isOpen()) return bytes;
+    while (bytes.size() < count) {
+        char c = 0;
+        if (!readPortChar(c)) break;
+        bytes.push_back(c);
+    }
+    return bytes;
+}
+
+std::int32_t Serial::writePort(std::optional<std::string_view> bytes) {
+    const int fd = fd_.load();
+    if (fd < 0 || !bytes) return 0;
+    std::int32_t written = 0;
+    for (const char c : *bytes) {
+        ssize_t n = 0;
+        do {
+            n = ::write(fd, &c, 1);
+        } while (n < 0 && errno == EINTR); // a signal wrote nothing; not a refusal
+        if (n != 1) break;
+        ++written;
+    }
+    return written;
+}
+
+std::optional<std::vector<std::string>> Serial::listPorts() {
+    return SerialPortList::machinePorts();
+}
+
+std::int32_t Serial::listPorts(PortListSink* sink) {
+    const auto ports = SerialPortList::machinePorts();
+    if (!ports) return 0;
+    if (sink)
+        for (const auto& port : *ports)
+            sink->addItem(port);
+    return static_cast<std::int32_t>(ports->size());
+}

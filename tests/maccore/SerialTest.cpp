@@ -1,0 +1,278 @@
+#include "Serial.h"
+
+#include "PtyPair.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using fixtest::PtyPair;
+
+// readPortChar() waits 10 times half a second; anything well short of that means
+// it gave up early or spun.
+constexpr auto kByteTimeoutFloor = 4500ms;
+
+int openDescriptors() {
+    int n = 0;
+    if (DIR* dir = ::opendir("/proc/self/fd")) {
+        while (::readdir(dir))
+            ++n;
+        ::closedir(dir);
+    }
+    return n;
+}
+
+// Waits until `fd` has input, so a test acts on bytes that really arrived.
+bool waitForInput(int fd) {
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, 2000) == 1 && (p.revents & POLLIN);
+}
+
+class SerialOnPty : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(pty.ok());
+        ASSERT_TRUE(serial.openPort(pty.slavePath(), std::string("4800")));
+    }
+    PtyPair pty;
+    Serial serial;
+};
+
+TEST(SerialOpen, RawEightNOneAtTheTableRate) {
+    struct Case {
+        std::optional<std::string> rate;
+        speed_t speed;
+    };
+    const Case cases[] = {
+        {"1200", B1200},   {"4800", B4800},   {"9600", B9600}, {"19200", B19200},
+        {"38400", B38400}, {"57600", B4800},  {"", B4800},     {std::nullopt, B4800},
+        {"9600 ", B4800},  {"115200", B4800},
+    };
+    for (const auto& c : cases) {
+        const std::string legend = c.rate ? "\"" + *c.rate + "\"" : "no rate";
+        PtyPair pty;
+        ASSERT_TRUE(pty.ok());
+        Serial serial;
+        ASSERT_TRUE(serial.openPort(pty.slavePath(), c.rate)) << legend;
+        const termios tio = pty.slaveSettings();
+        EXPECT_EQ(cfgetospeed(&tio), c.speed) << legend;
+        EXPECT_EQ(cfgetispeed(&tio), c.speed) << legend;
+        EXPECT_EQ(tio.c_cflag & ~(CBAUD | CIBAUD), tcflag_t(CS8 | CREAD | CLOCAL)) << legend;
+        EXPECT_EQ(tio.c_iflag, 0u) << legend;
+        EXPECT_EQ(tio.c_oflag, 0u) << legend;
+        EXPECT_EQ(tio.c_lflag, 0u) << legend;
+        EXPECT_EQ(tio.c_cc[VMIN], 0) << legend;
+        EXPECT_EQ(tio.c_cc[VTIME], 5) << legend;
+        EXPECT_EQ(::fcntl(serial.fd(), F_GETFL) & O_NONBLOCK, 0) << legend << ": reads block";
+    }
+}
+
+TEST(SerialOpen, FailuresLeaveNothingOpen) {
+    const int before = openDescriptors();
+    Serial missing;
+    EXPECT_FALSE(missing.openPort("/nonexistent/ttyUSB9", std::string("4800")));
+    EXPECT_FALSE(missing.isOpen());
+    Serial notATerminal; // opens, but cannot be claimed or configured
+    EXPECT_FALSE(notATerminal.openPort("/dev/null", std::string("4800")));
+    EXPECT_FALSE(notATerminal.isOpen());
+    EXPECT_EQ(notATerminal.fd(), -1);
+    EXPECT_EQ(openDescriptors(), before);
+}
+
+TEST(SerialOpen, ExclusiveUse) {
+    if (::geteuid() == 0) GTEST_SKIP() << "exclusive use does not bind root";
+    PtyPair pty;
+    Serial first, second;
+    ASSERT_TRUE(first.openPort(pty.slavePath(), std::string("4800")));
+    EXPECT_FALSE(second.openPort(pty.slavePath(), std::string("4800")));
+}
+
+TEST(SerialOpen, DescriptorZeroIsAnOpenPort) {
+    PtyPair pty;
+    ASSERT_TRUE(pty.ok());
+    const int savedStdin = ::dup(0);
+    ::close(0); // the next open gets descriptor 0
+    {
+        Serial serial;
+        ASSERT_TRUE(serial.openPort(pty.slavePath(), std::string("4800")));
+        EXPECT_EQ(serial.fd(), 0);
+        EXPECT_TRUE(serial.isOpen());
+        ASSERT_TRUE(pty.send("$GPGGA,1*47\n"));
+        EXPECT_EQ(serial.readPortUntilChar('\n', 256), "$GPGGA,1*47\n");
+        EXPECT_EQ(serial.writePort(std::string_view("ok")), 2);
+        EXPECT_EQ(pty.receiveUntil("ok", 2s), "ok");
+        serial.closePort();
+        EXPECT_FALSE(serial.isOpen());
+        EXPECT_EQ(::fcntl(0, F_GETFD), -1) << "descriptor 0 must be closed, not leaked";
+    }
+    ::dup2(savedStdin, 0);
+    ::close(savedStdin);
+}
+
+TEST(SerialOpen, CloseAndDestroyReleaseTheDescriptor) {
+    PtyPair pty;
+    const int before = openDescriptors();
+    {
+        Serial serial;
+        ASSERT_TRUE(serial.openPort(pty.slavePath(), std::string("4800")));
+        EXPECT_EQ(openDescriptors(), before + 1);
+    }
+    EXPECT_EQ(openDescriptors(), before) << "destruction closes";
+    Serial serial;
+    ASSERT_TRUE(serial.openPort(pty.slavePath(), std::string("4800")));
+    ASSERT_TRUE(serial.openPort(pty.slavePath(), std::string("9600"))) << "a second open";
+    EXPECT_EQ(openDescriptors(), before + 1) << "a second open replaces the first descriptor";
+    serial.closePort();
+    serial.closePort();
+    EXPECT_EQ(openDescriptors(), before);
+}
+
+TEST(SerialClosed, EveryOperationAnswersNeutrally) {
+    Serial serial;
+    EXPECT_FALSE(serial.isOpen());
+    char c = 'x';
+    EXPECT_FALSE(serial.readPortChar(c));
+    const auto line = serial.readPortUntilChar('\n', 256);
+    ASSERT_TRUE(line.has_value()) << "a closed object answers an empty buffer, not nothing";
+    EXPECT_EQ(*line, "");
+    EXPECT_EQ(serial.readPortLength(4), "");
+    EXPECT_EQ(serial.writePort(std::string_view("abc")), 0);
+    serial.flushPort();
+    serial.closePort();
+    EXPECT_EQ(serial.fd(), -1);
+}
+
+TEST_F(SerialOnPty, LineLengthLimits) {
+    struct Case {
+        const char* legend;
+        std::size_t length; // line feed included
+        bool returned;
+    };
+    const Case cases[] = {
+        {"short line", 12, true},
+        {"255 bytes", 255, true},
+        {"terminator is the 256th byte", 256, false},
+    };
+    for (const auto& c : cases) {
+        const std::string bytes = std::string(c.length - 1, 'a') + "\n";
+        ASSERT_TRUE(pty.send(bytes + "$next\n"));
+        const auto line = serial.readPortUntilChar('\n', 256);
+        if (c.returned)
+            EXPECT_EQ(line, bytes) << c.legend;
+        else
+            EXPECT_EQ(line, std::nullopt) << c.legend;
+        EXPECT_EQ(serial.readPortUntilChar('\n', 256), "$next\n")
+            << c.legend << ": the following line is intact";
+    }
+}
+
+TEST_F(SerialOnPty, OverLongLineIsDroppedAndTheRestFollows) {
+    const std::string line = std::string(299, 'b') + "\n";
+    ASSERT_TRUE(pty.send(line));
+    EXPECT_EQ(serial.readPortUntilChar('\n', 256), std::nullopt);
+    EXPECT_EQ(serial.readPortUntilChar('\n', 256), line.substr(256));
+    EXPECT_EQ(line.substr(256).size(), 44u);
+}
+
+TEST_F(SerialOnPty, TerminatorZeroReadsNothing) {
+    ASSERT_TRUE(pty.send("$A\n"));
+    ASSERT_TRUE(waitForInput(serial.fd()));
+    EXPECT_EQ(serial.readPortUntilChar('\0', 256), "");
+    EXPECT_EQ(serial.readPortUntilChar('\n', 256), "$A\n");
+}
+
+TEST_F(SerialOnPty, ReadPortLengthReturnsWhatCame) {
+    ASSERT_TRUE(pty.send(std::string("\xA0\xA2\x00\x02xy", 6)));
+    EXPECT_EQ(serial.readPortLength(4), std::string("\xA0\xA2\x00\x02", 4));
+    EXPECT_EQ(serial.readPortLength(5), "xy") << "short after the byte time-out";
+}
+
+TEST_F(SerialOnPty, ByteTimeOutWaitsTheTenAttempts) {
+    const auto started = Clock::now();
+    const auto line = serial.readPortUntilChar('\n', 256);
+    EXPECT_EQ(line, std::nullopt);
+    EXPECT_GE(Clock::now() - started, kByteTimeoutFloor);
+}
+
+TEST_F(SerialOnPty, ByteDuringTheTenthWaitIsReturned) {
+    // Every attempt takes at least half a second, so the tenth one is still
+    // waiting at 4.7 s whatever the load.
+    std::thread receiver([this] {
+        std::this_thread::sleep_for(4700ms);
+        pty.send("Z");
+    });
+    char c = 0;
+    const bool got = serial.readPortChar(c);
+    receiver.join();
+    EXPECT_TRUE(got);
+    EXPECT_EQ(c, 'Z');
+}
+
+TEST_F(SerialOnPty, VanishedDeviceIsNotSpunOn) {
+    pty.releaseSlave();
+    pty.hangUp(); // from now on a read answers at once with nothing, or fails
+    const auto started = Clock::now();
+    const std::clock_t cpuStarted = std::clock();
+    char c = 0;
+    EXPECT_FALSE(serial.readPortChar(c));
+    EXPECT_GE(Clock::now() - started, kByteTimeoutFloor) << "gave up without waiting";
+    const double cpuSeconds = double(std::clock() - cpuStarted) / CLOCKS_PER_SEC;
+    EXPECT_LT(cpuSeconds, 1.0) << "busy-looped on the dead device";
+    EXPECT_EQ(serial.writePort(std::string_view("$PSRF")), 0) << "nothing can be written";
+}
+
+TEST_F(SerialOnPty, WritesEveryByteInOrder) {
+    const std::string bytes("$PSRF100,1,4800,8,1,0\x00\xA0\xB3", 24);
+    EXPECT_EQ(serial.writePort(std::string_view(bytes)), 24);
+    EXPECT_EQ(pty.receiveUntil(std::string_view("\xB3", 1), 2s), bytes);
+    EXPECT_EQ(serial.writePort(std::nullopt), 0);
+    EXPECT_EQ(serial.writePort(std::string_view()), 0);
+}
+
+TEST_F(SerialOnPty, ShortWriteCountsTheBytesTaken) {
+    // A line that takes two more bytes and then refuses: a full pipe in place of
+    // the device, behind the same descriptor.
+    int pipeFds[2];
+    ASSERT_EQ(::pipe2(pipeFds, O_NONBLOCK), 0);
+    const int capacity = ::fcntl(pipeFds[1], F_SETPIPE_SZ, 4096);
+    ASSERT_GT(capacity, 2);
+    const std::string fill(static_cast<std::size_t>(capacity) - 2, 'f');
+    ASSERT_EQ(::write(pipeFds[1], fill.data(), fill.size()), static_cast<ssize_t>(fill.size()));
+    ASSERT_EQ(::dup2(pipeFds[1], serial.fd()), serial.fd());
+    EXPECT_EQ(serial.writePort(std::string_view("abcd")), 2);
+    ::close(pipeFds[0]);
+    ::close(pipeFds[1]);
+}
+
+TEST_F(SerialOnPty, FlushDropsPendingInput) {
+    ASSERT_TRUE(pty.send("stale line\n"));
+    ASSERT_TRUE(waitForInput(serial.fd()));
+    serial.flushPort();
+    ASSERT_TRUE(pty.send("$fresh\n"));
+    EXPECT_EQ(serial.readPortUntilChar('\n', 256), "$fresh\n");
+}
+
+TEST(SerialOpen, OpenDropsInputThatWasWaiting) {
+    PtyPair pty;
+    ASSERT_TRUE(pty.send("old\n"));
+    const int probe = ::open(pty.slavePath().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(probe, 0);
+    ASSERT_TRUE(waitForInput(probe));
+    ::close(probe);
+    Serial serial;
+    ASSERT_TRUE(serial.openPort(pty.slavePath(), std::string("4800")));
+    ASSERT_TRUE(pty.send("new\n"));
+    EXPECT_EQ(serial.readPortUntilChar('\n', 256), "new\n");
+}
+
+} // namespace

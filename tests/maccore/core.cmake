@@ -1,0 +1,14 @@
+# Tests of fixwatch's NMEA sentence class, serial port, port list and receiver commands.
+fix_add_gtest(maccore_nmea_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/NMEATest.cpp LIBS fixwatch_core)
+fix_add_gtest(maccore_serial_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/SerialTest.cpp ${CMAKE_CURRENT_LIST_DIR}/SerialPortListTest.cpp
+    LIBS fixwatch_core fixtest_support LABELS unit serial)
+fix_add_gtest(maccore_quorlin_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/QuorlinTest.cpp
+    LIBS fixwatch_core fixtest_support LABELS unit serial)
+
+if(FIX_BUILD_FUZZ)
+    add_executable(maccore_nmea_fuzz ${CMAKE_CURRENT_LIST_DIR}/fuzz/NMEAFuzz.cpp)
+    target_compile_options(maccore_nmea_fuzz PRIVATE -fsanitize=fuzzer)
+    target_link_options(maccore_nmea_fuzz PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(maccore_nmea_fuzz PRIVATE fixwatch_core)
+endif()
