@@ -1,0 +1,4 @@
+# DecodeLine over the receiver captures.
+add_executable(link_bench ${CMAKE_CURRENT_LIST_DIR}/link/DecodeLineBench.cpp)
+target_link_libraries(link_bench PRIVATE fixscope_link benchmark::benchmark)
+target_compile_definitions(link_bench PRIVATE FIX_CORPUS_DIR="${FIX_CORPUS_DIR}")

@@ -1,0 +1,257 @@
+#include "Decoder.h"
+
+#include "FakeWindow.h"
+#include "FixedText.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <gtest/gtest.h>
+
+using namespace fixscope;
+using fixtest::FakeWindow;
+using fixtest::U16;
+
+namespace {
+
+std::string Utf8(std::u16string_view s) { return ToUtf8(s); }
+template <std::size_t N>
+std::string Text(const char16_t (&t)[N]) {
+    return ToUtf8(TextOf(t));
+}
+
+class DecoderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("TZ", "UTC", 1);
+        tzset();
+        decoder.MeasurementReset();
+        Feed("$GPTXT,first line starts the clock\r\n");
+    }
+    int Feed(std::string_view line) {
+        const std::u16string u = U16(line);
+        return decoder.DecodeLine(u.c_str());
+    }
+    const ReceiverState& St() const { return decoder.State(); }
+
+    std::uint32_t now = 5000;
+    FakeWindow window;
+    CDecoder decoder{window, nullptr, [this] { return now; }};
+};
+
+TEST_F(DecoderTest, ChecksumChoosesColourAndNeverStopsDecoding) {
+    struct Row {
+        const char* legend;
+        const char* line;
+        Colour expected;
+    };
+    const Row rows[] = {
+        {"upper-case digits", "$GPGSA,A,3,,,,,,,,,,,,,1.0,1.0,1.0*33\r\n", kBlack},
+        {"lower-case digits", "$GPGSA,A,3,,,,,,,,,,,,,1.0,1.0,1.0*3C\r\n", kRed},
+        {"lower-case hex", "$GPRMC,123519.000,A,4807.0381,N,01131.0000,E,022.4,084.4,230311,003.1,W*7a\r\n", kRed},
+        {"digits right, case irrelevant", "$GPGSA,A,3,,,,,,,,,,,,,2.0,1.0,1.0*30\r\n", kBlack},
+        {"wrong checksum", "$GPGSA,A,3,,,,,,,,,,,,,3.0,1.0,1.0*3D\r\n", kRed},
+        {"no CR", "$GPGSA,A,3,,,,,,,,,,,,,1.0,1.0,1.0*33\n", kRed},
+        {"no checksum", "$GPGSA,A,3,,,,,,,,,,,,,5.0,1.0,1.0\r\n", kRed},
+        {"line feed alone", "\n", kRed},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.legend);
+        ASSERT_EQ(Feed(r.line), 1);
+        EXPECT_EQ(window.log.back().colour, r.expected);
+        EXPECT_EQ(Utf8(window.log.back().text), r.line);
+    }
+    // The wrongly summed line was decoded like any other.
+    EXPECT_EQ(Text(St().pdopText), "5.0") << "a line without checksum is still decoded";
+}
+
+TEST_F(DecoderTest, RmcTexts) {
+    struct Row {
+        const char* legend;
+        const char* line;
+        const char *date, *time, *course, *speed, *latH, *lat, *lonH, *lon;
+        Colour colour;
+    };
+    const Row rows[] = {
+        {"full sentence", "$GPRMC,123519.000,A,4807.0381,N,01131.0000,E,022.4,084.4,230311,003.1,W*78\r\n",
+         "2011/03/23", "12:35:19", "084.4", "40 Km/hr", "N", "48`07.0381'", "E", "011`31.0000'", kBlack},
+        {"100 km/h stays black", "$GPRMC,010203,A,3351.1234,S,15112.5,W,054.9,,010100,,*00\r\n", "2000/01/01",
+         "01:02:03", "0", "100 Km/hr", "S", "33`51.1234'", "W", "151`12.0005'", kRed},
+        {"101 km/h turns green", "$GPRMC,010203,A,4807.038,N,01131.0000,E,055.0,1,010100,,*00\r\n", "2000/01/01",
+         "01:02:03", "1", "101 Km/hr", "N", "48`07.0038'", "E", "011`31.0000'", kGreen},
+        {"empty speed", "$GPRMC,010203,A,4807.038,N,01131.0000,E,,2,010100,,*00\r\n", "2000/01/01", "01:02:03",
+         "2", "0 Km/hr", "N", "48`07.0038'", "E", "011`31.0000'", kRed},
+        {"month 0 keeps the time, 4-digit speed is cut",
+         "$GPRMC,235959,A,4807.038,N,01131.0000,E,999.0,3,010011,,*00\r\n", "2000/01/01", "01:02:03", "3",
+         "1850 Km/h", "N", "48`07.0038'", "E", "011`31.0000'", kGreen},
+        {"30 February keeps the time", "$GPRMC,235959,A,,N,01131.0000,E,1,4,300211,,*00\r\n", "2000/01/01",
+         "01:02:03", "4", "1 Km/hr", "N", "48`07.0038'", "E", "011`31.0000'", kRed},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.legend);
+        ASSERT_EQ(Feed(r.line), 1);
+        EXPECT_EQ(Text(St().dateText), r.date);
+        EXPECT_EQ(Text(St().timeText), r.time);
+        EXPECT_EQ(Text(St().courseText), r.course);
+        EXPECT_EQ(Text(St().speedText), r.speed);
+        EXPECT_EQ(Text(St().latHemisphere), r.latH);
+        EXPECT_EQ(Text(St().latText), r.lat);
+        EXPECT_EQ(Text(St().lonHemisphere), r.lonH);
+        EXPECT_EQ(Text(St().lonText), r.lon);
+        EXPECT_EQ(window.log.back().colour, r.colour);
+    }
+}
+
+TEST_F(DecoderTest, LocalTimeHonoursTimeZone) {
+    setenv("TZ", "XST-8", 1); // UTC+8
+    tzset();
+    Feed("$GPRMC,123519.000,A,4807.0381,N,01131.0000,E,022.4,084.4,230311,003.1,W*6A\r\n");
+    EXPECT_EQ(Text(St().dateText), "2011/03/23");
+    EXPECT_EQ(Text(St().timeText), "20:35:19");
+    EXPECT_EQ(St().localTime.dayOfWeek, 3); // a Wednesday
+    Feed("$GPRMC,203519.000,A,4807.0381,N,01131.0000,E,022.4,084.4,311211,003.1,W*6A\r\n");
+    EXPECT_EQ(Text(St().dateText), "2012/01/01");
+    EXPECT_EQ(Text(St().timeText), "04:35:19");
+}
+
+TEST_F(DecoderTest, FirstLineAfterResetIsShownButNotDecoded) {
+    decoder.MeasurementReset();
+    EXPECT_EQ(Utf8(window.title), "Fixscope");
+    const std::string rmc = "$GPRMC,123519,A,4807.0381,N,01131.0000,E,022.4,084.4,230311,003.1,W*6A\r\n";
+    Feed(rmc);
+    EXPECT_EQ(Text(St().dateText), "");
+    EXPECT_EQ(Utf8(window.log.back().text), rmc);
+    Feed(rmc);
+    EXPECT_EQ(Text(St().dateText), "2011/03/23");
+}
+
+TEST_F(DecoderTest, TimeToFirstFixTakenOnceAndRestartsTheClock) {
+    // SetUp's first line started the clock at 5000.
+    now = 47'999;
+    Feed("$GPGSA,A,3,,,,,,,,,,,,,1.0,1.0,1.0*3C\r\n");
+    EXPECT_EQ(Text(St().ttffText), "Fixscope  42 Sec");
+    EXPECT_TRUE(St().fixReached);
+    EXPECT_EQ(St().startTick, 0u);
+    Feed("$GPGSA,A,2,,,,,,,,,,,,,1.0,1.0,1.0*3C\r\n"); // restarts the clock only
+    EXPECT_EQ(Text(St().fixText), "3D");
+    EXPECT_EQ(St().startTick, 47'999u);
+    now = 90'000;
+    Feed("$GPGSA,A,3,,,,,,,,,,,,,1.0,1.0,1.0*3C\r\n");
+    EXPECT_EQ(Text(St().ttffText), "Fixscope  42 Sec");
+}
+
+TEST_F(DecoderTest, TimeToFixAcrossTickWrap) {
+    decoder.MeasurementReset();
+    now = 0xFFFFF000u;
+    Feed("x\n");
+    now = 0x00001000u; // 8192 ms later, after the wrap
+    Feed("$GPGSA,A,3*00\r\n");
+    EXPECT_EQ(Text(St().ttffText), "Fixscope  8 Sec");
+}
+
+TEST_F(DecoderTest, GsvCycleFillsSlotsAndPlots) {
+    Feed("$GPGSV,3,1,11,01,90,000,40,02,00,000,41,03,00,090,,04,00,180,43*00\r\n");
+    Feed("$GPGSV,3,2,11,05,00,270,44,06,45,045,45,07,10,010,46,08,20,020,47*00\r\n");
+    Feed("$GPGSV,3,3,11,09,30,030,48,10,40,040,49,11,50,050,50*00\r\n");
+    EXPECT_EQ(St().satsInView, 11);
+    struct Row {
+        int slot;
+        const char* prn;
+        int snr, x, y;
+    };
+    const Row rows[] = {
+        {0, "01", 40, 77, 77},  {1, "02", 41, 77, 14},  {2, "03", 0, 140, 77},
+        {3, "04", 43, 77, 139}, {4, "05", 44, 14, 77},  {5, "06", 45, 99, 54},
+        {10, "11", 50, 98, 59}, {11, "00", 0, 0, 0},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.slot);
+        const SatelliteRecord& s = St().satellites[r.slot];
+        EXPECT_EQ(Text(s.prn), r.prn);
+        EXPECT_EQ(s.snr, r.snr);
+        EXPECT_EQ(s.plotX, r.x);
+        EXPECT_EQ(s.plotY, r.y);
+    }
+    // GSA marks only satellites among the first satsInView records.
+    Feed("$GPGSA,A,3,01,06,11,12,,,,,,,,,2.5,1.3,2.1*00\r\n");
+    EXPECT_TRUE(St().satellites[0].used);
+    EXPECT_TRUE(St().satellites[5].used);
+    EXPECT_TRUE(St().satellites[10].used);
+    EXPECT_FALSE(St().satellites[1].used);
+    EXPECT_EQ(Text(St().hdopText), "1.3");
+    EXPECT_EQ(Text(St().pdopText), "2.5");
+    Feed("$GPTXT,after the first 3D fix: restarts the clock only\r\n");
+    Feed("$GPGSV,3,3,05,09,30,030,48*00\r\n");
+    Feed("$GPGSA,A,1,01,06,,,,,,,,,,,2.5,1.3,2.1*00\r\n");
+    EXPECT_EQ(Text(St().fixText), "No Fix");
+    EXPECT_TRUE(St().satellites[0].used);
+    EXPECT_FALSE(St().satellites[5].used) << "slot 5 lies beyond satsInView 5";
+    Feed("$GPGSA,A,,01*00\r\n");
+    EXPECT_EQ(Text(St().fixText), "No Fix");
+}
+
+TEST_F(DecoderTest, RepliesSetWaasBoxAndVersionFields) {
+    Feed("$PSRF151,WAAS Enable\r\n");
+    EXPECT_TRUE(window.checks[kWaasBox]);
+    Feed("WAAS Disable\r\n");
+    EXPECT_FALSE(window.checks[kWaasBox]);
+    Feed("$PSRF195,Version:GSW3.2.4*3F\r\n");
+    EXPECT_EQ(Utf8(window.fields[kSirfVersionField]), "GSW3.2.4");
+    Feed("FW Version : 1.0\r\n");
+    EXPECT_EQ(Utf8(window.fields[kFwVersionField]), "1.0\r\n");
+    window.fields.clear();
+    Feed("Version without colon\r\n");
+    EXPECT_TRUE(window.fields.empty());
+}
+
+TEST_F(DecoderTest, LineArrivingDuringADecodeIsLost) {
+    int inner = -1;
+    window.onAppend = [&] {
+        window.onAppend = nullptr;
+        inner = Feed("$GPGSA,A,3,,,,,,,,,,,,,1.0,1.0,1.0*3C\r\n");
+    };
+    EXPECT_EQ(Feed("$GPGSA,A,2,,,,,,,,,,,,,1.0,1.0,1.0*3C\r\n"), 1);
+    EXPECT_EQ(inner, 0);
+    EXPECT_EQ(Text(St().fixText), "2D");
+    ASSERT_FALSE(window.log.empty());
+    EXPECT_EQ(Utf8(window.log.front().text), "Lost Data");
+    EXPECT_EQ(St().busy, 0);
+}
+
+TEST_F(DecoderTest, LogClearedAbove500Lines) {
+    window.lineCount = 501;
+    Feed("abc\r\n");
+    EXPECT_EQ(window.clears, 1);
+    ASSERT_EQ(window.log.size(), 1u);
+    window.lineCount = 500;
+    Feed("abc\r\n");
+    EXPECT_EQ(window.clears, 1);
+}
+
+TEST_F(DecoderTest, TruncatedRmcKeepsEarlierSlots) {
+    Feed("$GPRMC,123519,A,4807.0381,N,01131.0000,E,022.4,084.4,230311,003.1,W*6A\r\n");
+    // Cut after the longitude: the line feed lands in field 7, and fields 8
+    // and 9 keep the earlier sentence's course and date.
+    Feed("$GPRMC,010203,A,4900.0000,S,00100.0000,W\r\n");
+    EXPECT_EQ(Text(St().latText), "49`00.0000'");
+    EXPECT_EQ(Text(St().lonText), "001`00.0000'");
+    EXPECT_EQ(Text(St().speedText), "0 Km/hr");
+    EXPECT_EQ(Text(St().courseText), "084.4");
+    EXPECT_EQ(Text(St().dateText), "2011/03/23");
+    EXPECT_EQ(Text(St().timeText), "01:02:03");
+}
+
+TEST_F(DecoderTest, OverlongInputNeverOverrunsTexts) {
+    const std::string big(60, '7');
+    Feed("$GPRMC,123519,A," + big + ",NNNNNNNNNNNNNNNN," + big + ",E," + big + "," + big + ",230311*00\r\n");
+    EXPECT_EQ(Text(St().courseText).size(), 9u);
+    EXPECT_EQ(Text(St().latHemisphere), "NNNNNNNNN");
+    EXPECT_EQ(Text(St().speedText).size(), 9u);
+    EXPECT_EQ(Text(St().latText).size(), 14u);
+    Feed("$GPGSV,1,1,99,123," + big + "," + big + "," + big + "*00\r\n");
+    EXPECT_EQ(Text(St().satellites[0].prn), "12");
+    // A line longer than the private copy is cut to 255 units.
+    Feed(std::string(400, 'x') + "\r\n");
+    EXPECT_EQ(window.log.back().text.size(), 255u);
+}
+
+} // namespace

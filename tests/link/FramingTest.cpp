@@ -1,0 +1,111 @@
+#include "DeviceName.h"
+#include "LineFramer.h"
+#include "SentenceFields.h"
+
+#include "FakeWindow.h"
+#include "FixedText.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+#include <vector>
+
+using namespace fixscope;
+using fixtest::U16;
+
+namespace {
+
+std::vector<std::u16string> Frame(std::string_view bytes) {
+    LineFramer framer;
+    std::vector<std::u16string> lines;
+    for (const char c : bytes)
+        if (framer.Push(static_cast<std::uint8_t>(c)) == LineFramer::Result::Line)
+            lines.emplace_back(framer.Line(), framer.Size());
+    return lines;
+}
+
+TEST(LineFramer, CutsAtLineFeedKeepingCarriageReturn) {
+    struct Row {
+        const char* legend;
+        std::string input;
+        std::vector<std::u16string> expected;
+    };
+    const Row rows[] = {
+        {"line feed alone", "\n", {u"\n"}},
+        {"CR kept", "$GPGSA*3A\r\n", {u"$GPGSA*3A\r\n"}},
+        {"two lines, partial tail dropped", "a\nb\r\nc", {u"a\n", u"b\r\n"}},
+        {"NUL byte kept", std::string("a\0b\n", 4), {std::u16string(u"a\0b\n", 4)}},
+        {"510 characters and LF", std::string(510, 'x') + "\n", {std::u16string(510, u'x') + u"\n"}},
+        {"511 characters then LF: nothing", std::string(511, 'x') + "\n", {}},
+        {"framing starts again after an overflow", std::string(511, 'x') + "\nab\n", {u"ab\n"}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.legend);
+        EXPECT_EQ(Frame(r.input), r.expected);
+    }
+}
+
+TEST(LineFramer, WidensBySignExtension) {
+    EXPECT_EQ(LineFramer::Widen(0xB0), u'\xFFB0');
+    EXPECT_EQ(LineFramer::Widen(0x80), u'\xFF80');
+    EXPECT_EQ(LineFramer::Widen(0x7F), u'\x7F');
+    const auto lines = Frame("\xB0\xFF\n");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], (std::u16string{0xFFB0, 0xFFFF, u'\n'}));
+}
+
+TEST(DeviceName, FromPortEntry) {
+    struct Row {
+        const char16_t* entry;
+        std::optional<std::string> expected;
+    };
+    const Row rows[] = {
+        {u"Prolific USB-to-Serial Comm Port (ttyUSB3)", "/dev/ttyUSB3"},
+        {u"u-blox (7) GNSS (ttyACM0)", "/dev/ttyACM0"},
+        {u"ttyS1", "/dev/ttyS1"},
+        {u"Simulated receiver (pts/3)", "/dev/pts/3"},
+        {u"/tmp/gpssim/pty", "/tmp/gpssim/pty"},
+        {u"Broken (ttyUSB0", std::nullopt},
+        {u"Empty ()", std::nullopt},
+        {u"Escape (../../etc/passwd)", std::nullopt},
+        {u"", std::nullopt},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(fixscope::ToUtf8(r.entry));
+        EXPECT_EQ(DeviceName(r.entry), r.expected);
+    }
+}
+
+TEST(FieldNumber, ReadsLikePercentD) {
+    struct Row {
+        const char16_t* text;
+        int from;
+        std::int32_t expected;
+    };
+    const Row rows[] = {
+        {u"4807.0381", 1, 4807}, {u"4807.0381", 3, 7},     {u"4807.0381", 6, 381}, {u"  -12x", 1, -12},
+        {u"+7", 1, 7},           {u"", 1, 0},              {u"abc", 1, 0},         {u"12", 5, 0},
+        {u"99999999999", 1, 2147483647}, {u"-99999999999", 1, -2147483647 - 1},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(fixscope::ToUtf8(r.text));
+        EXPECT_EQ(FieldNumberFrom(r.text, r.from), r.expected);
+    }
+}
+
+TEST(SplitFields, StopRulesOfTheThreeTables) {
+    char16_t slots[5][kFieldWidth] = {};
+    const std::u16string rmc = u"$A,1,,2*7F\r\n";
+    EXPECT_EQ(SplitFieldsStopAtNext(rmc.c_str(), rmc.size(), slots, 5), 4);
+    EXPECT_EQ(std::u16string(slots[3]), u"2");
+    EXPECT_EQ(std::u16string(slots[4]), u"7F") << "checksum digits are one more field";
+    const std::u16string full = u"$A,1,2,3,4,5,6\r\n";
+    EXPECT_EQ(SplitFieldsStopAtNext(full.c_str(), full.size(), slots, 5), 4) << "table full";
+    const std::u16string gsv = u"$B,1,2\n";
+    EXPECT_EQ(SplitFieldsStopAtEnd(gsv.c_str(), gsv.size(), slots, 5), 2);
+    EXPECT_EQ(std::u16string(slots[2]), u"2\n");
+    const std::u16string longField = u"$C," + std::u16string(100, u'9');
+    SplitFieldsStopAtEnd(longField.c_str(), longField.size(), slots, 5);
+    EXPECT_EQ(std::u16string(slots[1]).size(), kFieldWidth - 1);
+}
+
+} // namespace

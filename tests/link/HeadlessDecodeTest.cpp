@@ -1,0 +1,140 @@
+#include "HeadlessDecode.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <dirent.h>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using fixscope::RunHeadlessDecode;
+
+namespace {
+
+struct Outcome {
+    int status;
+    std::string out, err;
+};
+
+std::string Slurp(std::FILE* f) {
+    std::rewind(f);
+    std::string s;
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
+    std::fclose(f);
+    return s;
+}
+
+Outcome Decode(const std::string& path) {
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    const int status = RunHeadlessDecode(path.c_str(), out, err);
+    return {status, Slurp(out), Slurp(err)};
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> v;
+    std::size_t start = 0, nl;
+    while ((nl = text.find('\n', start)) != std::string::npos) {
+        v.push_back(text.substr(start, nl - start));
+        start = nl + 1;
+    }
+    return v;
+}
+
+std::string Corpus(const char* name) { return std::string(FIX_CORPUS_DIR) + "/" + name; }
+
+class HeadlessDecodeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("TZ", "UTC", 1);
+        tzset();
+    }
+};
+
+TEST_F(HeadlessDecodeTest, MissingOrUnreadableFileFailsWithAMessage) {
+    for (const std::string& path : {std::string("/nonexistent/capture.pgl"), ::testing::TempDir()}) {
+        SCOPED_TRACE(path);
+        const Outcome r = Decode(path);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("cannot read"), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(HeadlessDecodeTest, OneObjectPerLineAfterItWasHandled) {
+    const std::string path = ::testing::TempDir() + "headless.pgl";
+    std::ofstream(path, std::ios::binary)
+        << "$GPTXT,clock\r\n"
+           "$GPRMC,123519.000,A,4807.0381,N,01131.0000,E,022.4,084.4,230311,003.1,W*78\r\n"
+           "$PSRF151,WAAS Enable\r\n"
+           "$GPGSV,1,1,01,05,45,045,33*00\r\n"
+           "Version:GSW3 \"q\"*00\r\n";
+    const Outcome r = Decode(path);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0].rfind("{\"n\":1,\"colour\":\"red\",\"date\":\"\",", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1].rfind("{\"n\":2,\"colour\":\"black\",\"date\":\"2011/03/23\",\"time\":\"12:35:19\","
+                             "\"course\":\"084.4\",\"speed\":\"40 Km/hr\",\"fix\":\"\",\"hdop\":\"\",\"pdop\":\"\","
+                             "\"latH\":\"N\",\"lat\":\"48`07.0381'\",\"lonH\":\"E\",\"lon\":\"011`31.0000'\","
+                             "\"satsInView\":0,\"sats\":[{\"prn\":\"\",\"used\":false,\"snr\":0,\"x\":0,\"y\":0},",
+                             0),
+              0u)
+        << lines[1];
+    EXPECT_NE(lines[1].find("\"waas\":false"), std::string::npos);
+    EXPECT_NE(lines[2].find("\"waas\":true"), std::string::npos);
+    EXPECT_NE(lines[3].find("{\"prn\":\"05\",\"used\":false,\"snr\":33,\"x\":99,\"y\":54}"), std::string::npos)
+        << lines[3];
+    EXPECT_NE(lines[4].find("\"sirfVersion\":\"GSW3 \\\"q\\\"\",\"fwVersion\":\"\"}"), std::string::npos) << lines[4];
+}
+
+TEST_F(HeadlessDecodeTest, SirfCaptureGivesPlausibleFixes) {
+    const std::string path = Corpus("bu353s4.pgl");
+    if (!std::ifstream(path)) GTEST_SKIP() << "corpus missing";
+    const Outcome r = Decode(path);
+    ASSERT_EQ(r.status, 0);
+    const auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 90u);
+    const std::string& last = lines.back();
+    EXPECT_EQ(last.rfind("{\"n\":90,", 0), 0u);
+    EXPECT_NE(last.find("\"fix\":\"3D\""), std::string::npos) << last;
+    EXPECT_EQ(last.find("\"date\":\"\""), std::string::npos) << last;
+    EXPECT_EQ(last.find("\"lat\":\"\""), std::string::npos) << last;
+}
+
+// Every capture replays to its end without a fault (the sanitizer build
+// checks the memory side), one object per delivered line.
+TEST_F(HeadlessDecodeTest, EveryCaptureReplaysToItsEnd) {
+    std::vector<std::string> files;
+    for (const std::string& dir : {Corpus(""), Corpus("robustness/")}) {
+        DIR* d = opendir(dir.c_str());
+        if (d == nullptr) continue;
+        while (const dirent* e = readdir(d)) {
+            const std::string name = e->d_name;
+            if (name.size() > 4 && name.substr(name.size() - 4) == ".pgl") files.push_back(dir + name);
+        }
+        closedir(d);
+    }
+    if (files.empty()) GTEST_SKIP() << "corpus missing";
+    for (const auto& f : files) {
+        SCOPED_TRACE(f);
+        std::ifstream in(f, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        // Lines as the reader cuts them: up to a line feed, at most 511 units.
+        std::size_t expected = 0, run = 0;
+        for (const char c : bytes) {
+            if (run > 510) run = 0; // overflow: the byte is dropped with the partial line
+            else if (c == '\n') ++expected, run = 0;
+            else ++run;
+        }
+        const Outcome r = Decode(f);
+        ASSERT_EQ(r.status, 0);
+        EXPECT_EQ(Lines(r.out).size(), expected);
+    }
+}
+
+} // namespace

@@ -1,0 +1,69 @@
+#pragma once
+// The window's side of the hand-off for tests: keeps every line handed over,
+// and can hold the reader inside a hand-off until released.
+#include "LineHandOff.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace fixtest {
+
+class LineCollector : public fixscope::LineHandOff {
+public:
+    int HandOverLine(const char16_t* line) override {
+        std::unique_lock lock(mutex_);
+        lines_.emplace_back(line);
+        inHandOff_ = true;
+        wake_.notify_all();
+        wake_.wait(lock, [this] { return !hold_; });
+        inHandOff_ = false;
+        if (onLine) {
+            lock.unlock();
+            onLine(line);
+        }
+        return 1;
+    }
+    void ReplayEnded() override {
+        std::lock_guard lock(mutex_);
+        ++ended_;
+        wake_.notify_all();
+    }
+
+    bool WaitForLines(std::size_t n, std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
+        std::unique_lock lock(mutex_);
+        return wake_.wait_for(lock, timeout, [&] { return lines_.size() >= n; });
+    }
+    bool WaitForEnd(std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
+        std::unique_lock lock(mutex_);
+        return wake_.wait_for(lock, timeout, [&] { return ended_ > 0; });
+    }
+    void Hold(bool hold) {
+        std::lock_guard lock(mutex_);
+        hold_ = hold;
+        wake_.notify_all();
+    }
+    std::vector<std::u16string> Lines() {
+        std::lock_guard lock(mutex_);
+        return lines_;
+    }
+    int Ended() {
+        std::lock_guard lock(mutex_);
+        return ended_;
+    }
+
+    std::function<void(const char16_t*)> onLine; // runs on the reader, after the hold
+
+private:
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::vector<std::u16string> lines_;
+    bool hold_ = false;
+    bool inHandOff_ = false;
+    int ended_ = 0;
+};
+
+} // namespace fixtest

@@ -1,0 +1,229 @@
+#include "SerialLink.h"
+
+#include "CommandSet.h"
+#include "FakeWindow.h"
+#include "LineCollector.h"
+#include "PortSettings.h"
+#include "PtyPair.h"
+
+#include <chrono>
+#include <ctime>
+#include <fcntl.h>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace fixscope;
+using namespace std::chrono_literals;
+using fixtest::FakeWindow;
+using fixtest::LineCollector;
+using fixtest::PtyPair;
+using fixtest::U16;
+
+namespace {
+
+const std::string kColdStartBytes = "$PSRF104,0,0,0,96000,237759,1946,12,4*1D\r\n";
+
+class SerialLinkTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(pty.ok()); }
+    bool Open(int baudIndex = 2) { return link.OpenLink(lines, U16(pty.slavePath()), baudIndex); }
+
+    PtyPair pty;
+    FakeWindow window;
+    LineCollector lines;
+    CSerialLink link{window};
+};
+
+TEST_F(SerialLinkTest, OpenSendsColdStartAndDeliversLines) {
+    ASSERT_TRUE(Open());
+    EXPECT_TRUE(link.IsOpen());
+    EXPECT_EQ(pty.receiveUntil("\n", 2s), kColdStartBytes);
+    pty.send("$GPGSA,A,3*3A\r\n\n\xB0x\n");
+    ASSERT_TRUE(lines.WaitForLines(3));
+    const auto got = lines.Lines();
+    EXPECT_EQ(got[0], u"$GPGSA,A,3*3A\r\n");
+    EXPECT_EQ(got[1], u"\n");
+    EXPECT_EQ(got[2], (std::u16string{0xFFB0, u'x', u'\n'}));
+}
+
+TEST_F(SerialLinkTest, PortEntryWithParenthesesAndAbsolutePath) {
+    // The entry names the device inside its last parentheses, under /dev.
+    const std::string path = pty.slavePath(); // /dev/pts/N
+    ASSERT_EQ(path.rfind("/dev/", 0), 0u);
+    const std::u16string entry = u"Simulated receiver (" + U16(path.substr(5)) + u")";
+    ASSERT_TRUE(link.OpenLink(lines, entry, 2));
+    EXPECT_EQ(pty.receiveUntil("\n", 2s), kColdStartBytes);
+    EXPECT_FALSE(link.OpenLink(lines, u"Nothing here (ttyNONE9)", 2));
+    EXPECT_FALSE(link.IsOpen());
+    EXPECT_FALSE(link.OpenLink(lines, U16(path), 9)) << "no such baud-rate index";
+}
+
+TEST_F(SerialLinkTest, PortSettingsRawAt8N1WithTheChosenRate) {
+    struct Row {
+        int index;
+        speed_t constant; // B0: set through the arbitrary-rate interface
+        std::uint32_t rate;
+    };
+    const Row rows[] = {{2, B4800, 4800}, {8, B115200, 115200}, {7, B57600, 57600}, {4, B0, 14400}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.rate);
+        ASSERT_TRUE(Open(r.index));
+        const termios tio = pty.slaveSettings();
+        if (r.constant != B0) {
+            EXPECT_EQ(cfgetospeed(&tio), r.constant);
+        }
+        const int fd = ::open(pty.slavePath().c_str(), O_RDWR | O_NOCTTY);
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(ReadBaudRate(fd), r.rate);
+        ::close(fd);
+        EXPECT_EQ(tio.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+        EXPECT_EQ(tio.c_cflag & (PARENB | CSTOPB | CRTSCTS), 0u);
+        EXPECT_EQ(tio.c_iflag & (IXON | IXOFF), 0u);
+        EXPECT_EQ(tio.c_lflag & (ICANON | ECHO), 0u);
+        EXPECT_EQ(tio.c_cc[VMIN], 0);
+        EXPECT_EQ(tio.c_cc[VTIME], 1);
+        link.CloseLink();
+    }
+}
+
+TEST_F(SerialLinkTest, GapOfMoreThan100msDropsThePartialLine) {
+    ASSERT_TRUE(Open());
+    pty.receiveUntil("\n", 2s);
+    pty.send("$GPRMC,lost");
+    std::this_thread::sleep_for(300ms);
+    pty.send("tail\r\n$GPGSA\r\n");
+    ASSERT_TRUE(lines.WaitForLines(2));
+    EXPECT_EQ(lines.Lines()[0], u"tail\r\n");
+    EXPECT_EQ(lines.Lines()[1], u"$GPGSA\r\n");
+}
+
+TEST_F(SerialLinkTest, SendLineCutsAt253UnitsAndLowBytes) {
+    ASSERT_TRUE(Open());
+    pty.receiveUntil("\n", 2s);
+    link.SendLine(std::u16string(300, u'A'));
+    EXPECT_EQ(pty.receiveUntil("\n", 2s), std::string(253, 'A') + "\r\n");
+    link.SendLine(u"\x0124x");
+    EXPECT_EQ(pty.receiveUntil("\n", 2s), "$x\r\n");
+    link.CloseLink();
+    EXPECT_TRUE(link.SendLine(u"closed")) << "a write to a closed link is not reported";
+}
+
+TEST_F(SerialLinkTest, LineInFlightDuringCloseIsStillHandledAndNoOtherFollows) {
+    ASSERT_TRUE(Open());
+    pty.receiveUntil("\n", 2s);
+    lines.Hold(true);
+    pty.send("one\r\ntwo\r\n");
+    ASSERT_TRUE(lines.WaitForLines(1));
+    // The reader waits inside the hand-off; the close must not wait for it.
+    EXPECT_TRUE(link.CloseLink());
+    EXPECT_FALSE(link.IsOpen());
+    // Re-opening at once works, and the old reader never reads the new link.
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(pty.receiveUntil("\n", 2s), kColdStartBytes);
+    lines.Hold(false);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(lines.Lines().size(), 1u) << "'two' belonged to the closed link's reader";
+    pty.send("three\r\n");
+    ASSERT_TRUE(lines.WaitForLines(2));
+    EXPECT_EQ(lines.Lines()[1], u"three\r\n");
+}
+
+TEST_F(SerialLinkTest, OldReaderNeverReadsAReusedDescriptor) {
+    // Open, close and open again many times while the receiver talks: every
+    // line must arrive exactly once, whole.
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_TRUE(Open());
+        link.CloseLink();
+    }
+    ASSERT_TRUE(Open());
+    pty.drain();
+    pty.send("last\r\n");
+    ASSERT_TRUE(lines.WaitForLines(1));
+    std::this_thread::sleep_for(200ms);
+    ASSERT_EQ(lines.Lines().size(), 1u);
+    EXPECT_EQ(lines.Lines()[0], u"last\r\n");
+}
+
+double CpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
+TEST_F(SerialLinkTest, VanishedDeviceDoesNotSpin) {
+    pty.releaseSlave();
+    ASSERT_TRUE(Open());
+    pty.receiveUntil("\n", 2s);
+    pty.hangUp();
+    std::this_thread::sleep_for(100ms);
+    const double before = CpuSeconds();
+    std::this_thread::sleep_for(1s);
+    // A reader retrying without a pause would burn the whole second.
+    EXPECT_LT(CpuSeconds() - before, 0.2);
+    EXPECT_TRUE(link.CloseLink());
+}
+
+class FailingStart : public CSerialLink {
+public:
+    using CSerialLink::CSerialLink;
+
+protected:
+    bool StartReader(const std::shared_ptr<LinkChannel>&, LineHandOff&) override { return false; }
+};
+
+TEST_F(SerialLinkTest, ReaderThatCannotStartClosesTheLink) {
+    FailingStart failing(window);
+    EXPECT_FALSE(failing.OpenLink(lines, U16(pty.slavePath()), 2));
+    EXPECT_FALSE(failing.IsOpen());
+    // The descriptor was closed: the slave can be opened again by the real link.
+    ASSERT_TRUE(Open());
+}
+
+class ReplayTest : public ::testing::Test {
+protected:
+    std::string Capture(const std::string& bytes) {
+        const std::string path = ::testing::TempDir() + "replay_test.pgl";
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    FakeWindow window;
+    LineCollector lines;
+    CSerialLink link{window};
+};
+
+TEST_F(ReplayTest, ReplaysLinesUntilEndOfFileReadOnly) {
+    const std::string path = Capture("$GPGSA,1\r\n$GPRMC,2\n$GPGSV,no line feed");
+    window.replayFile = path;
+    struct stat before {};
+    ::stat(path.c_str(), &before);
+    ASSERT_TRUE(link.OpenLink(lines, kReplayEntry, 2));
+    ASSERT_TRUE(lines.WaitForEnd());
+    link.SendLine(u"$PSRF151,01*0F"); // fails on the read-only file
+    EXPECT_EQ(lines.Lines(), (std::vector<std::u16string>{u"$GPGSA,1\r\n", u"$GPRMC,2\n"}));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(lines.Ended(), 1) << "the end is reported once";
+    struct stat after {};
+    ::stat(path.c_str(), &after);
+    EXPECT_EQ(after.st_size, before.st_size);
+    link.CloseLink();
+}
+
+TEST_F(ReplayTest, CancelledChoiceFails) {
+    window.replayFile.reset();
+    EXPECT_FALSE(link.OpenLink(lines, kReplayEntry, 2));
+    EXPECT_FALSE(link.IsOpen());
+}
+
+TEST_F(ReplayTest, CorpusCaptureDeliversItsLines) {
+    const std::string path = std::string(FIX_CORPUS_DIR) + "/bu353s4.pgl";
+    if (::access(path.c_str(), R_OK) != 0) GTEST_SKIP() << "corpus not found at " << path;
+    window.replayFile = path;
+    ASSERT_TRUE(link.OpenLink(lines, kReplayEntry, 0));
+    ASSERT_TRUE(lines.WaitForEnd());
+    EXPECT_EQ(lines.Lines().size(), 90u); // CORPUS.tsv: 90 lines, all LF-ended
+}
+
+} // namespace
