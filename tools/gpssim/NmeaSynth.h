@@ -1,0 +1,36 @@
+#pragma once
+// The six standard sentences of a SiRF receiver, built from one navigation
+// solution. Each function returns the framed sentence(s) with CR LF.
+#include "RouteModel.h"
+#include "SkyModel.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace gpssim {
+
+struct NavSolution {
+    std::int64_t utc = 0;     // seconds since 1970-01-01 UTC
+    bool valid = false;       // a 3D fix
+    RoutePoint point;
+    std::vector<SatelliteView> satellites;
+    double hdop = 0, pdop = 0, vdop = 0;
+};
+
+// Dilutions of precision that fall as more satellites are used.
+void fillDops(NavSolution& s);
+
+// "4807.0381" / "01131.0000": degrees and minutes with four decimals.
+std::string latitudeField(double degrees);
+std::string longitudeField(double degrees);
+
+// Each takes the checksum switch of $PSRF103.
+std::string ggaSentence(const NavSolution& s, bool checksum = true);
+std::string gllSentence(const NavSolution& s, bool checksum = true);
+std::string gsaSentence(const NavSolution& s, bool checksum = true);
+std::vector<std::string> gsvSentences(const NavSolution& s, bool checksum = true);
+std::string rmcSentence(const NavSolution& s, bool checksum = true);
+std::string vtgSentence(const NavSolution& s, bool checksum = true);
+
+} // namespace gpssim

@@ -1,0 +1,97 @@
+#include "PtyDevice.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace gpssim {
+namespace {
+
+speed_t speedOf(int baud) {
+    switch (baud) {
+    case 1200: return B1200;
+    case 2400: return B2400;
+    case 4800: return B4800;
+    case 9600: return B9600;
+    case 19200: return B19200;
+    case 38400: return B38400;
+    case 57600: return B57600;
+    case 115200: return B115200;
+    default: return B0;
+    }
+}
+
+} // namespace
+
+bool PtyDevice::open(int baud, std::string& error) {
+    close();
+    char name[128] = {};
+    if (::openpty(&master_, &slave_, name, nullptr, nullptr) != 0) {
+        error = std::string("openpty: ") + std::strerror(errno);
+        master_ = slave_ = -1;
+        return false;
+    }
+    name[sizeof name - 1] = '\0';
+    slavePath_ = name;
+    ::fcntl(master_, F_SETFD, FD_CLOEXEC);
+    ::fcntl(slave_, F_SETFD, FD_CLOEXEC);
+    ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+    termios tio{};
+    if (::tcgetattr(slave_, &tio) == 0) {
+        ::cfmakeraw(&tio);
+        tio.c_cflag |= CLOCAL | CREAD;
+        ::tcsetattr(slave_, TCSANOW, &tio);
+    }
+    setBaud(baud);
+    return true;
+}
+
+void PtyDevice::close() {
+    if (slave_ >= 0) ::close(slave_);
+    if (master_ >= 0) ::close(master_);
+    master_ = slave_ = -1;
+    slavePath_.clear();
+}
+
+bool PtyDevice::setBaud(int baud) {
+    termios tio{};
+    const speed_t speed = speedOf(baud);
+    if (slave_ < 0 || speed == B0 || ::tcgetattr(slave_, &tio) != 0) return false;
+    ::cfsetispeed(&tio, speed);
+    ::cfsetospeed(&tio, speed);
+    return ::tcsetattr(slave_, TCSANOW, &tio) == 0;
+}
+
+ssize_t PtyDevice::write(std::string_view bytes) {
+    std::size_t done = 0;
+    while (master_ >= 0 && done < bytes.size()) {
+        const ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && errno != EAGAIN) {
+            return -1;
+        } else {
+            break; // the slave's buffer is full: nobody reads, the rest is lost as on a real line
+        }
+    }
+    return static_cast<ssize_t>(done);
+}
+
+std::string PtyDevice::readAvailable() {
+    std::string got;
+    char buf[4096];
+    while (master_ >= 0) {
+        const ssize_t n = ::read(master_, buf, sizeof buf);
+        if (n > 0) got.append(buf, static_cast<std::size_t>(n));
+        else if (n < 0 && errno == EINTR) continue;
+        else break;
+    }
+    return got;
+}
+
+} // namespace gpssim

@@ -1,0 +1,93 @@
+#pragma once
+// The receiver itself, without any I/O: what it sends each second, how it
+// answers the input sentences and binary packets, and the state they change
+// (protocol, line rate, message rates, fix, WAAS, power save, development
+// data). The program around it moves bytes and keeps time.
+#include "NmeaSynth.h"
+#include "ReplayBurster.h"
+#include "RouteModel.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gpssim {
+
+enum class Protocol { Nmea, SirfBinary };
+
+// SiRF's message numbers for the six standard sentences.
+enum NmeaMessage { kGga = 0, kGll, kGsa, kGsv, kRmc, kVtg, kMessageCount };
+
+struct ReceiverConfig {
+    int baud = 4800;
+    int ttffSeconds = 30;          // receiver seconds from a cold start to the 3D fix
+    std::int64_t startUtc = 0;     // UTC of the first burst, seconds since 1970
+    double latitude = 48.1173;     // where the route starts
+    double longitude = 11.5167;
+    std::vector<Burst> replay;     // when not empty, bursts come from a capture
+    bool replayLoop = true;        // start the capture again at its end
+};
+
+class ReceiverModel {
+public:
+    explicit ReceiverModel(ReceiverConfig config);
+
+    // What the receiver prints when it starts and after every reset.
+    std::string startupText() const;
+
+    // The answer to one line received in NMEA mode (empty when there is none,
+    // for a wrong checksum, or while the receiver speaks SiRF binary).
+    std::string handleSentence(std::string_view line);
+    // The answer to one checked binary payload (SiRF binary mode only).
+    std::string handleBinary(std::span<const std::uint8_t> payload);
+
+    // The sentences of the next second, and the clock moves on one second.
+    // Nothing while the receiver speaks SiRF binary.
+    Burst nextBurst();
+
+    // A line rate the receiver switched to since the last call.
+    std::optional<int> takeBaudChange();
+
+    Protocol protocol() const { return protocol_; }
+    int baud() const { return baud_; }
+    bool hasFix() const { return second_ >= fixAt_; }
+    bool waas() const { return waas_; }
+    bool powerSave() const { return powerSave_; }
+    bool developmentData() const { return developmentData_; }
+    int messageRate(int message) const { return rates_.at(static_cast<std::size_t>(message)); }
+    std::int64_t second() const { return second_; }
+    // One line, "protocol=nmea baud=4800 ...", for the control interface.
+    std::string stateText() const;
+
+    static constexpr std::string_view kSoftwareVersion = "GSW3.2.4_3.1.00.12-SDK003P1.00a";
+    static constexpr std::string_view kFirmwareVersion = "2.1.7";
+
+private:
+    NavSolution solution(std::int64_t second) const;
+    Burst synthesise();
+    Burst replayed();
+    std::vector<std::string> messageSentences(int message, const NavSolution& s, bool checksum) const;
+    void coldStart(bool factory);
+    void resetMessageRates();
+
+    ReceiverConfig config_;
+    Protocol protocol_ = Protocol::Nmea;
+    int baud_;
+    std::optional<int> pendingBaud_;
+    std::array<int, kMessageCount> rates_{};
+    std::array<bool, kMessageCount> checksums_{};
+    std::int64_t second_ = 0;
+    std::int64_t coldAt_ = 0;
+    std::int64_t fixAt_ = 0;
+    bool waas_ = false;
+    bool powerSave_ = false;
+    bool developmentData_ = false;
+    std::size_t replayIndex_ = 0;
+    RouteModel route_;
+};
+
+} // namespace gpssim

@@ -1,0 +1,31 @@
+#pragma once
+// The satellites a receiver sees: sixteen satellites on simplified orbits that
+// rise and set over minutes, each with an elevation, azimuth and signal.
+#include <cstdint>
+#include <vector>
+
+namespace gpssim {
+
+struct SatelliteView {
+    int prn = 0;
+    int elevation = 0; // degrees above the horizon
+    int azimuth = 0;   // degrees true
+    int snr = -1;      // dB-Hz; -1 not tracked (an empty field)
+    bool used = false; // used in the fix
+    bool operator==(const SatelliteView&) const = default;
+};
+
+class SkyModel {
+public:
+    // At most this many are reported in view (three GSV messages of four).
+    static constexpr std::size_t kMaxInView = 12;
+    static constexpr int kMinUsedElevation = 10;
+
+    // The satellites in view at `second`, by PRN. With `tracking` false (the
+    // receiver searching after a cold start) only the first `acquired`
+    // satellites carry a signal and none is used.
+    static std::vector<SatelliteView> inView(std::int64_t second, bool tracking = true,
+                                             std::size_t acquired = kMaxInView);
+};
+
+} // namespace gpssim
