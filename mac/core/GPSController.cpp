@@ -1,0 +1,171 @@
+// GPSController: creation, set-up, the user's connection actions, the
+// main-thread side of the link and the window delegate.
+#include "GPSController.h"
+
+#include "Serial.h"
+
+namespace {
+
+constexpr int kDataReadyNoData = 0;
+// Room reserved in the dispatch table; seven entries are used.
+constexpr std::size_t kDispatchCapacity = 14;
+
+} // namespace
+
+bool GPSOutlets::complete() const {
+    const void* all[] = {gpsWindow,
+                         utcLabelField,
+                         latitudeLabelField,
+                         longitudeLabelField,
+                         cogLabelField,
+                         sogLabelField,
+                         fixLabelField,
+                         utcField,
+                         fixField,
+                         latitudeField,
+                         longitudeField,
+                         cogField,
+                         sogField,
+                         sogFormatter,
+                         dataReadyView,
+                         compassView,
+                         gpsSettingsController,
+                         gpsSatelliteController,
+                         gpsMonitorController,
+                         texts};
+    for (const void* p : all)
+        if (!p) return false;
+    return true;
+}
+
+GPSController::GPSController(const GPSOutlets& outlets, GPSControllerTiming timing, QObject* parent)
+    : QObject(parent), out_(outlets), timing_(std::move(timing)), handOff_(this) {
+    Q_ASSERT(out_.complete());
+    positionDate_ = timing_.now();
+    // The order matters: the catch-all entry is last, so every verified line
+    // reaches exactly one handler.
+    nmeaArray_.reserve(kDispatchCapacity);
+    nmeaArray_.push_back(NMEA::nmeaWithSelector(NMEASelector::updatePositionRMC, "RMC"));
+    nmeaArray_.push_back(NMEA::nmeaWithSelector(NMEASelector::updatePositionGGA, "GGA"));
+    nmeaArray_.push_back(NMEA::nmeaWithSelector(NMEASelector::updatePositionGLL, "GLL"));
+    nmeaArray_.push_back(NMEA::nmeaWithSelector(NMEASelector::updateCourseVTG, "VTG"));
+    nmeaArray_.push_back(NMEA::nmeaWithSelector(NMEASelector::updateSatelliteGSV, "GSV"));
+    nmeaArray_.push_back(NMEA::nmeaWithSelector(NMEASelector::updateSatelliteGSA, "GSA"));
+    nmeaArray_.push_back(NMEA::nmeaWithSelector(NMEASelector::updateUnknown, NMEA::kAnyType));
+    connect(&positionTimer_, &QTimer::timeout, this, &GPSController::positionTimer);
+}
+
+GPSController::~GPSController() {
+    stopReader();
+}
+
+void GPSController::awakeFromNib() {
+    out_.gpsWindow->center();
+    loadSettings();
+    clearFields();
+    windowDidResize();
+    out_.compassView->setRange(kCompassRange);
+    if (!reader_.joinable() && !stopping())
+        reader_ = std::thread([this] { getRawSentencesThread(); });
+    positionTimer_.start(timing_.positionTimerInterval);
+    resetPositionDate();
+}
+
+void GPSController::onGPSConnect() {
+    auto* settings = out_.gpsSettingsController;
+    if (!settings->port() || !settings->rate()) {
+        out_.gpsWindow->makeKeyAndOrderFront();
+        settings->open();
+    } else if (!hasConnection()) {
+        setCommand(kCommandConnect);
+    }
+    out_.gpsWindow->makeKeyAndOrderFront();
+}
+
+void GPSController::onGPSSettingsChange() {
+    if (out_.gpsSettingsController->getGPSSettingsSelection()) setCommand(kCommandConnect);
+}
+
+void GPSController::closeConnection() {
+    if (hasConnection()) setCommand(kCommandDisconnect);
+}
+
+void GPSController::releaseSerial() {
+    closeConnection();
+    out_.gpsWindow->close();
+}
+
+void GPSController::setCommand(std::uint32_t command) {
+    if (command == kCommandConnect) {
+        // The reader thread never reads the settings itself: it gets the choice
+        // made at this moment, so no string is read while this thread replaces it.
+        const auto* settings = out_.gpsSettingsController;
+        std::lock_guard lock(choiceMutex_);
+        choice_.port = settings->port().value_or(QString()).toStdString();
+        const auto rate = settings->rate();
+        choice_.rate = rate ? std::optional<std::string>(rate->toStdString()) : std::nullopt;
+    }
+    threadCommand_.store(command);
+    sleepWake_.notify_all();
+}
+
+void GPSController::connectionClosed() {
+    resetPositionDate();
+    clearFields();
+    out_.dataReadyView->drawDataReady(kDataReadyNoData);
+    out_.compassView->disable();
+    sog_ = 0.0f;
+    fix_ = 0;
+    out_.gpsSatelliteController->reset();
+}
+
+void GPSController::openPortFail(const QString& port) {
+    out_.gpsWindow->showMessageWithKey(QStringLiteral("NSUnableToOpenPort"), port);
+}
+
+bool GPSController::validateConnectMenuItem() const {
+    return out_.gpsSettingsController->canConnect();
+}
+
+// Keeps the proportions of the window's minimum size, whatever height is dragged to.
+QSizeF GPSController::windowWillResize(QSizeF proposedSize) const {
+    const QSizeF minimum = out_.gpsWindow->minSize();
+    const float width = static_cast<float>(proposedSize.width());
+    if (minimum.width() <= 0.0) return proposedSize; // no proportions to keep
+    const float height =
+        width * static_cast<float>(minimum.height()) / static_cast<float>(minimum.width());
+    return QSizeF(width, height);
+}
+
+void GPSController::windowDidResize() {
+    GPSFieldOutlet* const fields[] = {
+        out_.utcField,       out_.utcLabelField,       out_.latitudeField, out_.latitudeLabelField,
+        out_.longitudeField, out_.longitudeLabelField, out_.cogField,      out_.cogLabelField,
+        out_.sogField,       out_.sogLabelField,       out_.fixField,      out_.fixLabelField};
+    for (auto* field : fields)
+        field->sizeTextToFit();
+}
+
+void GPSController::windowWillClose() {
+    closeConnection();
+}
+
+bool GPSController::hasConnection() const {
+    const auto port = serialPort();
+    return port && port->isOpen();
+}
+
+std::shared_ptr<Serial> GPSController::serialPort() const {
+    std::lock_guard lock(portMutex_);
+    return serialPort_;
+}
+
+void GPSController::setSerialPort(std::shared_ptr<Serial> port) {
+    std::shared_ptr<Serial> old;
+    {
+        std::lock_guard lock(portMutex_);
+        old = std::exchange(serialPort_, std::move(port));
+    }
+    // `old` is destroyed here, outside the lock, unless a connection test
+    // still holds it; then the test's copy destroys it.
+}

@@ -1,0 +1,186 @@
+#pragma once
+// The centre of fixwatch: the connection lifecycle, the reader thread that owns
+// the serial input, the dispatch of verified lines to the sentence handlers, and
+// the fix state those handlers show.
+//
+// Two threads. The user-interface thread (this object's thread) runs the
+// actions, the timer and every handler. The reader thread opens, reads and
+// closes the link and hands each verified line to its handler on the
+// user-interface thread, waiting until it ran. Commands go the other way
+// through the one word threadCommand.
+#include "GPSOutlets.h"
+#include "GPSUiHandOff.h"
+#include "NMEA.h"
+
+#include <QObject>
+#include <QSizeF>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+class Serial;
+
+// The controller's waits. The defaults are the receiver monitor's; tests
+// shorten them so that a 90-second warning takes milliseconds.
+struct GPSControllerTiming {
+    using Clock = std::chrono::steady_clock;
+    // Before the reader thread asks for the automatic connection at start.
+    std::chrono::milliseconds startDelay{2000};
+    // Between two looks at threadCommand while there is no link.
+    std::chrono::milliseconds unconnectedPoll{1000};
+    // After the rate switch went out over the old link, before it is closed.
+    std::chrono::milliseconds switchDelay{1000};
+    // Period of positionTimer().
+    std::chrono::milliseconds positionTimerInterval{15000};
+    // positionTimer() warns when no valid position came for longer than this.
+    std::chrono::milliseconds noPositionTimeout{90000};
+    // The clock of positionDate.
+    std::function<Clock::time_point()> now = [] { return Clock::now(); };
+};
+
+class GPSController : public QObject {
+    Q_OBJECT
+  public:
+    // Values of threadCommand.
+    static constexpr std::uint32_t kCommandNone = 0;
+    static constexpr std::uint32_t kCommandConnect = 1;
+    static constexpr std::uint32_t kCommandDisconnect = 2;
+    // readPortUntilChar's terminator and maximum: lines of at most 255 bytes.
+    static constexpr char kLineTerminator = '\n';
+    static constexpr std::uint32_t kMaxLineLength = 256;
+    // Metres to feet, for the altitude in the satellite drawer.
+    static constexpr float kFeetPerMeter = 3.2808399f;
+    // The compass shows this many degrees across its width.
+    static constexpr int kCompassRange = 90;
+
+    // init. The outlets must be complete and outlive the controller.
+    explicit GPSController(const GPSOutlets& outlets, GPSControllerTiming timing = {},
+                           QObject* parent = nullptr);
+    // Stops and joins the reader thread before anything it uses goes away.
+    ~GPSController() override;
+
+    // awakeFromNib: sets up the window, starts the reader thread and the timer.
+    void awakeFromNib();
+    // Stops the reader thread and waits for it: wakes its waits, releases a
+    // hand-off it is blocked in and closes the link under a read. Idempotent;
+    // the controller cannot be started again afterwards.
+    void stopReader();
+
+    // Actions of the user interface.
+    void onGPSConnect();
+    void onGPSSettingsChange();
+    void closeConnection();
+    void releaseSerial();
+    // The connect menu item is enabled only when a port exists.
+    bool validateConnectMenuItem() const;
+    // Window delegate.
+    QSizeF windowWillResize(QSizeF proposedSize) const;
+    void windowDidResize();
+    void windowWillClose();
+    void saveSettings() {}
+    void loadSettings() {}
+
+    // A port object exists and is open. Safe on any thread.
+    bool hasConnection() const;
+
+    // Main-thread side of the link, queued by the reader thread.
+    void connectionClosed();
+    void openPortFail(const QString& port);
+
+    // Verified-line dispatch: the entry of the table that takes the line.
+    NMEASelector selectorForLine(const std::string& line) const;
+    // Runs the handler for `selector` on the calling thread.
+    void runHandler(NMEASelector selector, const std::string& line);
+    // What the reader does with one received line, on the calling thread:
+    // checksum test, dispatch and handler. The headless decoder drives this.
+    // Returns the handler that ran, or NMEASelector::none for a dropped line.
+    NMEASelector handleReceivedLine(std::string line);
+
+    // The sentence handlers. `line` is the reader's buffer after the checksum
+    // test: cut at the '*' (or the CR) and ended by a NUL.
+    void updatePositionRMC(const std::string& line);
+    void updatePositionGGA(const std::string& line);
+    void updatePositionGLL(const std::string& line);
+    void updateCourseVTG(const std::string& line);
+    void updateSatelliteGSV(const std::string& line);
+    void updateSatelliteGSA(const std::string& line);
+    void updateUnknown(const std::string& line);
+
+    using Field = std::optional<std::string>;
+    // The shared setters of the handlers.
+    void setPosition(const Field& utc, const Field& latitude, const Field& northSouth,
+                     const Field& longitude, const Field& eastWest, const Field& status,
+                     const Field& altitude);
+    void setCogSog(const Field& course, const Field& speed);
+
+    void positionTimer();
+    void resetPositionDate();
+    // "hhmmss..." to "hh:mm:ss" (UTC, fraction dropped); "" for no or empty text.
+    static QString formatUtcToLocal(const Field& utc);
+    void clearFields();
+    // A status line of the program itself, shown as not decoded.
+    void updateMonitor(const std::optional<QString>& text);
+    // A received line, shown up to its NUL with the decoded flag.
+    void updateMonitor(const std::string& line, bool recognised);
+
+    std::int32_t fix() const { return fix_; }
+    float sog() const { return sog_; }
+    float cog() const { return cog_; }
+    GPSControllerTiming::Clock::time_point positionDate() const { return positionDate_; }
+    std::uint32_t threadCommand() const { return threadCommand_.load(); }
+    const std::vector<std::unique_ptr<NMEA>>& nmeaArray() const { return nmeaArray_; }
+
+  private:
+    // The port and rate a connect command carries to the reader thread, read
+    // from the settings on this thread when the command is given.
+    struct LinkChoice {
+        std::string port;
+        std::optional<std::string> rate;
+    };
+
+    void beginDecodedSentence(const std::string& line);
+    void setCommand(std::uint32_t command);
+    void getRawSentencesThread();
+    void connectLink(const LinkChoice& choice);
+    void disconnectLink();
+    // Replaces the live link; the old object lives on while a connection test
+    // still holds it.
+    void setSerialPort(std::shared_ptr<Serial> port);
+    std::shared_ptr<Serial> serialPort() const;
+    // Sleeps up to `wait`; returns false when the reader is being stopped.
+    bool readerSleep(std::chrono::milliseconds wait);
+    bool stopping() const { return stopping_.load(); }
+
+    GPSOutlets out_;
+    GPSControllerTiming timing_;
+    std::vector<std::unique_ptr<NMEA>> nmeaArray_;
+
+    // Fix state, touched only on the user-interface thread.
+    float sog_ = 0.0f;
+    float cog_ = 0.0f;
+    std::int32_t fix_ = 0;
+    GPSControllerTiming::Clock::time_point positionDate_;
+    QTimer positionTimer_;
+
+    std::atomic<std::uint32_t> threadCommand_{kCommandNone};
+    mutable std::mutex choiceMutex_;
+    LinkChoice choice_;
+
+    mutable std::mutex portMutex_;
+    std::shared_ptr<Serial> serialPort_;
+
+    GPSUiHandOff handOff_;
+    std::atomic<bool> stopping_{false};
+    std::mutex sleepMutex_;
+    std::condition_variable sleepWake_;
+    std::thread reader_;
+};

@@ -1,0 +1,117 @@
+// The displayed fix state of GPSController: the two shared setters of the
+// handlers, the fields, the no-position watch and the monitor relay.
+#include "GPSController.h"
+#include "GPSFieldValue.h"
+
+namespace {
+
+constexpr int kDataReadyNoData = 0;
+// Valid positions lie strictly inside these bounds; the -1000 marker of an
+// unreadable coordinate falls outside too.
+constexpr float kLatitudeLimit = 90.0f;
+constexpr float kLongitudeLimit = 180.0f;
+// "hhmmss": a time field shorter than this is not shown.
+constexpr std::size_t kUtcDigits = 6;
+
+bool filled(const GPSController::Field& f) {
+    return f && !f->empty();
+}
+
+// Fix quality from the status of RMC / GLL ("A" or "V") or GGA (a digit).
+std::int32_t fixFromStatus(const GPSController::Field& status) {
+    if (!filled(status)) return 1; // GLL of the older form has no status: a fix
+    if ((*status)[0] == 'A') return 1;
+    if ((*status)[0] == 'V') return 0;
+    return GPSFieldDigits(*status);
+}
+
+} // namespace
+
+void GPSController::setPosition(const Field& utc, const Field& latitude, const Field& northSouth,
+                                const Field& longitude, const Field& eastWest, const Field& status,
+                                const Field& altitude) {
+    fix_ = fixFromStatus(status);
+
+    if (utc && utc->size() >= kUtcDigits) {
+        const QString time = formatUtcToLocal(utc);
+        if (!time.isEmpty()) out_.utcField->setStringValue(time);
+    }
+
+    if (filled(altitude))
+        out_.gpsSatelliteController->setAltitude(GPSFieldFloat(*altitude) * kFeetPerMeter);
+
+    if (filled(latitude) && filled(longitude) && fix_ > 0) {
+        const float lon = NMEA::position(longitude, eastWest);
+        const float lat = NMEA::position(latitude, northSouth);
+        if (lon > -kLongitudeLimit && lon < kLongitudeLimit && lat > -kLatitudeLimit &&
+            lat < kLatitudeLimit) {
+            out_.latitudeField->setObjectValue(lat);
+            out_.longitudeField->setObjectValue(lon);
+            resetPositionDate();
+        }
+    }
+}
+
+void GPSController::setCogSog(const Field& course, const Field& speed) {
+    if (filled(course)) {
+        cog_ = GPSFieldFloat(*course);
+        out_.cogField->setObjectValue(cog_);
+        std::uint32_t heading = 0;
+        if (GPSHeadingOf(cog_, &heading)) out_.compassView->setHeading(heading);
+    }
+    if (filled(speed)) {
+        // The unit is taken afresh for every speed, so a change in the settings
+        // shows at the next speed value.
+        out_.sogFormatter->setUnits(out_.gpsSettingsController->units());
+        sog_ = GPSFieldFloat(*speed);
+        out_.sogField->setObjectValue(sog_);
+    }
+}
+
+// 123519.00 -> "12:35:19": the time stays UTC; the fraction is dropped.
+QString GPSController::formatUtcToLocal(const Field& utc) {
+    if (!utc || utc->size() < kUtcDigits) return QString();
+    const QString digits = QString::fromLatin1(utc->data(), kUtcDigits);
+    return digits.left(2) + u':' + digits.mid(2, 2) + u':' + digits.mid(4, 2);
+}
+
+void GPSController::clearFields() {
+    out_.utcField->setStringValue(QString());
+    out_.latitudeField->setObjectValue(std::nullopt);
+    out_.longitudeField->setObjectValue(std::nullopt);
+    out_.sogField->setObjectValue(std::nullopt);
+    out_.cogField->setObjectValue(std::nullopt);
+    out_.fixField->setObjectValue(std::nullopt);
+}
+
+void GPSController::resetPositionDate() {
+    positionDate_ = timing_.now();
+}
+
+// Runs every positionTimerInterval: while connected, warns once per
+// noPositionTimeout without a valid position.
+void GPSController::positionTimer() {
+    if (!hasConnection()) return;
+    if (timing_.now() - positionDate_ <= timing_.noPositionTimeout) return;
+    resetPositionDate();
+    out_.dataReadyView->drawDataReady(kDataReadyNoData);
+    out_.gpsWindow->beep();
+    out_.gpsWindow->showMessageWithKey(QStringLiteral("NSNoGPSPositionData"), QString());
+}
+
+void GPSController::updateMonitor(const std::optional<QString>& text) {
+    if (!text) return;
+    out_.gpsMonitorController->append(*text, false);
+    out_.gpsMonitorController->append(QStringLiteral("\n"), false);
+}
+
+// The line as a C string: it ends where the checksum test cut it. Bytes are
+// taken one character each (Latin-1), so no byte of the line is lost or
+// merged, whatever arrived on the wire.
+void GPSController::updateMonitor(const std::string& line, bool recognised) {
+    const auto end = line.find('\0');
+    const std::size_t length = end == std::string::npos ? line.size() : end;
+    out_.gpsMonitorController->append(
+        QString::fromLatin1(line.data(), static_cast<qsizetype>(length)), recognised);
+    out_.gpsMonitorController->append(QStringLiteral("\n"), recognised);
+}

@@ -1,0 +1,136 @@
+// The sentence handlers of GPSController: one per decoded sentence type, plus
+// the catch-all that shows every other "$" sentence as not decoded.
+#include "GPSController.h"
+#include "GPSFieldValue.h"
+
+namespace {
+
+constexpr int kDataReadyDecoded = 2;
+constexpr int kDataReadyUndecoded = 1;
+
+// GSV: four satellites per message, each four fields from field 4 on.
+constexpr int kSatellitesPerMessage = 4;
+constexpr int kFieldsPerSatellite = 4;
+constexpr int kFirstSatelliteField = 4;
+
+bool present(const GPSController::Field& f) {
+    return f.has_value();
+}
+bool filled(const GPSController::Field& f) {
+    return f && !f->empty();
+}
+
+} // namespace
+
+// Every decoding handler first lights the lamp and shows the line as decoded,
+// whether or not the sentence carries a fix.
+void GPSController::beginDecodedSentence(const std::string& line) {
+    out_.dataReadyView->drawDataReady(kDataReadyDecoded);
+    updateMonitor(line, true);
+}
+
+// $GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A
+void GPSController::updatePositionRMC(const std::string& line) {
+    beginDecodedSentence(line);
+    setPosition(NMEA::parse(line, 1), NMEA::parse(line, 3), NMEA::parse(line, 4),
+                NMEA::parse(line, 5), NMEA::parse(line, 6), NMEA::parse(line, 2), std::nullopt);
+    setCogSog(NMEA::parse(line, 8), NMEA::parse(line, 7));
+}
+
+// $GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47
+void GPSController::updatePositionGGA(const std::string& line) {
+    beginDecodedSentence(line);
+    setPosition(NMEA::parse(line, 1), NMEA::parse(line, 2), NMEA::parse(line, 3),
+                NMEA::parse(line, 4), NMEA::parse(line, 5), NMEA::parse(line, 6),
+                NMEA::parse(line, 9));
+}
+
+// $GPGLL,4916.45,N,12311.12,W,225444,A*31   (older receivers end after the time)
+void GPSController::updatePositionGLL(const std::string& line) {
+    beginDecodedSentence(line);
+    setPosition(NMEA::parse(line, 5), NMEA::parse(line, 1), NMEA::parse(line, 2),
+                NMEA::parse(line, 3), NMEA::parse(line, 4), NMEA::parse(line, 6), std::nullopt);
+}
+
+// $GPVTG,054.7,T,034.4,M,005.5,N,010.2,K*48
+void GPSController::updateCourseVTG(const std::string& line) {
+    beginDecodedSentence(line);
+    setCogSog(NMEA::parse(line, 1), NMEA::parse(line, 5));
+}
+
+// $GPGSV,3,1,11,03,03,111,00,04,15,270,00,06,01,010,00,13,06,292,00*74
+void GPSController::updateSatelliteGSV(const std::string& line) {
+    beginDecodedSentence(line);
+    const Field messages = NMEA::parse(line, 1);
+    const Field message = NMEA::parse(line, 2);
+    if (!present(messages) || !present(message)) return;
+    const std::int32_t n = GPSFieldInt(*message);
+    const std::int32_t t = GPSFieldInt(*messages);
+    if (n == 1) out_.gpsSatelliteController->clear();
+    for (int j = 0; j < kSatellitesPerMessage; ++j) {
+        const int first = kFirstSatelliteField + kFieldsPerSatellite * j;
+        const Field number = NMEA::parse(line, first);
+        const Field elevation = NMEA::parse(line, first + 1);
+        const Field azimuth = NMEA::parse(line, first + 2);
+        const Field snr = NMEA::parse(line, first + 3);
+        if (!present(number) || !present(elevation) || !present(azimuth) || !present(snr)) continue;
+        // Worked out in 64 bits: a message number from the line must not
+        // overflow; a slot outside the drawer's twelve is simply not there.
+        const std::int64_t slot = (static_cast<std::int64_t>(n) - 1) * kSatellitesPerMessage + j;
+        if (slot < INT32_MIN || slot > INT32_MAX) continue;
+        out_.gpsSatelliteController->setSatellite(static_cast<int>(slot), GPSFieldInt(*number),
+                                                  GPSFieldInt(*elevation), GPSFieldInt(*azimuth),
+                                                  GPSFieldInt(*snr));
+    }
+    if (n == t) out_.gpsSatelliteController->update();
+}
+
+// $GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1*39
+void GPSController::updateSatelliteGSA(const std::string& line) {
+    beginDecodedSentence(line);
+    const Field mode = NMEA::parse(line, 1);
+    const Field type = NMEA::parse(line, 2);
+    const Field pdopField = NMEA::parse(line, 15);
+    const Field hdopField = NMEA::parse(line, 16);
+    const Field vdopField = NMEA::parse(line, 17);
+    if (!present(mode) || !present(type)) return;
+
+    auto text = [this](const char* key) {
+        return out_.texts->localizedStringWithKey(QString::fromLatin1(key));
+    };
+    const QString modeText = text(filled(mode) && (*mode)[0] == 'A' ? "NSAutomatic" : "NSManual");
+    QString typeText;
+    if (filled(type)) {
+        switch (GPSFieldInt(*type)) {
+        case 2:
+            typeText = text("NS2D");
+            break;
+        case 3:
+            typeText = text("NS3D");
+            break;
+        default:
+            typeText = text("NSNoFix");
+            fix_ = 0;
+            break;
+        }
+    }
+    const QString qualityText = text(fix_ == 1 ? "NSGPS" : fix_ == 2 ? "NSDGPS" : "NSInvalid");
+
+    float pdop = 0.0f, hdop = 0.0f, vdop = 0.0f;
+    if (filled(pdopField)) pdop = GPSFieldFloat(*pdopField);
+    if (filled(hdopField)) hdop = GPSFieldFloat(*hdopField);
+    if (filled(vdopField)) vdop = GPSFieldFloat(*vdopField);
+
+    const QString dash = QStringLiteral("-");
+    out_.fixField->setStringValue(fix_ != 0 ? qualityText + dash + modeText + dash + typeText
+                                            : qualityText + dash + typeText);
+    out_.gpsSatelliteController->setMeters(out_.gpsSettingsController->units() == 1);
+    out_.gpsSatelliteController->setDop(pdop, hdop, vdop);
+}
+
+// $PSRF150,1*3E   (any "$" sentence without a handler of its own)
+void GPSController::updateUnknown(const std::string& line) {
+    if (line.empty() || line[0] != '$') return;
+    out_.dataReadyView->drawDataReady(kDataReadyUndecoded);
+    updateMonitor(line, false);
+}

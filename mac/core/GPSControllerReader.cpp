@@ -1,0 +1,158 @@
+// The reader thread of GPSController: it alone opens, reads and closes the
+// serial link and runs the receiver commands; each verified line goes to its
+// handler on the user-interface thread while the reader waits.
+#include "GPSController.h"
+
+#include "Quorlin.h"
+#include "Serial.h"
+
+void GPSController::stopReader() {
+    stopping_.store(true);
+    {
+        std::lock_guard lock(sleepMutex_);
+        sleepWake_.notify_all();
+    }
+    // A reader blocked in a hand-off is let go; one in a read or in the
+    // receiver commands sees the closed link at its next byte.
+    handOff_.release();
+    if (const auto port = serialPort()) port->closePort();
+    if (reader_.joinable()) reader_.join();
+    setSerialPort(nullptr);
+}
+
+bool GPSController::readerSleep(std::chrono::milliseconds wait) {
+    std::unique_lock lock(sleepMutex_);
+    sleepWake_.wait_for(lock, wait, [this] { return stopping(); });
+    return !stopping();
+}
+
+NMEASelector GPSController::selectorForLine(const std::string& line) const {
+    for (const auto& entry : nmeaArray_) {
+        const NMEASelector selector = entry->selectorWithNMEA(line);
+        if (selector != NMEASelector::none) return selector;
+    }
+    return NMEASelector::none;
+}
+
+void GPSController::runHandler(NMEASelector selector, const std::string& line) {
+    switch (selector) {
+    case NMEASelector::updatePositionRMC:
+        updatePositionRMC(line);
+        break;
+    case NMEASelector::updatePositionGGA:
+        updatePositionGGA(line);
+        break;
+    case NMEASelector::updatePositionGLL:
+        updatePositionGLL(line);
+        break;
+    case NMEASelector::updateCourseVTG:
+        updateCourseVTG(line);
+        break;
+    case NMEASelector::updateSatelliteGSV:
+        updateSatelliteGSV(line);
+        break;
+    case NMEASelector::updateSatelliteGSA:
+        updateSatelliteGSA(line);
+        break;
+    case NMEASelector::updateUnknown:
+        updateUnknown(line);
+        break;
+    case NMEASelector::none:
+        break;
+    }
+}
+
+NMEASelector GPSController::handleReceivedLine(std::string line) {
+    if (line.empty()) return NMEASelector::none;
+    line.push_back('\0'); // the bytes also form a C string
+    if (!NMEA::checkSumValid(line)) return NMEASelector::none;
+    const NMEASelector selector = selectorForLine(line);
+    runHandler(selector, line);
+    return selector;
+}
+
+void GPSController::getRawSentencesThread() {
+    if (!readerSleep(timing_.startDelay)) return;
+    // The automatic connection at start goes through the user's connect action;
+    // whether a port exists is asked on the user-interface thread.
+    handOff_.post([this] {
+        if (out_.gpsSettingsController->canConnect() && !hasConnection()) onGPSConnect();
+    });
+
+    while (!stopping()) {
+        // Taken and cleared in one step, so a command given meanwhile is kept.
+        const std::uint32_t command = threadCommand_.exchange(kCommandNone);
+        if (command == kCommandConnect) {
+            LinkChoice choice;
+            {
+                std::lock_guard lock(choiceMutex_);
+                choice = choice_;
+            }
+            connectLink(choice);
+        } else if (command == kCommandDisconnect) {
+            disconnectLink();
+        }
+        if (stopping()) break;
+
+        const auto port = serialPort();
+        if (!port || !port->isOpen()) {
+            std::unique_lock lock(sleepMutex_);
+            sleepWake_.wait_for(lock, timing_.unconnectedPoll, [this] {
+                return stopping() || threadCommand_.load() != kCommandNone;
+            });
+            continue;
+        }
+        // A silent or pulled receiver makes this take its full wait (Serial
+        // sleeps out every failed byte), so a dead link costs no CPU.
+        std::optional<std::string> line = port->readPortUntilChar(kLineTerminator, kMaxLineLength);
+        if (!line || line->empty()) continue;
+        line->push_back('\0');
+        if (!NMEA::checkSumValid(*line)) continue;
+        const NMEASelector selector = selectorForLine(*line);
+        if (selector == NMEASelector::none) continue;
+        // The handler owns its line: after a release at quit it may run late.
+        handOff_.runAndWait([this, selector, l = std::move(*line)] { runHandler(selector, l); });
+    }
+    // Quitting: the link goes with the thread.
+    if (const auto port = serialPort()) port->closePort();
+}
+
+void GPSController::connectLink(const LinkChoice& choice) {
+    if (const auto old = serialPort(); old && old->isOpen()) {
+        // Tell the receiver, over the old link, to switch to the new rate, and
+        // give it time to do so before the link goes.
+        Quorlin quorlin;
+        quorlin.setPort(old.get(), choice.port, choice.rate.value_or(std::string()));
+        quorlin.initialize();
+        readerSleep(timing_.switchDelay);
+        old->closePort();
+        setSerialPort(nullptr);
+    }
+    handOff_.post([this] { connectionClosed(); });
+    if (stopping()) return;
+
+    auto port = std::make_shared<Serial>();
+    if (!port->openPort(choice.port, choice.rate)) {
+        handOff_.post([this, name = QString::fromStdString(choice.port)] { openPortFail(name); });
+        return;
+    }
+    setSerialPort(port);
+    const QString rate = QString::fromStdString(choice.rate.value_or(std::string()));
+    handOff_.post([this, text = QStringLiteral("#### Open %1 at %2")
+                                    .arg(QString::fromStdString(choice.port), rate)] {
+        updateMonitor(std::optional<QString>(text));
+    });
+
+    Quorlin quorlin;
+    quorlin.setPort(port.get(), choice.port, choice.rate.value_or(std::string()));
+    quorlin.waitForInitialize();
+    quorlin.setNMEA();
+}
+
+void GPSController::disconnectLink() {
+    const auto port = serialPort();
+    if (!port || !port->isOpen()) return;
+    port->closePort();
+    setSerialPort(nullptr);
+    handOff_.post([this] { connectionClosed(); });
+}

@@ -1,0 +1,23 @@
+#pragma once
+// `fixwatch --decode FILE [--units N]`: the receiver monitor without a window.
+// FILE is read as the reader thread reads the serial line (lines up to the line
+// feed, at most 255 bytes, checksum test, dispatch); the handlers run against
+// headless outlets, and after each line that passed the checksum test one JSON
+// object per line goes to `out` with what the window would show.
+#include <cstdio>
+#include <optional>
+#include <string>
+
+// Exit status: 0 after the whole file, 1 when it cannot be opened or read
+// (with a message on `err`). `units`: 0 "Miles", 1 "Kilometer", 2 "Nautical Miles".
+int RunFixwatchDecode(const char* path, unsigned units, std::FILE* out, std::FILE* err);
+
+struct FixwatchDecodeRequest {
+    std::string path;
+    unsigned units = 0;
+};
+// The request in the program's arguments ("--decode FILE", optionally
+// "--units N" before or after it); no value when there is no "--decode".
+// `error` is set when the arguments are malformed (no FILE, a bad N).
+std::optional<FixwatchDecodeRequest> ParseFixwatchDecodeArgs(int argc, const char* const* argv,
+                                                             std::string* error);

@@ -1,0 +1,130 @@
+#include "GPSDecodeJson.h"
+
+#include "GPSHeadlessOutlets.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+void appendInt(std::string& out, std::int64_t value) {
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, result.ptr);
+}
+
+void appendKey(std::string& out, const char* key) {
+    out += '"';
+    out += key;
+    out += "\":";
+}
+
+} // namespace
+
+void GPSDecodeJson::appendString(std::string& out, const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    out += '"';
+    for (const char c : utf8) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (u < 0x20 || u == 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+void GPSDecodeJson::appendFloat(std::string& out, float value) {
+    if (!std::isfinite(value)) {
+        out += "null";
+        return;
+    }
+    char digits[32];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, result.ptr);
+}
+
+const std::string& GPSDecodeJson::lineObject(std::uint64_t lineNumber, const char* handler,
+                                             std::int32_t fixQuality,
+                                             const GPSHeadlessOutlets& view, const QString* monitor,
+                                             bool recognised) {
+    std::string& o = buffer_;
+    o.clear();
+    o += "{\"n\":";
+    appendInt(o, static_cast<std::int64_t>(lineNumber));
+    o += ",\"handler\":\"";
+    o += handler;
+    o += '"';
+    const struct {
+        const char* key;
+        const HeadlessField& field;
+    } fields[] = {{"utc", view.utc}, {"lat", view.latitude}, {"lon", view.longitude},
+                  {"cog", view.cog}, {"sog", view.sog},      {"fix", view.fix}};
+    for (const auto& f : fields) {
+        o += ',';
+        appendKey(o, f.key);
+        appendString(o, f.field.text());
+    }
+    o += ',';
+    appendKey(o, "fixQuality");
+    appendInt(o, fixQuality);
+    o += ',';
+    appendKey(o, "dataReady");
+    appendInt(o, view.dataReady.state);
+    o += ',';
+    appendKey(o, "sats");
+    o += '[';
+    for (std::size_t i = 0; i < view.satellites.records.size(); ++i) {
+        const HeadlessSatellite& s = view.satellites.records[i];
+        if (i) o += ',';
+        o += "{\"number\":";
+        appendInt(o, s.number);
+        o += ",\"elevation\":";
+        appendInt(o, s.elevation);
+        o += ",\"degrees\":";
+        appendInt(o, s.degrees);
+        o += ",\"strength\":";
+        appendInt(o, s.strength);
+        o += '}';
+    }
+    o += ']';
+    const struct {
+        const char* key;
+        float value;
+    } numbers[] = {{"pdop", view.satellites.pDop},
+                   {"hdop", view.satellites.hDop},
+                   {"vdop", view.satellites.vDop},
+                   {"altitudeFeet", view.satellites.altitude}};
+    for (const auto& n : numbers) {
+        o += ',';
+        appendKey(o, n.key);
+        appendFloat(o, n.value);
+    }
+    o += ',';
+    appendKey(o, "meters");
+    o += view.satellites.meters ? "true" : "false";
+    o += ',';
+    appendKey(o, "monitor");
+    if (monitor)
+        appendString(o, *monitor);
+    else
+        o += "null";
+    o += ',';
+    appendKey(o, "recognised");
+    o += recognised ? "true" : "false";
+    o += "}\n";
+    return o;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// One JSON object (one text line) per decoded line for `fixwatch --decode`:
+// what the main window, the lamp, the satellite drawer and the monitor show.
+#include <QString>
+#include <cstdint>
+#include <string>
+
+class GPSHeadlessOutlets;
+
+class GPSDecodeJson {
+  public:
+    // `monitor` is the text appended to the monitor for this line, or null.
+    // The result, ending in a line feed, stays valid until the next call.
+    const std::string& lineObject(std::uint64_t lineNumber, const char* handler,
+                                  std::int32_t fixQuality, const GPSHeadlessOutlets& view,
+                                  const QString* monitor, bool recognised);
+
+    // A JSON string literal of the text, UTF-8, control characters escaped.
+    static void appendString(std::string& out, const QString& text);
+    // The shortest text that reads back as the same float; null when not finite.
+    static void appendFloat(std::string& out, float value);
+
+  private:
+    std::string buffer_;
+};

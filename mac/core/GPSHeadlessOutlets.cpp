@@ -1,0 +1,75 @@
+#include "GPSHeadlessOutlets.h"
+
+#include "Alert.h"
+
+void HeadlessField::setStringValue(const QString& text) {
+    plainText_ = text;
+    value_.reset();
+}
+
+void HeadlessField::setObjectValue(std::optional<float> value) {
+    value_ = value;
+    plainText_.clear();
+}
+
+QString HeadlessField::text() const {
+    if (!formatter_) return plainText_;
+    const QVariant object = value_ ? QVariant(*value_) : QVariant();
+    return formatter_->stringForObjectValue(object).value_or(QString());
+}
+
+bool HeadlessSatellites::setSatellite(int slot, int number, int elevation, int degrees,
+                                      int strength) {
+    if (slot < 0 || slot >= kSlots) return false;
+    records[static_cast<std::size_t>(slot)] = {number, elevation, degrees, strength};
+    return true;
+}
+
+void HeadlessSatellites::reset() {
+    clear();
+    setAltitude(0.0f);
+    setDop(0.0f, 0.0f, 0.0f);
+}
+
+void HeadlessMonitor::append(const QString& text, bool recognised) {
+    if (!pending_) pending_ = Entry{QString(), recognised};
+    pending_->text += text;
+}
+
+std::optional<HeadlessMonitor::Entry> HeadlessMonitor::take() {
+    return std::exchange(pending_, std::nullopt);
+}
+
+QString HeadlessTexts::localizedStringWithKey(const QString& key) const {
+    return Alert::localizedStringWithKey(key).value_or(QString());
+}
+
+GPSHeadlessOutlets::GPSHeadlessOutlets(unsigned units) : settings(units) {
+    latitudeFormatter.setAlign(true);
+    longitudeFormatter.setAlign(true);
+}
+
+GPSOutlets GPSHeadlessOutlets::outlets() {
+    GPSOutlets o;
+    o.gpsWindow = &window;
+    o.utcLabelField = &utcLabel;
+    o.latitudeLabelField = &latitudeLabel;
+    o.longitudeLabelField = &longitudeLabel;
+    o.cogLabelField = &cogLabel;
+    o.sogLabelField = &sogLabel;
+    o.fixLabelField = &fixLabel;
+    o.utcField = &utc;
+    o.fixField = &fix;
+    o.latitudeField = &latitude;
+    o.longitudeField = &longitude;
+    o.cogField = &cog;
+    o.sogField = &sog;
+    o.sogFormatter = &sogUnits;
+    o.dataReadyView = &dataReady;
+    o.compassView = &compass;
+    o.gpsSettingsController = &settings;
+    o.gpsSatelliteController = &satellites;
+    o.gpsMonitorController = &monitor;
+    o.texts = &texts;
+    return o;
+}

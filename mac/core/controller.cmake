@@ -1,0 +1,25 @@
+# fixwatch's GPS controller: reader thread, dispatch, sentence handlers, outlets.
+add_library(fixwatch_controller STATIC)
+target_sources(fixwatch_controller PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/GPSOutlets.h
+    ${CMAKE_CURRENT_LIST_DIR}/GPSUiHandOff.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GPSFieldValue.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GPSController.h
+    ${CMAKE_CURRENT_LIST_DIR}/GPSController.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GPSControllerReader.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GPSControllerHandlers.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GPSControllerFixState.cpp)
+set_target_properties(fixwatch_controller PROPERTIES AUTOMOC ON)
+target_include_directories(fixwatch_controller PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(fixwatch_controller PUBLIC fixwatch_core Qt6::Core Threads::Threads)
+
+# `fixwatch --decode FILE`: the controller with headless outlets, the real
+# formatters and message texts, and no widget.
+add_library(fixwatch_decode STATIC)
+target_sources(fixwatch_decode PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/GPSLineFramer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GPSHeadlessOutlets.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GPSDecodeJson.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GPSDecode.cpp)
+target_include_directories(fixwatch_decode PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(fixwatch_decode PUBLIC fixwatch_controller fixwatch_format fixwatch_text)

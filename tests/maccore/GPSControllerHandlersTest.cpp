@@ -1,0 +1,341 @@
+// The sentence handlers and the fix state, driven line by line on the test's
+// thread through handleReceivedLine (checksum test, dispatch, handler).
+#include "GPSController.h"
+#include "GPSFakeOutlets.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Handlers : public ::testing::Test {
+  protected:
+    Handlers() { testApp(); }
+    NMEASelector feed(const std::string& body) { return gps.handleReceivedLine(framed(body)); }
+
+    FakeOutlets fake;
+    GPSController gps{fake.outlets()};
+};
+
+TEST_F(Handlers, DispatchPicksOneHandlerPerVerifiedLine) {
+    const struct {
+        const char* legend;
+        std::string line;
+        NMEASelector expected;
+    } rows[] = {
+        {"RMC", framed("$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W"),
+         NMEASelector::updatePositionRMC},
+        {"RMC of another talker", framed("$GNRMC,123519,V,,,,,,,230394,,"),
+         NMEASelector::updatePositionRMC},
+        {"GGA", framed("$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"),
+         NMEASelector::updatePositionGGA},
+        {"GLL", framed("$GPGLL,4916.45,N,12311.12,W,225444,A"), NMEASelector::updatePositionGLL},
+        {"VTG", framed("$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K"), NMEASelector::updateCourseVTG},
+        {"GSV", framed("$GPGSV,1,1,01,03,03,111,00"), NMEASelector::updateSatelliteGSV},
+        {"GSA", framed("$GPGSA,A,3,04,,,,,,,,,,,,2.5,1.3,2.1"), NMEASelector::updateSatelliteGSA},
+        {"ZDA goes to the catch-all", framed("$GPZDA,201530.00,04,07,2002,00,00"),
+         NMEASelector::updateUnknown},
+        {"SiRF sentence", framed("$PSRF150,1"), NMEASelector::updateUnknown},
+        {"AIS sentence", framed("!AIVDM,1,1,,A,15M67FC000G?ufbE`FepT@3n00Sa,0"),
+         NMEASelector::updateUnknown},
+        {"no checksum but CR", "$GPGLL,4916.45,N,12311.12,W,225444,A\r\n",
+         NMEASelector::updatePositionGLL},
+        {"wrong checksum", "$GPGLL,4916.45,N,12311.12,W,225444,A*00\r\n", NMEASelector::none},
+        {"no checksum, no CR", "$GPGLL,4916.45,N,12311.12,W,225444,A\n", NMEASelector::none},
+        {"not a sentence", "hello\r\n", NMEASelector::none},
+        {"empty", "", NMEASelector::none},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(gps.handleReceivedLine(row.line), row.expected) << row.legend;
+}
+
+TEST_F(Handlers, UnknownSentencesAreShownUndecodedAndBangSentencesNotAtAll) {
+    feed("$PSRF150,1");
+    EXPECT_EQ(fake.dataReady.states, std::vector<int>{1});
+    const std::vector<FakeMonitor::Entry> shown = {{"$PSRF150,1", false}, {"\n", false}};
+    EXPECT_EQ(fake.monitor.entries, shown);
+
+    feed("!AIVDM,1,1,,A,15M67FC000G?ufbE`FepT@3n00Sa,0");
+    gps.handleReceivedLine("$GPZDA,201530.00,04,07,2002,00,00*00\r\n"); // bad checksum
+    EXPECT_EQ(fake.dataReady.states, std::vector<int>{1});
+    EXPECT_EQ(fake.monitor.entries, shown);
+}
+
+TEST_F(Handlers, RmcWithoutFixStillShowsTimeCourseAndSpeed) {
+    feed("$GPRMC,101010,A,4807.038,N,01131.000,E,0.0,0.0,230394,,");
+    ASSERT_TRUE(fake.latitude.value);
+    const float latitude = *fake.latitude.value;
+    fake.monitor.entries.clear();
+
+    feed("$GPRMC,123519,V,4900.000,N,01200.000,E,022.4,084.4,230394,003.1,W");
+    EXPECT_EQ(fake.dataReady.state(), 2);
+    ASSERT_EQ(fake.monitor.entries.size(), 2u);
+    EXPECT_EQ(fake.monitor.entries[0],
+              (FakeMonitor::Entry{
+                  "$GPRMC,123519,V,4900.000,N,01200.000,E,022.4,084.4,230394,003.1,W", true}));
+    EXPECT_EQ(fake.utc.text, "12:35:19");
+    EXPECT_EQ(gps.fix(), 0);
+    EXPECT_FLOAT_EQ(*fake.latitude.value, latitude);
+    EXPECT_FLOAT_EQ(*fake.cog.value, 84.4f);
+    EXPECT_EQ(fake.compass.heading, 84u);
+    EXPECT_FLOAT_EQ(*fake.sog.value, 22.4f);
+    EXPECT_FLOAT_EQ(gps.sog(), 22.4f);
+}
+
+TEST_F(Handlers, PositionSentencesSetFixTimePositionAndAltitude) {
+    const struct {
+        const char* legend;
+        const char* body;
+        int fix;
+        std::optional<float> latitude, longitude;
+        QString utc;
+        std::optional<float> altitudeFeet;
+    } rows[] = {
+        {"GGA quality 1", "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,", 1,
+         48.1173f, 11.516667f, "12:35:19", 545.4f * 3.2808399f},
+        {"GGA quality 0: no position, altitude all the same",
+         "$GPGGA,123519.00,4807.038,N,01131.000,E,0,00,,100,M,,M,,",
+         0,
+         {},
+         {},
+         "12:35:19",
+         100.0f * 3.2808399f},
+        {"GGA quality 2",
+         "$GPGGA,000001,3345.000,S,15112.000,W,2,08,0.9,,M,,M,,",
+         2,
+         -33.75f,
+         -151.2f,
+         "00:00:01",
+         {}},
+        {"GLL of the older form counts as a fix",
+         "$GPGLL,4916.45,N,12311.12,W,225444",
+         1,
+         49.274166f,
+         -123.18533f,
+         "22:54:44",
+         {}},
+        {"GLL with status V", "$GPGLL,4916.45,N,12311.12,W,225444,V", 0, {}, {}, "22:54:44", {}},
+        {"latitude of exactly 90 is rejected",
+         "$GPGGA,123519,9000.000,N,01131.000,E,1,,,,,,,,",
+         1,
+         {},
+         {},
+         "12:35:19",
+         {}},
+        {"longitude of exactly 180 is rejected",
+         "$GPGGA,123519,4807.038,N,18000.000,W,1,,,,,,,,",
+         1,
+         {},
+         {},
+         "12:35:19",
+         {}},
+        {"unreadable coordinate",
+         "$GPGGA,123519,48,N,01131.000,E,1,,,,,,,,",
+         1,
+         {},
+         {},
+         "12:35:19",
+         {}},
+        {"a time of five characters is not shown", "$GPGGA,12351,,,,,1,,,,,,,,", 1, {}, {}, "", {}},
+        {"RMC with a status of another kind gives its digits",
+         "$GPRMC,123519,7,,,,,,,,,",
+         7,
+         {},
+         {},
+         "12:35:19",
+         {}},
+    };
+    for (const auto& row : rows) {
+        FakeOutlets f;
+        GPSController c(f.outlets());
+        ASSERT_NE(c.handleReceivedLine(framed(row.body)), NMEASelector::none) << row.legend;
+        EXPECT_EQ(c.fix(), row.fix) << row.legend;
+        EXPECT_EQ(f.latitude.value.has_value(), row.latitude.has_value()) << row.legend;
+        if (row.latitude && f.latitude.value) {
+            EXPECT_NEAR(*f.latitude.value, *row.latitude, 1e-4) << row.legend;
+            EXPECT_NEAR(*f.longitude.value, *row.longitude, 1e-4) << row.legend;
+        }
+        EXPECT_EQ(f.utc.text, row.utc) << row.legend;
+        EXPECT_EQ(f.satellites.altitude, row.altitudeFeet) << row.legend;
+    }
+}
+
+TEST_F(Handlers, AValidPositionRestartsTheNoPositionTimeOutAndAnInvalidOneDoesNot) {
+    auto now = GPSControllerTiming::Clock::now();
+    GPSControllerTiming timing;
+    timing.now = [&] { return now; };
+    FakeOutlets f;
+    GPSController c(f.outlets(), timing);
+    now += std::chrono::seconds(30);
+    c.handleReceivedLine(framed("$GPGGA,123519,9000.000,N,01131.000,E,1,,,,,,,,"));
+    EXPECT_EQ(c.positionDate(), now - std::chrono::seconds(30));
+    c.handleReceivedLine(framed("$GPGGA,123519,4807.038,N,01131.000,E,1,,,,,,,,"));
+    EXPECT_EQ(c.positionDate(), now);
+}
+
+TEST_F(Handlers, CourseAndSpeed) {
+    feed("$GPVTG,359.9,T,,M,10.0,N,,K");
+    EXPECT_EQ(fake.compass.heading, 359u);
+    EXPECT_FLOAT_EQ(*fake.cog.value, 359.9f);
+    EXPECT_EQ(fake.units.units, 0u);
+
+    // The unit follows the settings at the next speed value, not before.
+    fake.settings.unitCode = 2;
+    feed("$GPVTG,10.0,T,,M,,N,,K");
+    EXPECT_EQ(fake.units.units, 0u);
+    feed("$GPVTG,,T,,M,5.0,N,,K");
+    EXPECT_EQ(fake.units.units, 2u);
+    EXPECT_FLOAT_EQ(gps.sog(), 5.0f);
+    EXPECT_FLOAT_EQ(gps.cog(), 10.0f); // an empty course leaves the course alone
+
+    // Courses that cannot be a whole unsigned heading do not reach the compass.
+    fake.compass.heading.reset();
+    feed("$GPVTG,1e39,T,,M,,N,,K");
+    EXPECT_FALSE(fake.compass.heading);
+    feed("$GPVTG,-10.5,T,,M,,N,,K");
+    EXPECT_EQ(fake.compass.heading, 4294967286u); // -10 wrapped, as the compass always took it
+}
+
+TEST_F(Handlers, GsaFixTexts) {
+    const struct {
+        const char* legend;
+        const char* before; // a sentence that sets `fix` first
+        const char* gsa;
+        QString text;
+        int fix;
+    } rows[] = {
+        {"DGPS, automatic, 3D", "$GPGGA,1,4807.038,N,01131.000,E,2,,,,,,,,",
+         "$GPGSA,A,3,,,,,,,,,,,,,2.5,1.3,2.1", "[NSDGPS]-[NSAutomatic]-[NS3D]", 2},
+        {"GPS, manual, 2D", "$GPGGA,1,,,,,1,,,,,,,,", "$GPGSA,M,2,,,,,,,,,,,,,,,",
+         "[NSGPS]-[NSManual]-[NS2D]", 1},
+        {"fix type 1 clears the fix", "$GPGGA,1,,,,,1,,,,,,,,", "$GPGSA,A,1,,,,,,,,,,,,,,,",
+         "[NSInvalid]-[NSNoFix]", 0},
+        {"empty fix type keeps the fix", "$GPGGA,1,,,,,1,,,,,,,,", "$GPGSA,A,,,,,,,,,,,,,,,,",
+         "[NSGPS]-[NSAutomatic]-", 1},
+        {"empty mode reads as manual", "$GPGGA,1,,,,,1,,,,,,,,", "$GPGSA,,3,,,,,,,,,,,,,,,",
+         "[NSGPS]-[NSManual]-[NS3D]", 1},
+        {"other GGA quality shows invalid", "$GPGGA,1,,,,,6,,,,,,,,", "$GPGSA,A,3",
+         "[NSInvalid]-[NSAutomatic]-[NS3D]", 6},
+    };
+    for (const auto& row : rows) {
+        FakeOutlets f;
+        GPSController c(f.outlets());
+        c.handleReceivedLine(framed(row.before));
+        c.handleReceivedLine(framed(row.gsa));
+        EXPECT_EQ(f.fix.text, row.text) << row.legend;
+        EXPECT_EQ(c.fix(), row.fix) << row.legend;
+    }
+}
+
+TEST_F(Handlers, GsaDilutionAndUnitsAndShortSentences) {
+    feed("$GPGSA,A,3,,,,,,,,,,,,,,,");
+    ASSERT_TRUE(fake.satellites.dop);
+    EXPECT_EQ(*fake.satellites.dop, (std::array<float, 3>{0.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(fake.satellites.meters, false);
+
+    fake.settings.unitCode = 1;
+    feed("$GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1");
+    EXPECT_EQ(*fake.satellites.dop, (std::array<float, 3>{2.5f, 1.3f, 2.1f}));
+    EXPECT_EQ(fake.satellites.meters, true);
+
+    // Without a fix type the handler stops after the lamp and the monitor.
+    FakeOutlets f;
+    GPSController c(f.outlets());
+    c.handleReceivedLine(framed("$GPGSA,A"));
+    EXPECT_EQ(f.dataReady.state(), 2);
+    EXPECT_EQ(f.fix.sets, 0);
+    EXPECT_FALSE(f.satellites.dop);
+}
+
+TEST_F(Handlers, GsvFillsTwelveSlotsOverThreeMessages) {
+    using R = FakeSatellites::Record;
+    feed("$GPGSV,3,1,11,03,03,111,00,04,15,270,,06,01,010,12,13,06,292,00");
+    EXPECT_EQ(fake.satellites.clears, 1);
+    EXPECT_EQ(fake.satellites.records[1], (R{4, 15, 270, 0})); // empty SNR: not tracked
+    EXPECT_EQ(fake.satellites.records[2], (R{6, 1, 10, 12}));
+    feed("$GPGSV,3,2,11,14,25,170,00,16,57,208,39,18,67,296,40,19,40,246,00");
+    EXPECT_EQ(fake.satellites.updates, 0);
+    feed("$GPGSV,3,3,11,22,42,067,42,24,14,311,43");
+    EXPECT_EQ(fake.satellites.updates, 1);
+    EXPECT_EQ(fake.satellites.records[8], (R{22, 42, 67, 42}));
+    EXPECT_EQ(fake.satellites.records[9], (R{24, 14, 311, 43}));
+    EXPECT_EQ(fake.satellites.records[10], R{}); // cleared by message 1, not refilled
+    EXPECT_EQ(fake.satellites.records[0], (R{3, 3, 111, 0}));
+
+    // A fourth message finds no slot; absurd message numbers change nothing.
+    const auto before = fake.satellites.records;
+    feed("$GPGSV,4,4,16,30,10,100,20");
+    feed("$GPGSV,9,2147483647,16,30,10,100,20");
+    feed("$GPGSV,9,-2147483648,16,30,10,100,20");
+    EXPECT_EQ(fake.satellites.records, before);
+    EXPECT_EQ(fake.satellites.clears, 1);
+
+    // A satellite with a missing field (a cut sentence) is skipped.
+    feed("$GPGSV,1,1,02,07,10,100");
+    EXPECT_EQ(fake.satellites.records[0], R{});
+    EXPECT_EQ(fake.satellites.updates, 3); // 3 of 3, 4 of 4, 1 of 1
+}
+
+TEST_F(Handlers, ConnectionClosedResetsTheDisplay) {
+    feed("$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W");
+    feed("$GPGSA,A,3,,,,,,,,,,,,,,,");
+    feed("$GPGSV,1,1,01,03,03,111,40");
+    gps.connectionClosed();
+    EXPECT_EQ(fake.utc.text, "");
+    for (FakeField* field : {&fake.latitude, &fake.longitude, &fake.cog, &fake.sog, &fake.fix})
+        EXPECT_FALSE(field->value);
+    EXPECT_EQ(fake.fix.text, "");
+    EXPECT_EQ(fake.dataReady.state(), 0);
+    EXPECT_FALSE(fake.compass.enabled);
+    EXPECT_EQ(fake.satellites.resets, 1);
+    EXPECT_EQ(gps.fix(), 0);
+    EXPECT_EQ(gps.sog(), 0.0f);
+    EXPECT_FLOAT_EQ(gps.cog(), 84.4f); // the course is kept
+}
+
+TEST_F(Handlers, FormatUtcToLocal) {
+    const struct {
+        std::optional<std::string> in;
+        QString out;
+    } rows[] = {{"123519", "12:35:19"},
+                {"123519.123", "12:35:19"},
+                {"", ""},
+                {std::nullopt, ""},
+                {"1235", ""}};
+    for (const auto& row : rows)
+        EXPECT_EQ(GPSController::formatUtcToLocal(row.in), row.out) << row.in.value_or("(none)");
+}
+
+TEST_F(Handlers, ActionsWithoutALink) {
+    // No port accepted yet: the settings open, no command is given.
+    gps.onGPSConnect();
+    EXPECT_EQ(fake.settings.opens, 1);
+    EXPECT_EQ(gps.threadCommand(), GPSController::kCommandNone);
+    EXPECT_GE(fake.window.fronts, 1);
+
+    gps.closeConnection();
+    EXPECT_EQ(gps.threadCommand(), GPSController::kCommandNone);
+
+    gps.onGPSSettingsChange(); // nothing selected
+    EXPECT_EQ(gps.threadCommand(), GPSController::kCommandNone);
+    fake.settings.selectedPort = "/dev/null";
+    fake.settings.selectedRate = "4800";
+    gps.onGPSSettingsChange();
+    EXPECT_EQ(gps.threadCommand(), GPSController::kCommandConnect);
+
+    EXPECT_TRUE(gps.validateConnectMenuItem());
+    fake.settings.hasPorts = false;
+    EXPECT_FALSE(gps.validateConnectMenuItem());
+}
+
+TEST_F(Handlers, WindowKeepsTheProportionsOfItsMinimumSize) {
+    fake.window.minimum = QSizeF(400, 200);
+    EXPECT_EQ(gps.windowWillResize(QSizeF(800, 123)), QSizeF(800, 400));
+    EXPECT_EQ(gps.windowWillResize(QSizeF(500, 9000)), QSizeF(500, 250));
+    gps.windowDidResize();
+    for (FakeField* field : {&fake.utc, &fake.utcLabel, &fake.latitude, &fake.latitudeLabel,
+                             &fake.longitude, &fake.longitudeLabel, &fake.cog, &fake.cogLabel,
+                             &fake.sog, &fake.sogLabel, &fake.fix, &fake.fixLabel})
+        EXPECT_EQ(field->fits, 1);
+}
+
+} // namespace

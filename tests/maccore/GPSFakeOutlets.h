@@ -1,0 +1,212 @@
+#pragma once
+// Recording fakes of every outlet of GPSController, for the controller tests.
+// Texts come back as "[KEY]" so a test sees which message key was used.
+#include "GPSOutlets.h"
+
+#include <QCoreApplication>
+#include <QString>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+struct FakeField : GPSFieldOutlet {
+    void setStringValue(const QString& t) override {
+        text = t;
+        value.reset();
+        ++sets;
+    }
+    void setObjectValue(std::optional<float> v) override {
+        value = v;
+        text.clear();
+        ++sets;
+    }
+    void sizeTextToFit() override { ++fits; }
+    QString text;
+    std::optional<float> value;
+    int sets = 0;
+    int fits = 0;
+};
+
+struct FakeUnits : GPSSpeedUnitsOutlet {
+    void setUnits(unsigned u) override { units = u; }
+    std::optional<unsigned> units;
+};
+
+struct FakeCompass : GPSCompassOutlet {
+    void setRange(int d) override { range = d; }
+    void setHeading(unsigned d) override {
+        heading = d;
+        enabled = true;
+    }
+    void disable() override {
+        enabled = false;
+        ++disables;
+    }
+    int range = 120;
+    std::optional<unsigned> heading;
+    bool enabled = false;
+    int disables = 0;
+};
+
+struct FakeDataReady : GPSDataReadyOutlet {
+    void drawDataReady(int s) override { states.push_back(s); }
+    int state() const { return states.empty() ? -1 : states.back(); }
+    std::vector<int> states;
+};
+
+struct FakeSatellites : GPSSatelliteOutlet {
+    struct Record {
+        int number = 0, elevation = 0, degrees = 0, strength = 0;
+        bool operator==(const Record&) const = default;
+    };
+    void clear() override {
+        records.fill({});
+        ++clears;
+    }
+    bool setSatellite(int slot, int n, int e, int d, int s) override {
+        if (slot < 0 || slot >= 12) return false;
+        records[static_cast<std::size_t>(slot)] = {n, e, d, s};
+        return true;
+    }
+    void update() override { ++updates; }
+    void setMeters(bool m) override { meters = m; }
+    void setDop(float p, float h, float v) override { dop = {p, h, v}; }
+    void setAltitude(float f) override { altitude = f; }
+    void reset() override {
+        records.fill({});
+        ++resets;
+    }
+    std::array<Record, 12> records{};
+    std::optional<std::array<float, 3>> dop;
+    std::optional<float> altitude;
+    std::optional<bool> meters;
+    int clears = 0, updates = 0, resets = 0;
+};
+
+struct FakeMonitor : GPSMonitorOutlet {
+    struct Entry {
+        QString text;
+        bool recognised;
+        bool operator==(const Entry&) const = default;
+    };
+    void append(const QString& t, bool r) override { entries.push_back({t, r}); }
+    bool contains(const QString& t) const {
+        for (const auto& e : entries)
+            if (e.text == t) return true;
+        return false;
+    }
+    std::vector<Entry> entries;
+};
+
+struct FakeWindow : GPSWindowOutlet {
+    void center() override { ++centers; }
+    void makeKeyAndOrderFront() override { ++fronts; }
+    void close() override { ++closes; }
+    QSizeF minSize() const override { return minimum; }
+    void beep() override { ++beeps; }
+    void showMessageWithKey(const QString& key, const QString& info) override {
+        sheets.push_back({key, info});
+    }
+    QSizeF minimum{400, 200};
+    int centers = 0, fronts = 0, closes = 0, beeps = 0;
+    std::vector<std::pair<QString, QString>> sheets;
+};
+
+struct FakeTexts : GPSTextsOutlet {
+    QString localizedStringWithKey(const QString& key) const override { return u'[' + key + u']'; }
+};
+
+struct FakeSettings : GPSSettingsOutlet {
+    bool canConnect() const override { return hasPorts; }
+    std::optional<QString> port() const override { return acceptedPort; }
+    std::optional<QString> rate() const override { return acceptedRate; }
+    unsigned units() const override { return unitCode; }
+    bool getGPSSettingsSelection() override {
+        if (!hasPorts || !selectedPort || !selectedRate) return false;
+        acceptedPort = selectedPort;
+        acceptedRate = selectedRate;
+        return true;
+    }
+    void open() override { ++opens; }
+    bool hasPorts = true;
+    std::optional<QString> acceptedPort, acceptedRate;
+    std::optional<QString> selectedPort, selectedRate;
+    unsigned unitCode = 0;
+    int opens = 0;
+};
+
+struct FakeOutlets {
+    FakeWindow window;
+    FakeField utcLabel, latitudeLabel, longitudeLabel, cogLabel, sogLabel, fixLabel;
+    FakeField utc, fix, latitude, longitude, cog, sog;
+    FakeUnits units;
+    FakeDataReady dataReady;
+    FakeCompass compass;
+    FakeSettings settings;
+    FakeSatellites satellites;
+    FakeMonitor monitor;
+    FakeTexts texts;
+
+    GPSOutlets outlets() {
+        GPSOutlets o;
+        o.gpsWindow = &window;
+        o.utcLabelField = &utcLabel;
+        o.latitudeLabelField = &latitudeLabel;
+        o.longitudeLabelField = &longitudeLabel;
+        o.cogLabelField = &cogLabel;
+        o.sogLabelField = &sogLabel;
+        o.fixLabelField = &fixLabel;
+        o.utcField = &utc;
+        o.fixField = &fix;
+        o.latitudeField = &latitude;
+        o.longitudeField = &longitude;
+        o.cogField = &cog;
+        o.sogField = &sog;
+        o.sogFormatter = &units;
+        o.dataReadyView = &dataReady;
+        o.compassView = &compass;
+        o.gpsSettingsController = &settings;
+        o.gpsSatelliteController = &satellites;
+        o.gpsMonitorController = &monitor;
+        o.texts = &texts;
+        return o;
+    }
+};
+
+// A sentence body ("$GPGGA,...") framed as a receiver sends it: "*hh\r\n".
+inline std::string framed(const std::string& body) {
+    unsigned sum = 0;
+    for (std::size_t i = 1; i < body.size(); ++i)
+        sum ^= static_cast<unsigned char>(body[i]);
+    char trailer[8];
+    std::snprintf(trailer, sizeof trailer, "*%02X\r\n", sum);
+    return body + trailer;
+}
+
+// One QCoreApplication for the whole test program.
+inline QCoreApplication& testApp() {
+    static int argc = 1;
+    static char name[] = "controller_test";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    return app;
+}
+
+// Runs the event loop until `done` holds or `limit` passes; answers `done()`.
+inline bool pumpUntil(const std::function<bool()>& done,
+                      std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+    testApp();
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}

@@ -1,0 +1,28 @@
+# Tests of fixwatch's GPS controller: handlers and fix state, connection states
+# on pseudo-terminals, and the headless decoder over the captures.
+if(TARGET fixwatch_controller)
+    set(_ctl ${CMAKE_CURRENT_LIST_DIR})
+    fix_add_gtest(controller_handlers_test
+        SOURCES ${_ctl}/GPSControllerHandlersTest.cpp ${_ctl}/GPSFieldValueTest.cpp
+        LIBS fixwatch_controller)
+    target_include_directories(controller_handlers_test PRIVATE ${_ctl})
+
+    if(EXISTS ${_ctl}/GPSControllerLinkTest.cpp)
+    fix_add_gtest(controller_link_test
+        SOURCES ${_ctl}/GPSControllerLinkTest.cpp
+        LIBS fixwatch_controller fixtest_support
+        LABELS serial)
+    target_include_directories(controller_link_test PRIVATE ${_ctl})
+    if(TARGET gpssim_harness)
+        target_link_libraries(controller_link_test PRIVATE gpssim_harness)
+        target_compile_definitions(controller_link_test PRIVATE FIX_HAVE_GPSSIM=1)
+    endif()
+    endif()
+
+    if(EXISTS ${_ctl}/GPSDecodeTest.cpp)
+    fix_add_gtest(controller_decode_test
+        SOURCES ${_ctl}/GPSDecodeTest.cpp
+        LIBS fixwatch_decode)
+    target_include_directories(controller_decode_test PRIVATE ${_ctl})
+    endif()
+endif()
