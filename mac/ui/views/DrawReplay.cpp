@@ -1,0 +1,105 @@
+#include "DrawReplay.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPaintDevice>
+#include <QPainterPath>
+
+namespace {
+
+// Qt draws nothing sensible at a font size of zero or less.
+constexpr float kSmallestFontSize = 1;
+
+QColor qtColour(Colour c) { return QColor(c.r, c.g, c.b, c.a); }
+
+// A rectangle of the view in Qt's top-down coordinates.
+QRectF flipped(const RectF& r, float viewHeight) {
+    return QRectF(r.x, viewHeight - r.y - r.height, r.width, r.height);
+}
+
+QPointF flipped(const PointF& p, float viewHeight) { return QPointF(p.x, viewHeight - p.y); }
+
+void applyPaint(QPainter& painter, const Paint& paint) {
+    if (paint.fill) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(qtColour(paint.colour));
+    } else {
+        painter.setPen(QPen(qtColour(paint.colour), paint.lineWidth, Qt::SolidLine, Qt::FlatCap,
+                            Qt::MiterJoin));
+        painter.setBrush(Qt::NoBrush);
+    }
+}
+
+struct Replayer {
+    QPainter& painter;
+    float height;
+
+    void operator()(const FillRect& p) const {
+        painter.fillRect(flipped(p.rect, height), qtColour(p.colour));
+    }
+
+    void operator()(const Path& p) const {
+        if (p.points.empty()) return;
+        QPainterPath path(flipped(p.points.front(), height));
+        for (std::size_t i = 1; i < p.points.size(); ++i)
+            path.lineTo(flipped(p.points[i], height));
+        if (p.closed || p.paint.fill) path.closeSubpath();
+        applyPaint(painter, p.paint);
+        painter.drawPath(path);
+    }
+
+    void operator()(const Oval& p) const {
+        applyPaint(painter, p.paint);
+        painter.drawEllipse(flipped(p.rect, height));
+    }
+
+    void operator()(const Arc& p) const {
+        const RectF box{p.centre.x - p.radius, p.centre.y - p.radius, 2 * p.radius, 2 * p.radius};
+        const QRectF square = flipped(box, height);
+        // Counterclockwise in the view stays counterclockwise on screen after the
+        // flip, which is also the sense of Qt's positive angles.
+        QPainterPath path;
+        path.arcMoveTo(square, p.startDegrees);
+        path.arcTo(square, p.startDegrees, p.endDegrees - p.startDegrees);
+        if (p.paint.fill) path.closeSubpath();
+        applyPaint(painter, p.paint);
+        painter.drawPath(path);
+    }
+
+    void operator()(const Text& p) const {
+        if (p.font.size < kSmallestFontSize || p.text.isEmpty()) return;
+        QPaintDevice* device = painter.device();
+        const QFont font = qtFont(p.font, device->logicalDpiY());
+        const QFontMetricsF metrics(font, device);
+        painter.setFont(font);
+        painter.setPen(qtColour(p.colour));
+        // The text's line box stands on `at`: its baseline is the descent above it.
+        painter.drawText(QPointF(p.at.x, height - p.at.y - metrics.descent()), p.text);
+    }
+};
+
+} // namespace
+
+QFont qtFont(const Font& font, qreal logicalDpi) {
+    QFont f = font.face == Font::Face::Label ? QFontDatabase::systemFont(QFontDatabase::GeneralFont)
+                                             : QFont(QStringLiteral("Helvetica"));
+    const qreal dpi = logicalDpi > 0 ? logicalDpi : 96;
+    f.setPointSizeF(std::max<qreal>(font.size, kSmallestFontSize) * 72.0 / dpi);
+    return f;
+}
+
+TextMeasure qtTextMeasure(const QPaintDevice* device) {
+    return [device](const QString& text, const Font& font) {
+        const QFontMetricsF metrics(qtFont(font, device->logicalDpiY()), device);
+        return SizeF{float(metrics.horizontalAdvance(text)), float(metrics.height())};
+    };
+}
+
+void replayDrawList(QPainter& painter, const DrawList& list, float viewHeight) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const Replayer replayer{painter, viewHeight};
+    for (const Primitive& p : list) std::visit(replayer, p);
+    painter.restore();
+}

@@ -1,0 +1,41 @@
+#include "SatelliteTable.h"
+
+Satellite* SatelliteTable::satellite(int index) {
+    // As unsigned, a negative index is out of range too.
+    if (static_cast<unsigned>(index) >= slots_.size()) return nullptr;
+    return &slots_[static_cast<unsigned>(index)];
+}
+
+const Satellite* SatelliteTable::satellite(int index) const {
+    return const_cast<SatelliteTable*>(this)->satellite(index);
+}
+
+void SatelliteTable::clear() {
+    for (Satellite& s : slots_) s.set(0, 0, 0, 0);
+}
+
+bool SatelliteTable::setDop(float pDop, float hDop, float vDop) {
+    if (pDop == pDop_ && hDop == hDop_ && vDop == vDop_) return false;
+    pDop_ = pDop;
+    hDop_ = hDop;
+    vDop_ = vDop;
+    return true;
+}
+
+bool SatelliteTable::setAltitude(float feet) {
+    if (feet == altitude_) return false;
+    altitude_ = feet;
+    return true;
+}
+
+bool SatelliteTable::setMeters(bool meters) {
+    if (meters == meters_) return false;
+    meters_ = meters;
+    return true;
+}
+
+void SatelliteTable::reset() {
+    clear();
+    setAltitude(0);
+    setDop(0, 0, 0);
+}

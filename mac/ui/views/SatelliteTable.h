@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Satellite.h"
+#include "SatelliteOutlet.h"
+
+#include <array>
+
+// What the satellite drawer shows: twelve satellite slots, the dilution of
+// precision, the altitude in feet and the unit of the texts. Setters answer
+// whether the picture changed, so the drawer redraws only then.
+class SatelliteTable {
+public:
+    static constexpr int kSlots = SatelliteOutlet::kSlots;
+    // Metres to feet.
+    static constexpr float kFeetPerMetre = 3.2808399f;
+    // Estimated horizontal position error per unit of HDOP, in feet.
+    static constexpr float kFeetOfErrorPerHdop = 24.5f;
+
+    // The record of a slot, or nullptr outside 0..11.
+    Satellite* satellite(int index);
+    const Satellite* satellite(int index) const;
+
+    void clear();
+    bool setDop(float pDop, float hDop, float vDop);
+    bool setAltitude(float feet);
+    bool setMeters(bool meters);
+    // clear, then altitude and dilution values 0.
+    void reset();
+
+    float pDop() const { return pDop_; }
+    float hDop() const { return hDop_; }
+    float vDop() const { return vDop_; }
+    float altitude() const { return altitude_; }
+    bool meters() const { return meters_; }
+    // Estimated horizontal position error, in feet.
+    float epe() const { return hDop_ * kFeetOfErrorPerHdop; }
+
+private:
+    std::array<Satellite, kSlots> slots_{};
+    float pDop_ = 0;
+    float hDop_ = 0;
+    float vDop_ = 0;
+    float altitude_ = 0;
+    bool meters_ = false;
+};

@@ -1,0 +1,197 @@
+#include "CompassTape.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// Fixed text sizes: 6 points per character at every font size, 12 high.
+SizeF fixedMeasure(const QString& text, const Font&) {
+    return SizeF{6.0f * float(text.size()), 12.0f};
+}
+
+// A 180 x 30 tape: with a range of 90 each degree is 2 points wide.
+constexpr RectF kTape{0, 0, 180, 30};
+
+template <class T> std::vector<T> only(const DrawList& list) {
+    std::vector<T> out;
+    for (const Primitive& p : list)
+        if (const T* v = std::get_if<T>(&p)) out.push_back(*v);
+    return out;
+}
+
+struct Tick {
+    float x;
+    float top;
+    bool operator==(const Tick&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Tick& t) {
+    return out << "tick at " << t.x << " to " << t.top;
+}
+
+// The ticks of a draw list: open black paths of two points standing on the bottom.
+std::vector<Tick> ticks(const DrawList& list) {
+    std::vector<Tick> out;
+    for (const Path& p : only<Path>(list))
+        if (!p.closed && p.points.size() == 2) out.push_back({p.points[0].x, p.points[1].y});
+    return out;
+}
+
+CompassTape tapeAt(unsigned heading, int range) {
+    CompassTape tape;
+    tape.setRange(range);
+    tape.setHeading(heading);
+    return tape;
+}
+
+TEST(CompassTape, HeadingZeroRange90LabelsAndTicks) {
+    const DrawList list = tapeAt(0, 90).draw(kTape, fixedMeasure);
+
+    // Labels: "330" at -30 degrees (x = 15 * 2), "-N-" at 0 (x = 45 * 2), "030" at 30.
+    // A bearing's font is 6 points smaller than the tape and stands 3 points up; a
+    // cardinal letter's 3 smaller, 1 up.
+    const std::vector<Text> expected = {
+        {"330", {30 - 9, 3}, {Font::Face::Label, 24}, Colour::black()},
+        {"-N-", {90 - 9, 1}, {Font::Face::Label, 27}, Colour::black()},
+        {"030", {150 - 9, 3}, {Font::Face::Label, 24}, Colour::black()},
+    };
+    EXPECT_EQ(only<Text>(list), expected);
+
+    // Angles -45 .. 40 in steps of 5: long ticks (a third of the height) at the
+    // multiples of 10 that are not multiples of 30, short ones (a sixth) elsewhere.
+    std::vector<Tick> want;
+    for (int a = -45; a < 45; a += 5) {
+        const int d = (a + 360) % 360;
+        const bool longTick = d % 10 == 0 && d % 30 != 0;
+        want.push_back({float((a + 45) * 2), longTick ? 10.0f : 5.0f});
+    }
+    EXPECT_EQ(ticks(list), want);
+    // Spot checks of the table above, named by bearing.
+    EXPECT_EQ(want[1], (Tick{10, 10}));   // 320: long
+    EXPECT_EQ(want[3], (Tick{30, 5}));    // 330: short, under its label
+    EXPECT_EQ(want[9], (Tick{90, 5}));    // 0: short, under "-N-"
+    EXPECT_EQ(want[11], (Tick{110, 10})); // 10: long
+
+    // Ticks are black and 2 wide.
+    for (const Path& p : only<Path>(list))
+        if (!p.closed) {
+            EXPECT_EQ(p.paint, Paint::stroked(Colour::black(), 2)) << p;
+        }
+}
+
+TEST(CompassTape, OrderBackgroundThenTapeThenPointerAndFrame) {
+    const DrawList list = tapeAt(0, 90).draw(kTape, fixedMeasure);
+    ASSERT_GE(list.size(), 3u);
+    EXPECT_EQ(list.front(), Primitive(FillRect{kTape, Colour::white()}));
+
+    const Path pointer{{{82.5f, 0}, {90, 10}, {97.5f, 0}}, true, Paint::filled(Colour::black())};
+    EXPECT_EQ(list[list.size() - 2], Primitive(pointer));
+
+    const Path frame{
+        {{0, 0}, {180, 0}, {180, 30}, {0, 30}}, true, Paint::stroked(Colour::controlShadow(), 2)};
+    EXPECT_EQ(list.back(), Primitive(frame));
+}
+
+TEST(CompassTape, HeadingUnderThePointerIsCentred) {
+    struct Case {
+        const char* legend;
+        unsigned heading;
+        float variation;
+        QString label;
+    };
+    const Case cases[] = {
+        {"south", 180, 0, "-S-"},
+        {"east", 90, 0, "-E-"},
+        {"west", 270, 0, "-W-"},
+        {"bearing 120", 120, 0, "120"},
+        {"variation 10.7 counts as 10", 130, 10.7f, "120"},
+        {"negative variation", 110, -10.2f, "120"},
+    };
+    for (const Case& c : cases) {
+        CompassTape tape = tapeAt(c.heading, 90);
+        tape.setVariation(c.variation);
+        const DrawList list = tape.draw(kTape, fixedMeasure);
+        const auto labels = only<Text>(list);
+        const auto centre = std::find_if(labels.begin(), labels.end(),
+                                         [](const Text& t) { return t.at.x == 90 - 9; });
+        ASSERT_NE(centre, labels.end()) << c.legend;
+        EXPECT_EQ(centre->text, c.label) << c.legend;
+    }
+}
+
+TEST(CompassTape, OffsetRectangleShiftsEverything) {
+    const RectF r{10, 5, 180, 30};
+    const DrawList list = tapeAt(0, 90).draw(r, fixedMeasure);
+    const auto labels = only<Text>(list);
+    ASSERT_EQ(labels.size(), 3u);
+    EXPECT_EQ(labels[1].at, (PointF{10 + 90 - 9, 5 + 1}));
+    const auto t = ticks(list);
+    ASSERT_FALSE(t.empty());
+    EXPECT_EQ(t.front(), (Tick{10, 5 + 5}));
+}
+
+TEST(CompassTape, EmptyOrNegativeRangeDrawsOnlyBackgroundPointerAndFrame) {
+    for (int range : {0, -1, -90}) {
+        const DrawList list = tapeAt(0, range).draw(kTape, fixedMeasure);
+        ASSERT_EQ(list.size(), 3u) << "range " << range;
+        EXPECT_TRUE(std::holds_alternative<FillRect>(list[0])) << "range " << range;
+        EXPECT_TRUE(only<Text>(list).empty()) << "range " << range;
+        EXPECT_TRUE(ticks(list).empty()) << "range " << range;
+    }
+}
+
+TEST(CompassTape, WideRangeWrapsBearingsIntoZeroTo359) {
+    // 720 degrees from -360: every label is a bearing 0..359, each one twice.
+    const DrawList list = tapeAt(0, 720).draw(kTape, fixedMeasure);
+    const auto labels = only<Text>(list);
+    EXPECT_EQ(labels.size(), 24u);
+    for (const Text& t : labels)
+        EXPECT_TRUE(t.text.startsWith('-') || t.text.toInt() < 360) << t;
+}
+
+TEST(CompassTape, DrawsNothingUntilEnabled) {
+    CompassTape tape;
+    EXPECT_TRUE(tape.draw(kTape, fixedMeasure).empty());
+    // A range stored while disabled does not enable the tape.
+    EXPECT_TRUE(tape.setRange(90));
+    EXPECT_TRUE(tape.draw(kTape, fixedMeasure).empty());
+    EXPECT_TRUE(tape.setHeading(0)); // equal to the initial heading, but enables
+    EXPECT_FALSE(tape.draw(kTape, fixedMeasure).empty());
+    EXPECT_TRUE(tape.disable());
+    EXPECT_TRUE(tape.draw(kTape, fixedMeasure).empty());
+}
+
+TEST(CompassTape, SettersAnswerWhetherThePictureChanged) {
+    CompassTape tape;
+    EXPECT_TRUE(tape.setHeading(42));
+    EXPECT_FALSE(tape.setHeading(42)); // same heading while enabled
+    EXPECT_TRUE(tape.setHeading(43));
+    EXPECT_FALSE(tape.setVariation(0));
+    EXPECT_TRUE(tape.setVariation(1.5f));
+    EXPECT_TRUE(tape.disable());
+    EXPECT_TRUE(tape.setHeading(43)); // same heading, but it was disabled
+    EXPECT_TRUE(tape.enabled());
+    EXPECT_TRUE(tape.disable());
+    EXPECT_TRUE(tape.setVariation(1.5f)); // same variation re-enables too
+    EXPECT_TRUE(tape.enabled());
+    EXPECT_FALSE(tape.setRange(CompassTape::kDefaultRange));
+    EXPECT_TRUE(tape.setRange(90));
+    EXPECT_FALSE(tape.setRange(90));
+}
+
+TEST(CompassTape, HugeHeadingAndWildVariationStayInRange) {
+    // No signed overflow for a heading above 2^31, and a variation that is not a
+    // number counts as none.
+    CompassTape tape = tapeAt(4294967295u, 90);
+    tape.setVariation(std::numeric_limits<float>::quiet_NaN());
+    const auto labels = only<Text>(tape.draw(kTape, fixedMeasure));
+    EXPECT_EQ(labels.size(), 3u);
+    for (const Text& t : labels) {
+        EXPECT_TRUE(t.text.startsWith('-') || t.text.toInt() < 360) << t;
+    }
+}
+
+} // namespace

@@ -1,0 +1,154 @@
+#include "DrawReplay.h"
+#include "NSCompassView.h"
+#include "NSDataReadyView.h"
+#include "NSSatelliteView.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void ensureApplication() {
+    static int argc = 1;
+    static char name[] = "views_test";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed: widgets of every test may outlive any one test.
+    if (QApplication::instance() == nullptr) new QApplication(argc, argv);
+}
+
+QImage replayed(const DrawList& list, int width, int height) {
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    replayDrawList(painter, list, float(height));
+    painter.end();
+    return image;
+}
+
+// Rows of the image (top-down) in which some pixel is not white.
+std::vector<int> inkedRows(const QImage& image) {
+    std::vector<int> rows;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != qRgb(255, 255, 255)) {
+                rows.push_back(y);
+                break;
+            }
+    return rows;
+}
+
+TEST(DrawReplay, BottomOfTheViewIsTheBottomOfTheImage) {
+    ensureApplication();
+    // A band 10 high on the view's bottom edge fills image rows 40..49.
+    const QImage image = replayed({FillRect{{0, 0, 100, 10}, Colour::red()}}, 100, 50);
+    EXPECT_EQ(image.pixel(50, 49), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(50, 40), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(50, 39), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(50, 0), qRgb(255, 255, 255));
+}
+
+TEST(DrawReplay, PathsOvalsArcsAndTextFlipToo) {
+    ensureApplication();
+    // A triangle standing on the bottom edge, pointing up.
+    const QImage tri = replayed(
+        {Path{{{10, 0}, {50, 40}, {90, 0}}, true, Paint::filled(Colour::black())}}, 100, 50);
+    EXPECT_EQ(tri.pixel(50, 48), qRgb(0, 0, 0));
+    EXPECT_EQ(tri.pixel(50, 5), qRgb(255, 255, 255));
+    EXPECT_EQ(tri.pixel(12, 48), qRgb(0, 0, 0));
+
+    // An oval in the lower-left quarter of the view lands in the image's lower left.
+    const QImage oval = replayed({Oval{{0, 0, 50, 25}, Paint::filled(Colour::green())}}, 100, 50);
+    EXPECT_EQ(oval.pixel(25, 37), qRgb(0, 255, 0));
+    EXPECT_EQ(oval.pixel(25, 12), qRgb(255, 255, 255));
+    EXPECT_EQ(oval.pixel(75, 37), qRgb(255, 255, 255));
+
+    // A filled arc centred low in the view.
+    const QImage arc = replayed({Arc{{50, 10}, 8, 0, 359, Paint::filled(Colour::red())}}, 100, 50);
+    EXPECT_EQ(arc.pixel(50, 40), qRgb(255, 0, 0));
+    EXPECT_EQ(arc.pixel(50, 10), qRgb(255, 255, 255));
+
+    // A text standing on the bottom edge inks only the lower rows.
+    const QImage text =
+        replayed({Text{"Wg", {2, 0}, Font{Font::Face::Default, 12}, Colour::black()}}, 100, 50);
+    const auto rows = inkedRows(text);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_GE(rows.front(), 50 - 16);
+    EXPECT_LE(rows.back(), 49);
+}
+
+TEST(DrawReplay, FontSizesAreDevicePixels) {
+    ensureApplication();
+    // At any resolution a 20-point drawing font is about 20 pixels tall.
+    for (qreal dpi : {72.0, 96.0, 144.0}) {
+        QImage device(10, 10, QImage::Format_ARGB32);
+        device.setDotsPerMeterX(qRound(dpi / 0.0254));
+        device.setDotsPerMeterY(qRound(dpi / 0.0254));
+        const SizeF size = qtTextMeasure(&device)("Mg", Font{Font::Face::Default, 20});
+        EXPECT_GT(size.height, 18) << "dpi " << dpi;
+        EXPECT_LT(size.height, 30) << "dpi " << dpi;
+    }
+}
+
+TEST(DrawReplay, ViewsRenderTheirPictures) {
+    ensureApplication();
+    NSDataReadyView lamp;
+    lamp.resize(20, 20);
+    lamp.drawDataReady(DataReadyOutlet::kDecoded);
+    QImage lampImage(20, 20, QImage::Format_ARGB32);
+    lampImage.fill(Qt::white);
+    lamp.render(&lampImage);
+    // Between the centre dot and the ring: green.
+    EXPECT_EQ(lampImage.pixel(14, 10), qRgb(0, 255, 0));
+
+    NSCompassView compass;
+    compass.resize(180, 30);
+    compass.setRange(90);
+    compass.setHeading(0);
+    QImage compassImage(180, 30, QImage::Format_ARGB32);
+    compassImage.fill(Qt::red);
+    compass.render(&compassImage);
+    // The pointer at the centre of the bottom edge is black; the top corners white.
+    EXPECT_EQ(compassImage.pixel(90, 27), qRgb(0, 0, 0));
+    EXPECT_EQ(compassImage.pixel(60, 3), qRgb(255, 255, 255));
+
+    NSSatelliteView sky;
+    sky.resize(480, 216);
+    QImage skyImage(480, 216, QImage::Format_ARGB32);
+    skyImage.fill(Qt::white);
+    sky.render(&skyImage);
+    // The horizon circle's leftmost point (view (16, 108)) is drawn.
+    EXPECT_LT(qGray(skyImage.pixel(16, 216 - 108)), 200);
+}
+
+TEST(DrawListWidget, RedrawsOnlyWhenThePictureChanges) {
+    ensureApplication();
+    NSDataReadyView lamp;
+    lamp.resize(20, 20);
+    lamp.drawList();
+    const int before = lamp.rebuildCount();
+    // Two sentences of the same kind in a row: one redraw.
+    lamp.drawDataReady(2);
+    lamp.drawList();
+    lamp.drawDataReady(2);
+    lamp.drawList();
+    EXPECT_EQ(lamp.rebuildCount(), before + 1);
+
+    NSCompassView compass;
+    compass.resize(180, 30);
+    compass.setHeading(10);
+    compass.drawList();
+    const int compassBefore = compass.rebuildCount();
+    compass.setHeading(10);
+    compass.drawList();
+    EXPECT_EQ(compass.rebuildCount(), compassBefore);
+    compass.disable();
+    EXPECT_TRUE(compass.drawList().empty());
+    compass.setHeading(10);
+    EXPECT_FALSE(compass.drawList().empty());
+    EXPECT_EQ(compass.rebuildCount(), compassBefore + 2);
+}
+
+} // namespace

@@ -1,0 +1,206 @@
+#include "SatelliteSky.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+// Satellite labels are two characters: 14 x 15 points.
+SizeF fixedMeasure(const QString& text, const Font&) {
+    return SizeF{7.0f * float(text.size()), 15.0f};
+}
+
+// A view 216 high: the plot's diameter H is 180.
+constexpr SizeF kView{480, 216};
+constexpr float H = 180;
+const SatelliteLabels kLabels{"HDOP", "HPE", "ALT"};
+
+template <class T> std::vector<T> only(const DrawList& list) {
+    std::vector<T> out;
+    for (const Primitive& p : list)
+        if (const T* v = std::get_if<T>(&p)) out.push_back(*v);
+    return out;
+}
+
+DrawList draw(const SatelliteTable& table) {
+    return drawSatelliteSky(table, kView, kLabels, fixedMeasure);
+}
+
+// The list drawn for one satellite: what follows the fixed part of the picture.
+DrawList satelliteOnly(const DrawList& list) {
+    constexpr std::size_t kFixed = 9; // 3 texts, 2 rings, 4 letters
+    return DrawList(list.begin() + std::min(kFixed, list.size()), list.end());
+}
+
+Text plain(QString text, PointF at) {
+    return Text{std::move(text), at, Font{}, Colour::black()};
+}
+Text label(QString text, PointF at) {
+    return Text{std::move(text), at, Font{Font::Face::Label, 12}, Colour::black()};
+}
+
+TEST(SatelliteSky, EmptyTableDrawsTextsRingsAndLetters) {
+    const SatelliteTable table;
+    const DrawList want = {
+        plain("HDOP  0.0", {H + 20, H + 20}),
+        plain("HPE 0'", {H + 90, H + 20}),
+        plain("ALT 0'", {H + 160, H + 20}),
+        Oval{{16 + H / 4, 18 + H / 4, H / 2, H / 2}, Paint::stroked(Colour::black(), 1)},
+        Oval{{16, 18, H, H}, Paint::stroked(Colour::black(), 1)},
+        plain("N", {H / 2 + 12, H + 18}),
+        plain("S", {H / 2 + 12, 0}),
+        plain("W", {0, H / 2 + 12}),
+        plain("E", {H + 20, H / 2 + 12}),
+    };
+    EXPECT_EQ(draw(table), want);
+}
+
+TEST(SatelliteSky, TextsInFeetAndMetres) {
+    struct Case {
+        const char* legend;
+        float hDop;
+        float altitudeFeet;
+        bool meters;
+        QString hdop, hpe, alt;
+    };
+    const float feet100m = 100 * SatelliteTable::kFeetPerMetre; // 328.083984 in floats
+    const Case cases[] = {
+        {"HDOP 1.2 in feet", 1.2f, 0, false, "HDOP  1.2", "HPE 29'", "ALT 0'"},
+        {"HDOP 1.2 in metres", 1.2f, 0, true, "HDOP  1.2", "HPE 8m", "ALT 0m"},
+        {"100 m in feet", 0, feet100m, false, "HDOP  0.0", "HPE 0'", "ALT 328'"},
+        {"100 m in metres", 0, feet100m, true, "HDOP  0.0", "HPE 0m", "ALT 100m"},
+        {"below sea level", 0, -50.7f, false, "HDOP  0.0", "HPE 0'", "ALT -50'"},
+        {"two-digit HDOP", 12.34f, 0, false, "HDOP 12.3", "HPE 302'", "ALT 0'"},
+        {"absurd altitude saturates", 0, 1e30f, false, "HDOP  0.0", "HPE 0'", "ALT 2147483520'"},
+    };
+    for (const Case& c : cases) {
+        SatelliteTable table;
+        table.setDop(0, c.hDop, 0);
+        table.setAltitude(c.altitudeFeet);
+        table.setMeters(c.meters);
+        const auto texts = only<Text>(draw(table));
+        ASSERT_GE(texts.size(), 3u) << c.legend;
+        EXPECT_EQ(texts[0].text, c.hdop) << c.legend;
+        EXPECT_EQ(texts[1].text, c.hpe) << c.legend;
+        EXPECT_EQ(texts[2].text, c.alt) << c.legend;
+    }
+}
+
+TEST(SatelliteSky, MarkerPlacedByAzimuthAndElevation) {
+    struct Case {
+        const char* legend;
+        int elevation;
+        int azimuth;
+        PointF box; // lower-left corner of the marker box
+    };
+    // The box stands half a label up and right of the satellite's point p.
+    const Case cases[] = {
+        {"zenith, any azimuth", 90, 123, {H / 2 + 7, H / 2 + 7.5f}},
+        {"horizon east", 0, 90, {H + 7, H / 2 + 7.5f}},
+        {"horizon north", 0, 0, {H / 2 + 7, H + 7.5f}},
+        {"horizon west", 0, 270, {0 + 7, H / 2 + 7.5f}},
+        {"45 degrees south", 45, 180, {H / 2 + 7, H / 4 + 7.5f}},
+    };
+    for (const Case& c : cases) {
+        SatelliteTable table;
+        table.satellite(0)->set(7, c.elevation, c.azimuth, 40);
+        const auto boxes = only<FillRect>(satelliteOnly(draw(table)));
+        ASSERT_EQ(boxes.size(), 3u) << c.legend; // marker, column label box, bar
+        EXPECT_NEAR(boxes[0].rect.x, c.box.x, 1e-3) << c.legend;
+        EXPECT_NEAR(boxes[0].rect.y, c.box.y, 1e-3) << c.legend;
+        EXPECT_EQ(boxes[0].rect.width, 14) << c.legend;
+        EXPECT_EQ(boxes[0].rect.height, 15) << c.legend;
+    }
+}
+
+TEST(SatelliteSky, MarkerAndColumnOfOneSatellite) {
+    SatelliteTable table;
+    table.satellite(3)->set(5, 90, 0, 45);
+    // Column of slot 3: x = H + 30 + 3 * (14 + 2); a strength of 45 is half the plot.
+    const float x = H + 30 + 3 * 16;
+    const DrawList want = {
+        FillRect{{H / 2 + 7, H / 2 + 7.5f, 14, 15}, Colour::green()},
+        label("05", {H / 2 + 7, H / 2 + 7.5f}),
+        FillRect{{x, 0, 14, 15}, Colour::green()},
+        label("05", {x, 0}),
+        FillRect{{x, 17, 14, H / 2}, Colour::green()},
+    };
+    EXPECT_EQ(satelliteOnly(draw(table)), want);
+}
+
+TEST(SatelliteSky, StrengthZeroIsRedWithNoBarAndOneIsGreen) {
+    struct Case {
+        const char* legend;
+        int strength;
+        Colour colour;
+        float bar;
+    };
+    const Case cases[] = {
+        {"not tracked", 0, Colour::red(), 0},
+        {"weakest", 1, Colour::green(), H / 90},
+        {"garbled negative", -5, Colour::red(), 0},
+    };
+    for (const Case& c : cases) {
+        SatelliteTable table;
+        table.satellite(0)->set(12, 30, 200, c.strength);
+        const auto boxes = only<FillRect>(satelliteOnly(draw(table)));
+        ASSERT_EQ(boxes.size(), 3u) << c.legend;
+        for (const FillRect& b : boxes)
+            EXPECT_EQ(b.colour, c.colour) << c.legend << ' ' << b;
+        EXPECT_EQ(boxes[2].rect.height, c.bar) << c.legend;
+    }
+}
+
+TEST(SatelliteSky, SlotsKeepTheirColumnsAndSkipEmptyOnes) {
+    SatelliteTable table;
+    table.satellite(0)->set(2, 10, 10, 30);
+    table.satellite(1)->set(0, 50, 50, 50);    // empty slot: nothing at all
+    table.satellite(2)->set(14, -3, 100, 20);  // below the horizon: a column only
+    table.satellite(11)->set(131, 20, 300, 0); // three digits are wider
+    const DrawList list = satelliteOnly(draw(table));
+
+    std::vector<std::pair<QString, PointF>> columns;
+    for (const Text& t : only<Text>(list))
+        if (t.at.y == 0) columns.push_back({t.text, t.at});
+    ASSERT_EQ(columns.size(), 3u);
+    EXPECT_EQ(columns[0], std::make_pair(QString("02"), PointF{H + 30, 0}));
+    EXPECT_EQ(columns[1], std::make_pair(QString("14"), PointF{H + 30 + 2 * 16, 0}));
+    // The last slot's column uses its own label width: 21 + 2.
+    EXPECT_EQ(columns[2], std::make_pair(QString("131"), PointF{H + 30 + 11 * 23, 0}));
+
+    // Markers: slots 0 and 11 only (labels drawn above the bottom edge).
+    int markers = 0;
+    for (const Text& t : only<Text>(list))
+        markers += t.at.y > 0;
+    EXPECT_EQ(markers, 2);
+}
+
+TEST(SatelliteTable, SlotsAndValues) {
+    SatelliteTable table;
+    for (int bad : {-1, 12, 13, -2147483647 - 1})
+        EXPECT_EQ(table.satellite(bad), nullptr) << bad;
+    ASSERT_NE(table.satellite(0), nullptr);
+    ASSERT_NE(table.satellite(11), nullptr);
+
+    table.satellite(11)->set(31, 45, 270, 38);
+    EXPECT_EQ(table.satellite(11)->degrees(), 270);
+    table.clear();
+    EXPECT_EQ(*table.satellite(11), Satellite{});
+
+    EXPECT_TRUE(table.setDop(2.0f, 1.2f, 1.6f));
+    EXPECT_FALSE(table.setDop(2.0f, 1.2f, 1.6f));
+    EXPECT_FLOAT_EQ(table.epe(), 29.4f);
+    EXPECT_TRUE(table.setAltitude(328.1f));
+    EXPECT_FALSE(table.setAltitude(328.1f));
+
+    table.satellite(4)->set(9, 1, 2, 3);
+    table.reset();
+    EXPECT_EQ(*table.satellite(4), Satellite{});
+    EXPECT_EQ(table.altitude(), 0);
+    EXPECT_EQ(table.pDop(), 0);
+    EXPECT_EQ(table.hDop(), 0);
+    EXPECT_EQ(table.vDop(), 0);
+}
+
+} // namespace
