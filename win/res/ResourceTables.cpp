@@ -1,0 +1,97 @@
+#include "ResourceTables.h"
+
+#include "ResourceIds.h"
+
+namespace fixres {
+namespace {
+
+using K = ControlKind;
+constexpr bool H = true; // hidden
+constexpr bool D = true; // disabled
+constexpr bool T = true; // tab stop
+
+// Setup panel: port and rate lists, Start GPS, receiver commands, and the
+// engineering controls that the template creates hidden.
+constexpr ControlTemplate kSetupControls[] = {
+    {K::Static, IDC_STATIC, "COM Port :", 8, 1, 38, 9, false, false, false, false},
+    {K::Static, IDC_STATIC, "Baud Rate :", 7, 16, 40, 10, false, false, false, false},
+    {K::DropDownList, IDC_PORT_LIST, "", 54, 1, 152, 120, false, false, T, false},
+    {K::DropDownList, IDC_BAUD_LIST, "", 54, 14, 152, 120, false, false, T, false},
+    {K::PushButton, IDC_START_GPS, "Start GPS", 8, 30, 59, 13, false, false, T, false},
+    {K::PushButton, IDC_FACTORY_RESET, "Factory Reset", 86, 30, 55, 13, H, D, T, false},
+    {K::PushButton, IDC_COLD_START, "Cold Start", 7, 46, 55, 13, false, D, T, false},
+    {K::AutoCheckBox, IDC_POWER_SAVE, "Power Save", 68, 47, 55, 10, false, D, T, false},
+    {K::AutoCheckBox, IDC_WAAS, "WAAS/EGNOS", 125, 47, 62, 10, false, D, T, false},
+    {K::AutoCheckBox, IDC_VTG, "VTG", 190, 47, 60, 10, false, D, T, false},
+    {K::PushButton, IDC_SEND, "Send", 7, 61, 55, 13, H, D, T, false},
+    {K::Edit, IDC_SEND_TEXT, "", 67, 60, 108, 13, H, D, T, false},
+    {K::AutoCheckBox, IDC_LOG_FILE, "Log File", 181, 61, 36, 10, H, false, T, false},
+    {K::Edit, IDC_RECORD_NAME, "", 217, 59, 47, 13, H, false, T, false},
+    {K::Static, IDC_STATIC, "Time:", 89, 86, 21, 14, H, D, false, false},
+    {K::AutoCheckBox, IDC_AUTO, "Auto", 135, 80, 25, 10, H, false, T, false},
+    {K::Edit, IDC_AUTO_PERIOD, "", 161, 79, 25, 13, H, false, T, false},
+    {K::PushButton, IDC_GET_STATUS, "Get Status", 189, 92, 59, 13, H, D, T, false},
+    {K::PushButton, IDC_SCAN_PORTS, "Scan Com Port", 140, 96, 54, 13, H, false, T, false},
+    {K::Static, IDC_STATIC, "Sirf Version:", 152, 17, 44, 12, H, false, false, false},
+    {K::ReadOnlyEdit, IDC_SIRF_VERSION, "", 200, 17, 70, 14, H, false, T, false},
+    {K::Static, IDC_STATIC, "FW Version:", 154, 32, 44, 11, H, false, false, false},
+    {K::ReadOnlyEdit, IDC_FW_VERSION, "", 200, 32, 70, 13, H, false, T, false},
+    {K::Static, IDC_STATIC, "P Version:", 21, 104, 44, 11, H, false, false, false},
+    {K::ReadOnlyEdit, IDC_P_VERSION, "", 67, 103, 56, 13, H, false, T, false},
+    {K::PushButton, IDC_SET_FILTER, "Set Filte", 95, 123, 30, 12, H, D, T, false},
+    {K::DropDownCombo, IDC_FILTER_FIELD, "", 199, 126, 26, 12, H, D, T, true},
+    {K::DropDownCombo, IDC_FILTER_OP, "", 151, 134, 26, 12, H, D, T, true},
+    {K::Static, IDC_STATIC, "File:", 103, 154, 21, 14, H, D, false, false},
+    {K::Static, IDC_STATIC, "Mod:", 190, 153, 21, 14, H, D, false, false},
+    {K::Edit, IDC_SIGNAL_OFFSET, "", 217, 154, 47, 13, H, D, T, false},
+};
+
+constexpr ControlTemplate kAboutControls[] = {
+    {K::Static, IDC_STATIC, "Fixscope Version S-0PC-07-1109151", 24, 18, 153, 8, false, false,
+     false, false},
+    {K::Static, IDC_STATIC, " ", 24, 40, 8, 8, false, false, false, false},
+    {K::Static, IDC_STATIC, "", 24, 59, 8, 8, false, false, false, false},
+};
+
+constexpr DialogTemplate kDialogs[] = {
+    {IDD_ABOUT, "Dialog", 242, 124, "System", 10, false, true,
+     std::span<const ControlTemplate>(kAboutControls)},
+    {IDD_SETUP, nullptr, 279, 180, "System", 10, true, true,
+     std::span<const ControlTemplate>(kSetupControls)},
+    {IDD_STATUS, nullptr, 253, 169, "System", 10, true, false, {}},
+};
+
+constexpr MenuItemTemplate kMenu[] = {
+    {IDM_SETTIME, "Set Time", true},
+    {IDM_ABOUT, "About", false},
+};
+
+constexpr AcceleratorTemplate kAccelerators[] = {
+    {'A', IDM_ABOUT},
+    {'Q', IDM_QUIT},
+};
+
+} // namespace
+
+const DialogTemplate* FindDialog(int id) {
+    for (const DialogTemplate& d : kDialogs)
+        if (d.id == id) return &d;
+    return nullptr;
+}
+
+std::span<const MenuItemTemplate> MenuBar(int id) {
+    if (id != IDR_MENU) return {};
+    return kMenu;
+}
+
+std::span<const AcceleratorTemplate> Accelerators(int id) {
+    if (id != IDR_ACCELERATORS) return {};
+    return kAccelerators;
+}
+
+const char* LoadString(int id) {
+    if (id == IDS_APP_TITLE) return "Fixscope";
+    return nullptr;
+}
+
+} // namespace fixres

@@ -1,0 +1,64 @@
+#pragma once
+// fixscope's resources as plain tables: dialog templates in dialog units, the
+// menu bar, the accelerators and the string table. The window layer lays them
+// out; nothing here depends on a window system.
+#include <cstddef>
+#include <span>
+
+namespace fixres {
+
+enum class ControlKind {
+    Static,       // left-aligned static text
+    PushButton,
+    AutoCheckBox, // toggles its own check state when clicked
+    Edit,         // single-line edit, auto horizontal scroll
+    ReadOnlyEdit,
+    DropDownList, // list only, no typing
+    DropDownCombo // editable combo box
+};
+
+struct ControlTemplate {
+    ControlKind kind;
+    int id;
+    const char* caption;
+    int x, y, width, height; // dialog units
+    bool hidden;
+    bool disabled;
+    bool tabStop;
+    bool sorted; // list boxes keep their items in alphabetical order
+};
+
+struct DialogTemplate {
+    int id;
+    const char* caption; // nullptr: no caption (a child panel)
+    int width, height;   // dialog units
+    const char* fontName;
+    int fontPointSize;
+    bool child;   // a child panel of the main window, otherwise a modal frame
+    bool visible; // shown as soon as it is created
+    std::span<const ControlTemplate> controls;
+};
+
+struct MenuItemTemplate {
+    int id;
+    const char* caption;
+    bool grayed;
+};
+
+struct AcceleratorTemplate {
+    char key; // with Ctrl
+    int command;
+};
+
+// Null when no dialog has that id.
+const DialogTemplate* FindDialog(int id);
+std::span<const MenuItemTemplate> MenuBar(int id);
+std::span<const AcceleratorTemplate> Accelerators(int id);
+// Null when the table holds no such string.
+const char* LoadString(int id);
+
+// Resource paths inside the compiled-in Qt resource file.
+inline constexpr const char* kSkyPlotBitmapPath = ":/fixscope/skyplot.png";
+inline constexpr const char* kIconPath = ":/fixscope/fixscope.png";
+
+} // namespace fixres

@@ -1,0 +1,159 @@
+#include "CBackupDlg.h"
+
+#include "Controls.h"
+#include "DialogLayout.h"
+#include "LogView.h"
+#include "PortList.h"
+#include "ResourceIds.h"
+#include "Window.h"
+
+namespace fixui {
+namespace {
+
+using namespace fixres;
+
+const QString kLogFileEntry = QStringLiteral("Log File:");
+const char* const kBaudNames[] = {"1200",  "2400",  "4800",  "9600",  "14400",
+                                  "19200", "38400", "57600", "115200"};
+constexpr int kDefaultBaudIndex = 2; // 4800, the NMEA rate
+
+// Controls that only make sense while the link is open.
+constexpr int kLinkControls[] = {IDC_VTG, IDC_POWER_SAVE, IDC_WAAS, IDC_GET_STATUS, IDC_SEND,
+                                 IDC_SEND_TEXT};
+
+} // namespace
+
+void CBackupDlg::SetLogColour(const QColor& colour) {
+    if (logView) logView->SetColour(colour);
+}
+void CBackupDlg::AppendLog(const QString& text) {
+    if (logView) logView->Append(text);
+}
+void CBackupDlg::ClearLog() {
+    if (!logView) return;
+    logView->Clear();
+    logView->setFocus();
+}
+int CBackupDlg::LogLineCount() const { return logView ? logView->LineCount() : 0; }
+void CBackupDlg::ReplaceLog(const QString& text) {
+    if (logView) logView->ReplaceText(text);
+}
+
+void CBackupDlg::FillPortList() {
+    ComboResetContent(hwnd, IDC_PORT_LIST);
+    const std::vector<std::string> ports = listPorts_ ? listPorts_() : ListSerialPorts();
+    int count = 0;
+    for (const std::string& p : ports) {
+        if (count == INT8_MAX) break; // the count is 8-bit
+        ComboAddString(hwnd, IDC_PORT_LIST, QString::fromLocal8Bit(p.c_str()));
+        ++count;
+    }
+    portCount = static_cast<std::int8_t>(count);
+    ComboAddString(hwnd, IDC_PORT_LIST, kLogFileEntry);
+    ComboSetCurSel(hwnd, IDC_PORT_LIST, 0);
+}
+
+void CBackupDlg::Initialise(HWND dialog) {
+    logView = nullptr;
+    portCount = 0;
+    ComboResetContent(dialog, IDC_BAUD_LIST);
+    ComboResetContent(dialog, IDC_PORT_LIST);
+    ComboResetContent(dialog, IDC_FILTER_FIELD);
+    ComboResetContent(dialog, IDC_FILTER_OP);
+    for (const char* b : kBaudNames) ComboAddString(dialog, IDC_BAUD_LIST, QString::fromLatin1(b));
+    for (const char* f : {"Speed", "Height"}) ComboAddString(dialog, IDC_FILTER_FIELD, f);
+    for (const char* o : {"=", ">", "<"}) ComboAddString(dialog, IDC_FILTER_OP, o);
+    ComboSetCurSel(dialog, IDC_FILTER_FIELD, 0);
+    ComboSetCurSel(dialog, IDC_FILTER_OP, 0);
+    ComboSetCurSel(dialog, IDC_BAUD_LIST, kDefaultBaudIndex);
+    FillPortList();
+
+    logView = new LogView(dialog->Client());
+    logView->setObjectName(QStringLiteral("logView"));
+    logView->setGeometry(20, 130, 500, 140);
+    logView->Clear();
+    logView->show();
+    if (engineering_) ShowEngineeringControls(*dialog);
+}
+
+void CBackupDlg::EmptyVersionFields() {
+    for (int id : {IDC_SIRF_VERSION, IDC_FW_VERSION, IDC_P_VERSION}) SetDlgItemText(hwnd, id, {});
+}
+
+void CBackupDlg::StartOrClose() {
+    failureReason_.clear();
+    const LRESULT ok = SendMessage(mainWindow, kMsgStartClose, 0, 0);
+    if (!ok) {
+        QString text = QStringLiteral("ComPort ERROR!!");
+        if (!failureReason_.isEmpty()) text += QStringLiteral("\r\n") + failureReason_;
+        SetLogColour(Qt::black);
+        ReplaceLog(text);
+        return;
+    }
+    const bool open = linkOpen != 0;
+    if (open) {
+        EmptyVersionFields();
+        ClearLog();
+    }
+    EnableDlgItem(hwnd, IDC_COLD_START, open);
+    EnableDlgItem(hwnd, IDC_FACTORY_RESET, open);
+    EnableDlgItem(hwnd, IDC_SCAN_PORTS, !open);
+    SetDlgItemText(hwnd, IDC_START_GPS, open ? QStringLiteral("Close GPS") : QStringLiteral("Start GPS"));
+    for (int id : kLinkControls) EnableDlgItem(hwnd, id, open);
+}
+
+void CBackupDlg::PostCheck(int boxId, UINT checkedMsg, UINT uncheckedMsg) {
+    PostMessage(mainWindow, IsDlgButtonChecked(hwnd, boxId) ? checkedMsg : uncheckedMsg, 0, 0);
+}
+
+void CBackupDlg::RescanPorts() {
+    if (linkOpen || scanning) return;
+    EnableDlgItem(hwnd, IDC_START_GPS, false);
+    scanning = 1;
+    FillPortList();
+    scanning = 0;
+    EnableDlgItem(hwnd, IDC_START_GPS, true);
+}
+
+LRESULT CBackupDlg::HandleMessage(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_INITDIALOG: Initialise(dialog); return 1;
+    case WM_SIZE: {
+        const int w = static_cast<int>(lParam & 0xFFFF);
+        const int h = static_cast<int>((lParam >> 16) & 0xFFFF);
+        if (logView) logView->setGeometry(30, h / 2, w - 60, h - 180);
+        return 0;
+    }
+    case WM_PAINT:
+    case WM_DESTROY: return 0;
+    case WM_COMMAND:
+        switch (LowWord(wParam)) {
+        case IDC_START_GPS: StartOrClose(); break;
+        case IDC_COLD_START:
+            SendMessage(mainWindow, kMsgColdStart, 0, 0);
+            EmptyVersionFields();
+            break;
+        case IDC_FACTORY_RESET:
+            SendMessage(mainWindow, kMsgFactoryReset, 0, 0);
+            EmptyVersionFields();
+            break;
+        case IDC_GET_STATUS: SendMessage(mainWindow, kMsgGetStatus, 0, 0); break;
+        case IDC_SEND: SendMessage(mainWindow, kMsgSendText, 0, 0); break;
+        case IDC_VTG: PostCheck(IDC_VTG, kMsgVtgOn, kMsgVtgOff); break;
+        case IDC_POWER_SAVE: PostCheck(IDC_POWER_SAVE, kMsgPowerSaveOn, kMsgPowerSaveOff); break;
+        case IDC_WAAS: PostCheck(IDC_WAAS, kMsgWaasOn, kMsgWaasOff); break;
+        case IDC_LOG_FILE: PostCheck(IDC_LOG_FILE, kMsgRecordOn, kMsgRecordOff); break;
+        case IDC_AUTO: PostCheck(IDC_AUTO, kMsgAutoSendOn, kMsgAutoSendOff); break;
+        case IDC_SCAN_PORTS:
+            EnableDlgItem(hwnd, IDC_SCAN_PORTS, false);
+            RescanPorts();
+            EnableDlgItem(hwnd, IDC_SCAN_PORTS, true);
+            break;
+        default: break;
+        }
+        return 0;
+    default: return DefWindowProc(dialog, msg, wParam, lParam);
+    }
+}
+
+} // namespace fixui

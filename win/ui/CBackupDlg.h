@@ -1,0 +1,63 @@
+#pragma once
+// The setup panel (dialog 106): port and baud-rate lists, Start GPS / Close
+// GPS, the receiver command controls and the coloured log view. It turns the
+// user's actions into the main window's messages: buttons send theirs at once,
+// check boxes post theirs, so those run after the click has been handled.
+#include "CWnd.h"
+
+#include <QColor>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace fixui {
+
+class LogView;
+
+class CBackupDlg : public CWnd {
+public:
+    using PortLister = std::function<std::vector<std::string>()>;
+
+    LRESULT HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+    // Set before the panel is created.
+    void SetPortLister(PortLister lister) { listPorts_ = std::move(lister); }
+    void SetEngineering(bool show) { engineering_ = show; }
+
+    // The log view, for the decoder's effects.
+    void SetLogColour(const QColor& colour);
+    void AppendLog(const QString& text);
+    void ClearLog();
+    int LogLineCount() const;
+    void ReplaceLog(const QString& text);
+    LogView* Log() const { return logView; }
+
+    // Why the last start failed: the line shown under "ComPort ERROR!!".
+    void SetFailureReason(const QString& reason) { failureReason_ = reason; }
+
+    // Port rescan (button 1002).
+    void RescanPorts();
+
+    HWND mainWindow = nullptr; // receives the panel's messages
+    LogView* logView = nullptr;
+    std::int32_t linkOpen = 0;
+    std::int32_t scanning = 0;
+    // Serial ports found by the last scan; "Log File:" is not counted.
+    std::int8_t portCount = 0;
+
+private:
+    void Initialise(HWND hwnd);
+    void FillPortList();
+    void StartOrClose();
+    void EmptyVersionFields();
+    void PostCheck(int boxId, UINT checkedMsg, UINT uncheckedMsg);
+
+    PortLister listPorts_;
+    bool engineering_ = false;
+    QString failureReason_;
+};
+
+} // namespace fixui

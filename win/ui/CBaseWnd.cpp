@@ -1,0 +1,258 @@
+#include "CBaseWnd.h"
+
+#include "CAbout.h"
+#include "Controls.h"
+#include "DeviceMonitor.h"
+#include "DeviceName.h"
+#include "LogView.h"
+#include "OpenFailure.h"
+#include "ResourceIds.h"
+#include "ResourceTables.h"
+#include "Window.h"
+#include "WindowCreation.h"
+
+#include <QFileDialog>
+#include <QPointer>
+#include <QThread>
+
+#include <ctime>
+#include <utility>
+
+namespace fixui {
+namespace {
+
+using namespace fixres;
+
+constexpr unsigned kArrivalPauseMs = 500;
+constexpr unsigned kArrivalTimerMs = 2000;
+constexpr int kPortEntryUnits = 255;
+
+QString AppTitle() { return QString::fromUtf8(LoadString(IDS_APP_TITLE)); }
+
+} // namespace
+
+CBaseWnd::CBaseWnd(MainWindowOptions options)
+    : options_(std::move(options)), effects_(*this),
+      session_(std::make_unique<fixscope::CLinkSession>(effects_, bridge_, options_.link)) {
+    backup_.SetEngineering(options_.engineering);
+    if (options_.listPorts) backup_.SetPortLister(options_.listPorts);
+    restore_.SetInputs([this] {
+        return StatusInputs{&session_->State(), session_->RecordFileValid(),
+                            static_cast<int>(session_->SignalOffset())};
+    });
+}
+
+CBaseWnd::~CBaseWnd() {
+    // Readers blocked in a hand-off are let go first, so that the session can
+    // join them; then the window and its panels, if they are still there.
+    bridge_.Release();
+    session_.reset();
+    if (hwnd) {
+        QPointer<Window> window(hwnd);
+        DestroyWindow(hwnd);
+        delete window.data();
+    }
+}
+
+bool CBaseWnd::Create() {
+    HWND frame = CreateMainWindow(AppTitle(), IDR_MENU, IDR_ACCELERATORS, this);
+    if (!frame) return false;
+    backup_.mainWindow = frame;
+    bridge_.SetWindow(frame);
+    if (options_.watchDevices) devices_ = std::make_unique<DeviceMonitor>(frame);
+    return true;
+}
+
+void CBaseWnd::StartReplay() {
+    HWND panel = backup_.hwnd;
+    ComboSetCurSel(panel, IDC_PORT_LIST, ComboGetCount(panel, IDC_PORT_LIST) - 1);
+    SendMessage(panel, WM_COMMAND, IDC_START_GPS, 0);
+}
+
+std::optional<std::string> CBaseWnd::ChooseReplayFile() {
+    if (options_.firstReplayFile) {
+        lastReplayChoice_ = std::exchange(options_.firstReplayFile, std::nullopt);
+    } else if (options_.chooseReplay) lastReplayChoice_ = options_.chooseReplay();
+    else {
+        const QString path = QFileDialog::getOpenFileName(hwnd ? hwnd->window() : nullptr,
+                                                          QStringLiteral("WAVE Files"), QString(),
+                                                          QStringLiteral("Log Files(*.pgl)"));
+        lastReplayChoice_.reset();
+        if (!path.isEmpty()) lastReplayChoice_ = path.toLocal8Bit().toStdString();
+    }
+    return lastReplayChoice_;
+}
+
+LRESULT CBaseWnd::OnCreate(HWND frame) {
+    creating_ = 1;
+    const RECT client = frame->ClientRect();
+    background_ = QImage(QString::fromUtf8(kSkyPlotBitmapPath));
+    restore_.SetBackground(background_);
+
+    HWND setup = CreateDialogParam(IDD_SETUP, frame, &backup_);
+    if (!setup) return -1;
+    const int half = client.bottom / 2 + 30;
+    setup->setGeometry(0, 0, client.right, half);
+    setup->show();
+
+    HWND status = CreateDialogParam(IDD_STATUS, frame, &restore_);
+    if (!status) return -1;
+    status->setGeometry(0, half, client.right, client.bottom);
+    status->show();
+    creating_ = 0;
+    return 0;
+}
+
+void CBaseWnd::OnDestroy(HWND frame) {
+    frame->KillTimer(kArrivalTimer);
+    devices_.reset();
+    background_ = QImage();
+    restore_.SetBackground(background_);
+    // A reader waiting in a hand-off is let go: no event loop will serve it.
+    bridge_.Release();
+    if (session_->IsLinkOpen()) session_->CloseLink();
+    if (session_->RecordFileValid()) session_->HandleCommand(kMsgRecordOff);
+    if (options_.quitOnDestroy) PostQuitMessage(0);
+}
+
+LRESULT CBaseWnd::StartOrClose() {
+    HWND panel = backup_.hwnd;
+    EnableDlgItem(panel, IDC_START_GPS, false);
+    if (session_->IsLinkOpen()) {
+        session_->CloseLink();
+        backup_.linkOpen = 0;
+        for (int id : {IDC_START_GPS, IDC_PORT_LIST, IDC_BAUD_LIST}) EnableDlgItem(panel, id, true);
+        return 1;
+    }
+    QString entry = ComboGetItemText(panel, IDC_PORT_LIST, ComboGetCurSel(panel, IDC_PORT_LIST))
+                        .left(kPortEntryUnits);
+    const int baudIndex = ComboGetCurSel(panel, IDC_BAUD_LIST);
+    entry = entry.section(u':', 0, 0);
+    const std::u16string text(reinterpret_cast<const char16_t*>(entry.utf16()),
+                              static_cast<size_t>(entry.size()));
+    const bool replay = text == fixscope::kReplayEntry;
+    // A replay needs no serial port; a port does.
+    if (backup_.portCount == 0 && !replay) {
+        backup_.SetFailureReason(QStringLiteral("No serial port was found."));
+        EnableDlgItem(panel, IDC_START_GPS, true);
+        return 0;
+    }
+    session_->ClearDisplay();
+    lastReplayChoice_.reset();
+    const bool ok = session_->OpenLink(text, baudIndex);
+    session_->MeasurementReset();
+    if (ok) {
+        backup_.linkOpen = 1;
+        EnableDlgItem(panel, IDC_START_GPS, true);
+        EnableDlgItem(panel, IDC_PORT_LIST, false);
+        EnableDlgItem(panel, IDC_BAUD_LIST, false);
+        return 1;
+    }
+    std::string why;
+    if (replay) why = lastReplayChoice_ ? DescribeOpenFailure(*lastReplayChoice_) : "No replay file was chosen.";
+    else if (auto device = fixscope::DeviceName(text)) why = DescribeOpenFailure(*device);
+    else why = "The port name gives no device.";
+    backup_.SetFailureReason(QString::fromLocal8Bit(why.c_str()));
+    EnableDlgItem(panel, IDC_START_GPS, true);
+    return 0;
+}
+
+void CBaseWnd::SetTimeFromGps() {
+    const fixscope::SystemTime& t = session_->State().localTime;
+    if (t.year == 0) return; // no $GPRMC decoded yet
+    std::tm local{};
+    local.tm_year = t.year - 1900;
+    local.tm_mon = t.month - 1;
+    local.tm_mday = t.day;
+    local.tm_hour = t.hour;
+    local.tm_min = t.minute;
+    local.tm_sec = t.second;
+    local.tm_isdst = -1;
+    const std::time_t when = std::mktime(&local);
+    if (when == static_cast<std::time_t>(-1)) return;
+    timespec ts{when, static_cast<long>(t.milliseconds) * 1000000L};
+    ::clock_settime(CLOCK_REALTIME, &ts); // needs the right to set the clock; not reported
+}
+
+void CBaseWnd::ShowTimeToFix() {
+    const fixscope::ReceiverState& s = session_->State();
+    if (!s.fixReached || s.ttffText[0] == 0) return;
+    std::u16string_view ttff(s.ttffText, fixscope::kTtffWidth);
+    ttff = ttff.substr(0, ttff.find(u'\0'));
+    const QString title = QString::fromUtf16(ttff.data(), static_cast<qsizetype>(ttff.size()));
+    if (GetWindowText(hwnd) != title) SetWindowText(hwnd, title);
+}
+
+void CBaseWnd::OnCommand(HWND frame, unsigned id) {
+    switch (id) {
+    case IDM_ABOUT: {
+        CAbout about;
+        DialogBoxParam(IDD_ABOUT, frame, &about);
+        break;
+    }
+    case IDM_QUIT:
+        if (creating_) break;
+        frame->KillTimer(kArrivalTimer);
+        arrivalTimerArmed_ = false;
+        PostMessage(frame, WM_CLOSE, 0, 0);
+        break;
+    case IDM_SETTIME: SetTimeFromGps(); break;
+    default: break;
+    }
+}
+
+LRESULT CBaseWnd::HandleMessage(HWND frame, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_CREATE: return OnCreate(frame);
+    case WM_DESTROY: OnDestroy(frame); return 0;
+    case WM_ACTIVATE:
+        if (LowWord(wParam) == WA_ACTIVE && !creating_) restore_.Invalidate();
+        return 0;
+    case WM_PAINT:
+    case WM_SETTINGCHANGE:
+    case WM_HELP:
+    case WM_NOTIFY: return 0;
+    case WM_COMMAND: OnCommand(frame, LowWord(wParam)); return 0;
+    case WM_TIMER:
+        if (wParam == static_cast<WPARAM>(kArrivalTimer)) {
+            frame->KillTimer(kArrivalTimer);
+            arrivalTimerArmed_ = false;
+        } else if (wParam == static_cast<WPARAM>(kAutoSendTimer)) {
+            session_->OnTimer(kAutoSendTimer);
+        }
+        return 0;
+    case WM_DEVICECHANGE:
+        if (wParam == DBT_DEVICEARRIVAL && !creating_) {
+            if (options_.sleep) options_.sleep(kArrivalPauseMs);
+            else QThread::msleep(kArrivalPauseMs);
+            if (!arrivalTimerArmed_) {
+                arrivalTimerArmed_ = true;
+                frame->SetTimer(kArrivalTimer, kArrivalTimerMs);
+            }
+        }
+        return 1;
+    case kMsgStartClose: return StartOrClose();
+    case kMsgLine: {
+        const int result = session_->DecodeLine(reinterpret_cast<const char16_t*>(wParam));
+        ShowTimeToFix();
+        return result;
+    }
+    case kMsgColdStart:
+    case kMsgPowerSaveOn:
+    case kMsgPowerSaveOff:
+    case kMsgWaasOn:
+    case kMsgWaasOff:
+    case kMsgVtgOn:
+    case kMsgVtgOff:
+    case kMsgGetStatus:
+    case kMsgRecordOn:
+    case kMsgRecordOff:
+    case kMsgSendText:
+    case kMsgAutoSendOn:
+    case kMsgAutoSendOff:
+    case kMsgFactoryReset: return session_->HandleCommand(static_cast<int>(msg));
+    default: return DefWindowProc(frame, msg, wParam, lParam);
+    }
+}
+
+} // namespace fixui

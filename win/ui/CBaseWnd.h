@@ -1,0 +1,77 @@
+#pragma once
+// fixscope's main window: the hub of the program. It receives the lines of the
+// reader (message 2726), the setup panel's commands, its two timers and the
+// menu and keyboard commands, and holds the two panels.
+#include "CBackupDlg.h"
+#include "CRestoreDlg.h"
+#include "CWnd.h"
+#include "LineBridge.h"
+#include "LinkSession.h"
+#include "MainWindowEffects.h"
+
+#include <QImage>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fixui {
+
+class DeviceMonitor;
+
+struct MainWindowOptions {
+    bool engineering = false; // show the panel's engineering controls
+    // The serial ports to list; null: udev and FIX_EXTRA_PORTS.
+    std::function<std::vector<std::string>()> listPorts;
+    // The replay file choice; null: the file dialog.
+    std::function<std::optional<std::string>()> chooseReplay;
+    // The answer to the first replay file choice, instead of asking (--replay).
+    std::optional<std::string> firstReplayFile;
+    bool quitOnDestroy = true; // end the event loop when the window goes
+    bool watchDevices = true;  // follow udev's device arrivals
+    std::function<void(unsigned ms)> sleep; // null: block the thread
+    fixscope::LinkOptions link;
+};
+
+class CBaseWnd : public CWnd {
+public:
+    explicit CBaseWnd(MainWindowOptions options = {});
+    ~CBaseWnd() override;
+
+    // Creates the main window (WM_CREATE makes the panels); false on failure.
+    bool Create();
+    // As if the user chose "Log File:" and pressed Start GPS.
+    void StartReplay();
+    LRESULT HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+    CBackupDlg& Setup() { return backup_; }
+    CRestoreDlg& Status() { return restore_; }
+    fixscope::CLinkSession& Session() { return *session_; }
+    bool ArrivalTimerArmed() const { return arrivalTimerArmed_; }
+    std::optional<std::string> ChooseReplayFile();
+
+private:
+    friend class MainWindowEffects;
+    LRESULT OnCreate(HWND hwnd);
+    void OnDestroy(HWND hwnd);
+    void OnCommand(HWND hwnd, unsigned id);
+    LRESULT StartOrClose();
+    void SetTimeFromGps();
+    void ShowTimeToFix();
+
+    MainWindowOptions options_;
+    CBackupDlg backup_;
+    CRestoreDlg restore_;
+    LineBridge bridge_;
+    MainWindowEffects effects_;
+    std::unique_ptr<fixscope::CLinkSession> session_;
+    std::unique_ptr<DeviceMonitor> devices_;
+    QImage background_;
+    std::int32_t creating_ = 0;
+    bool arrivalTimerArmed_ = false;
+    std::optional<std::string> lastReplayChoice_;
+};
+
+} // namespace fixui

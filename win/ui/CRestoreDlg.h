@@ -1,0 +1,41 @@
+#pragma once
+// The status panel (dialog 107): paints the decoded receiver state over the
+// sky-plot picture. The picture is computed by PaintStatusPanel; this panel
+// only replays it.
+#include "CWnd.h"
+#include "StatusPanelPainting.h"
+
+#include <QImage>
+
+#include <functional>
+
+namespace fixui {
+
+// What a paint reads: the display state and the recording's offset.
+struct StatusInputs {
+    const fixscope::DisplayState* state = nullptr;
+    bool recording = false;
+    int signalOffset = 0;
+};
+
+class CRestoreDlg : public CWnd {
+public:
+    LRESULT HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+    void SetInputs(std::function<StatusInputs()> inputs) { inputs_ = std::move(inputs); }
+    // Bitmap 102, loaded and released by the main window.
+    void SetBackground(const QImage& image) { background_ = image; }
+    // Repaint request: coalesced, at most once per screen refresh.
+    void Invalidate();
+
+    // The picture the next paint draws.
+    std::vector<DrawPrimitive> CurrentPicture() const;
+    int PaintCount() const { return paintCount_; }
+
+private:
+    std::function<StatusInputs()> inputs_;
+    QImage background_;
+    int paintCount_ = 0;
+};
+
+} // namespace fixui

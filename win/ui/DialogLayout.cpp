@@ -1,0 +1,92 @@
+#include "DialogLayout.h"
+
+#include "GdiPainter.h"
+#include "ResourceIds.h"
+#include "Window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace fixui {
+namespace {
+
+constexpr const char* kTemplateHidden = "fixTemplateHidden";
+
+QWidget* MakeControl(Window& dialog, const fixres::ControlTemplate& c) {
+    QWidget* parent = dialog.Client();
+    const QString caption = QString::fromUtf8(c.caption);
+    const WPARAM command = static_cast<WPARAM>(c.id) & 0xFFFF;
+    switch (c.kind) {
+    case fixres::ControlKind::Static: {
+        auto* label = new QLabel(caption, parent);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        return label;
+    }
+    case fixres::ControlKind::PushButton: {
+        auto* button = new QPushButton(caption, parent);
+        button->setAutoDefault(false);
+        QObject::connect(button, &QPushButton::clicked, &dialog,
+                         [&dialog, command] { dialog.Dispatch(WM_COMMAND, command, 0); });
+        return button;
+    }
+    case fixres::ControlKind::AutoCheckBox: {
+        auto* box = new QCheckBox(caption, parent);
+        // clicked is emitted for the user's clicks only, after the box has
+        // toggled itself; a check set by the program sends no command.
+        QObject::connect(box, &QCheckBox::clicked, &dialog,
+                         [&dialog, command] { dialog.Dispatch(WM_COMMAND, command, 0); });
+        return box;
+    }
+    case fixres::ControlKind::Edit:
+    case fixres::ControlKind::ReadOnlyEdit: {
+        auto* edit = new QLineEdit(caption, parent);
+        edit->setReadOnly(c.kind == fixres::ControlKind::ReadOnlyEdit);
+        return edit;
+    }
+    case fixres::ControlKind::DropDownList:
+    case fixres::ControlKind::DropDownCombo: {
+        auto* combo = new QComboBox(parent);
+        combo->setEditable(c.kind == fixres::ControlKind::DropDownCombo);
+        if (c.sorted) combo->setInsertPolicy(QComboBox::InsertAlphabetically);
+        combo->setProperty("fixSorted", c.sorted);
+        return combo;
+    }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void LayOutDialog(Window& dialog, const fixres::DialogTemplate& tpl) {
+    dialog.Client()->setFont(GdiPainter::PanelFont());
+    dialog.Client()->resize(tpl.width * kDialogUnitX, tpl.height * kDialogUnitY);
+    QWidget* previous = nullptr;
+    for (const fixres::ControlTemplate& c : tpl.controls) {
+        QWidget* w = MakeControl(dialog, c);
+        if (!w) continue;
+        const bool combo = c.kind == fixres::ControlKind::DropDownList ||
+                           c.kind == fixres::ControlKind::DropDownCombo;
+        const int heightUnits = combo ? kComboHeightUnits : c.height;
+        w->setGeometry(c.x * kDialogUnitX, c.y * kDialogUnitY, c.width * kDialogUnitX,
+                       heightUnits * kDialogUnitY);
+        w->setEnabled(!c.disabled);
+        w->setVisible(!c.hidden);
+        w->setProperty(kTemplateHidden, c.hidden);
+        w->setFocusPolicy(c.tabStop ? Qt::StrongFocus : Qt::NoFocus);
+        if (c.tabStop) {
+            if (previous) QWidget::setTabOrder(previous, w);
+            previous = w;
+        }
+        if (c.id != fixres::IDC_STATIC) dialog.AddControl(c.id, w);
+    }
+}
+
+void ShowEngineeringControls(Window& dialog) {
+    for (QWidget* w : dialog.Client()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->property(kTemplateHidden).toBool()) w->show();
+}
+
+} // namespace fixui

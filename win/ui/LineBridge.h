@@ -1,0 +1,46 @@
+#pragma once
+// The hand-over of one received line from the reader thread to the main
+// window (message 2726): the reader waits until the user-interface thread has
+// handled the line. Release() frees a reader that waits, and every later one,
+// without touching the line: used when the window goes, so that the readers
+// can be joined while no event loop runs for them any more.
+#include "LineHandOff.h"
+#include "WinTypes.h"
+
+#include <QObject>
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+namespace fixui {
+
+class LineBridge : public QObject, public fixscope::LineHandOff {
+    Q_OBJECT
+public:
+    explicit LineBridge(QObject* parent = nullptr) : QObject(parent) {}
+    ~LineBridge() override;
+
+    void SetWindow(HWND mainWindow) { mainWindow_ = mainWindow; }
+    int HandOverLine(const char16_t* line) override;
+    void Release();
+    bool Released() const { return released_; }
+
+private:
+    struct Transfer {
+        std::mutex mutex;
+        std::condition_variable done;
+        const char16_t* line = nullptr;
+        bool finished = false;
+        bool abandoned = false;
+        int result = 0;
+    };
+
+    HWND mainWindow_ = nullptr;
+    std::atomic<bool> released_{false};
+    std::mutex mutex_;
+    std::shared_ptr<Transfer> current_;
+};
+
+} // namespace fixui

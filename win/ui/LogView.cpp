@@ -1,0 +1,96 @@
+#include "LogView.h"
+
+#include "Window.h"
+
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTimer>
+
+namespace fixui {
+
+LogView::LogView(QWidget* parent) : QPlainTextEdit(parent), flushTimer_(new QTimer(this)) {
+    setReadOnly(true);
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setWindowTitle(QStringLiteral("RichEdit"));
+    flushTimer_->setSingleShot(true);
+    flushTimer_->setInterval(RefreshIntervalMs());
+    connect(flushTimer_, &QTimer::timeout, this, &LogView::Flush);
+}
+
+int LogView::CountBreaks(const QString& text, bool& lastWasCr) {
+    int breaks = 0;
+    for (QChar c : text) {
+        if (c == u'\n') {
+            if (!lastWasCr) ++breaks; // CR LF is one break, counted at the CR
+            lastWasCr = false;
+        } else if (c == u'\r') {
+            ++breaks;
+            lastWasCr = true;
+        } else {
+            lastWasCr = false;
+        }
+    }
+    return breaks;
+}
+
+void LogView::Append(const QString& text) {
+    if (text.isEmpty()) return;
+    lineCount_ += CountBreaks(text, endsWithCr_);
+    if (!pending_.empty() && pending_.back().colour == colour_) pending_.back().text += text;
+    else pending_.push_back({text, colour_});
+    if (!flushTimer_->isActive()) flushTimer_->start();
+}
+
+void LogView::Clear() {
+    pending_.clear();
+    flushTimer_->stop();
+    clear();
+    lineCount_ = 1;
+    endsWithCr_ = false;
+}
+
+void LogView::ReplaceText(const QString& text) {
+    Clear();
+    Append(text);
+    Flush();
+}
+
+void LogView::Flush() {
+    flushTimer_->stop();
+    if (pending_.empty()) return;
+    QScrollBar* bar = verticalScrollBar();
+    const bool atEnd = bar->value() == bar->maximum();
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.beginEditBlock();
+    for (const Piece& p : pending_) {
+        QTextCharFormat format;
+        format.setForeground(p.colour);
+        // The view's own paragraphs break at LF; a CR before it is dropped so
+        // that a CR LF line shows as one line, and a lone CR breaks a line too.
+        QString shown = p.text;
+        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        shown.replace(u'\r', u'\n');
+        cursor.insertText(shown, format);
+    }
+    cursor.endEditBlock();
+    pending_.clear();
+    if (atEnd) bar->setValue(bar->maximum());
+}
+
+QString LogView::Text() {
+    Flush();
+    return toPlainText();
+}
+
+QColor LogView::ColourAt(int position) {
+    Flush();
+    QTextCursor cursor(document());
+    cursor.setPosition(position);
+    cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+    return cursor.charFormat().foreground().color();
+}
+
+} // namespace fixui

@@ -1,0 +1,38 @@
+#pragma once
+// The serial ports offered in the port list: real serial ttys that udev knows
+// (USB and ACM adapters, platform UARTs that exist, Bluetooth rfcomm), each
+// shown as "<model or driver> (ttyUSB0)", never a kernel console; then the
+// device paths of FIX_EXTRA_PORTS. Reading udev is kept apart from the
+// choice, so the choice can be tested with made-up devices.
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fixui {
+
+struct TtyCandidate {
+    std::string sysName;  // ttyUSB0
+    std::string model;    // from the device database or the device itself; may be empty
+    std::string driver;   // driver of the nearest parent that has one; may be empty
+    bool hasParentDevice; // a hardware device stands behind the tty
+    std::string uartType; // sysfs "type" of a platform UART ("0": no UART at that address)
+};
+
+// Device names of the kernel consoles, from the text of /proc/consoles
+// ("ttyS0                -W- (EC p a)    4:64" gives ttyS0).
+std::set<std::string> ParseConsoles(std::string_view procConsoles);
+
+// The list entries for the candidates (in their order) and the extra ports
+// (the colon-separated value of FIX_EXTRA_PORTS, may be null).
+std::vector<std::string> BuildPortEntries(const std::vector<TtyCandidate>& candidates,
+                                          const std::set<std::string>& consoles,
+                                          const char* extraPorts);
+
+// What udev reports now, sorted by device name.
+std::vector<TtyCandidate> EnumerateTtys();
+
+// The whole list as the setup panel shows it, without "Log File:".
+std::vector<std::string> ListSerialPorts();
+
+} // namespace fixui

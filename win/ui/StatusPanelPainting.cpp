@@ -1,0 +1,120 @@
+#include "StatusPanelPainting.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string_view>
+
+namespace fixui {
+namespace {
+
+// Labels and values sit at the top left of their rectangles: DT_VCENTER
+// without DT_SINGLELINE does not centre.
+constexpr unsigned kTextFlags = DT_VCENTER;
+constexpr unsigned kRingLabelFlags = DT_CENTER | DT_VCENTER;
+
+constexpr int kBarBase = 230;      // base line of the signal bars
+constexpr int kSlotPitch = 25;     // horizontal distance between two slots
+constexpr int kBarWidth = 18;
+constexpr int kUsedBarLimit = 50;
+constexpr int kUnusedBarLimit = 49;
+constexpr int kRingHalfWidth = 9;
+constexpr int kRingHalfHeight = 7;
+
+template <std::size_t N> std::u16string Text(const char16_t (&field)[N]) {
+    std::u16string_view all(field, N);
+    return std::u16string(all.substr(0, std::min(all.find(u'\0'), N)));
+}
+
+struct Label {
+    const char16_t* text;
+    RECT rect;
+};
+
+constexpr Label kLabels[] = {
+    {u"Date:", {165, 5, 240, 25}},      {u"Time:", {165, 25, 240, 45}},
+    {u"Direction:", {165, 45, 240, 65}}, {u"Speed:", {165, 65, 240, 85}},
+    {u"Status:", {165, 85, 240, 105}},  {u"HDOP:", {165, 105, 240, 125}},
+    {u"PDOP:", {165, 125, 240, 145}},   {u"Lat:", {5, 157, 35, 180}},
+    {u"Lon:", {180, 157, 230, 180}},
+};
+
+DrawPrimitive Fill(const RECT& r, COLORREF c) {
+    return {DrawPrimitive::Kind::FillRect, r, c, {}, 0};
+}
+DrawPrimitive Write(std::u16string text, const RECT& r, unsigned flags) {
+    return {DrawPrimitive::Kind::Text, r, 0, std::move(text), flags};
+}
+DrawPrimitive Ring(int x, int y, COLORREF pen) {
+    return {DrawPrimitive::Kind::Ellipse,
+            {x - kRingHalfWidth, y - kRingHalfHeight, x + kRingHalfWidth, y + kRingHalfHeight},
+            pen,
+            {},
+            0};
+}
+
+void PaintSlot(std::vector<DrawPrimitive>& out, const fixscope::SatelliteRecord& r, int slot,
+               bool recording, int signalOffset) {
+    const std::u16string prn = Text(r.prn);
+    if (prn == u"00") return; // hidden until this $GPGSV cycle fills the slot
+    const int left = 5 + kSlotPitch * slot;
+    const int right = 25 + kSlotPitch * slot;
+    const RECT ringBox{r.plotX - kRingHalfWidth, r.plotY - kRingHalfHeight,
+                       r.plotX + kRingHalfWidth, r.plotY + kRingHalfHeight};
+
+    // While recording the "Mod:" offset is added, unless the sum would be
+    // negative. Summed wide, so no offset can overflow; the bar limits below
+    // bring it back into range.
+    long long sum = r.snr;
+    if (recording && sum + signalOffset >= 0) sum += signalOffset;
+    int v = static_cast<int>(std::min<long long>(sum, kUsedBarLimit));
+    if (r.snr != 0) {
+        COLORREF pen;
+        if (r.used) {
+            v = std::min(v, kUsedBarLimit);
+            out.push_back(Fill({left, kBarBase - v, left + kBarWidth, kBarBase}, kBlueColour));
+            pen = kBlueColour;
+        } else {
+            v = std::min(v, kUnusedBarLimit);
+            out.push_back(
+                Fill({left, kBarBase - v - 1, left + kBarWidth, kBarBase}, kRedColour));
+            out.push_back(Fill({left + 1, kBarBase - v, left + kBarWidth - 1, kBarBase - 1}, kWhite));
+            pen = kGreenColour;
+        }
+        out.push_back(Ring(r.plotX, r.plotY, pen));
+        out.push_back(Write(prn, ringBox, kRingLabelFlags));
+        std::string digits = std::to_string(v).substr(0, 7);
+        out.push_back(Write(std::u16string(digits.begin(), digits.end()),
+                            {left, kBarBase - 20, right, kBarBase}, 0));
+    } else {
+        out.push_back(Ring(r.plotX, r.plotY, kRedColour));
+        out.push_back(Write(prn, ringBox, kRingLabelFlags));
+    }
+    out.push_back(Write(prn, {left, kBarBase, right, 280}, 0));
+}
+
+} // namespace
+
+std::vector<DrawPrimitive> PaintStatusPanel(const fixscope::DisplayState& s, bool recording,
+                                            int signalOffset, const RECT& client) {
+    std::vector<DrawPrimitive> out;
+    out.reserve(8 + 9 + 11 + 1 + fixscope::kSatelliteSlots * 6);
+    out.push_back(Fill(client, kWhite));
+    for (const Label& l : kLabels) out.push_back(Write(l.text, l.rect, kTextFlags));
+
+    const std::pair<std::u16string, RECT> values[] = {
+        {Text(s.dateText), {250, 5, 330, 25}},       {Text(s.timeText), {250, 25, 330, 45}},
+        {Text(s.courseText), {250, 45, 330, 65}},    {Text(s.speedText), {250, 65, 330, 85}},
+        {Text(s.fixText), {250, 85, 330, 105}},      {Text(s.hdopText), {250, 105, 330, 125}},
+        {Text(s.pdopText), {250, 125, 330, 145}},    {Text(s.latHemisphere), {40, 157, 60, 180}},
+        {Text(s.latText), {60, 157, 155, 180}},      {Text(s.lonHemisphere), {215, 157, 245, 180}},
+        {Text(s.lonText), {235, 157, 330, 180}},
+    };
+    for (const auto& [text, rect] : values) out.push_back(Write(text, rect, kTextFlags));
+
+    out.push_back({DrawPrimitive::Kind::Blit, kSkyPlotRect, 0, {}, 0});
+    for (int i = 0; i < fixscope::kSatelliteSlots; ++i)
+        PaintSlot(out, s.satellites[i], i, recording, signalOffset);
+    return out;
+}
+
+} // namespace fixui

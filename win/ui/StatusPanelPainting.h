@@ -1,0 +1,36 @@
+#pragma once
+// The status panel's picture as a list of drawing primitives, computed from the
+// decoded receiver state alone: the labels and texts, the sky-plot background,
+// and per satellite slot its signal bar, its ring in the sky plot and its
+// numbers. Pure: no window system; the panel widget replays the list.
+#include "ReceiverState.h"
+#include "WinTypes.h"
+
+#include <string>
+#include <vector>
+
+namespace fixui {
+
+struct DrawPrimitive {
+    enum class Kind { FillRect, Text, Ellipse, Blit };
+    Kind kind = Kind::FillRect;
+    RECT rect;
+    COLORREF colour = 0; // FillRect: the brush; Ellipse: the pen (dashed, 2 wide)
+    std::u16string text; // Text only
+    unsigned flags = 0;  // Text only: DrawText flags
+    friend bool operator==(const DrawPrimitive&, const DrawPrimitive&) = default;
+};
+
+inline constexpr COLORREF kWhite = RGB(255, 255, 255);
+inline constexpr COLORREF kRedColour = RGB(255, 0, 0);
+inline constexpr COLORREF kBlueColour = RGB(0, 0, 255);
+inline constexpr COLORREF kGreenColour = RGB(0, 255, 0);
+
+// The background picture's place and size.
+inline constexpr RECT kSkyPlotRect{0, 0, 155, 155};
+
+// `recording`: the recording file is open, so `signalOffset` is added to the bars.
+std::vector<DrawPrimitive> PaintStatusPanel(const fixscope::DisplayState& state, bool recording,
+                                            int signalOffset, const RECT& client);
+
+} // namespace fixui
