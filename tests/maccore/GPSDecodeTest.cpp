@@ -1,0 +1,193 @@
+// `fixwatch --decode FILE`: framing as the reader frames, handlers against
+// headless outlets with the real formatters, one JSON object per verified line.
+#include "GPSDecode.h"
+#include "Alert.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readAll(std::FILE* f) {
+    std::string text;
+    std::rewind(f);
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+        text.append(buffer, n);
+    return text;
+}
+
+struct Decoded {
+    int status = -1;
+    std::vector<QJsonObject> lines;
+    std::string err;
+    bool allJson = true;
+};
+
+Decoded decode(const fs::path& path, unsigned units = 0) {
+    Decoded d;
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    d.status = RunFixwatchDecode(path.c_str(), units, out, err);
+    const std::string text = readAll(out);
+    d.err = readAll(err);
+    std::fclose(out);
+    std::fclose(err);
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const auto end = text.find('\n', start);
+        const std::string line = text.substr(start, end - start);
+        QJsonParseError error{};
+        const auto doc = QJsonDocument::fromJson(QByteArray::fromStdString(line), &error);
+        if (error.error != QJsonParseError::NoError || !doc.isObject()) d.allJson = false;
+        d.lines.push_back(doc.object());
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return d;
+}
+
+fs::path writeTemp(const std::string& name, const std::string& bytes) {
+    const fs::path path = fs::temp_directory_path() / name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+class Decode : public ::testing::Test {
+  protected:
+    void SetUp() override { Alert::setLanguage("en"); }
+    void TearDown() override { Alert::setLanguage(QString()); }
+};
+
+TEST_F(Decode, MissingFileIsAnErrorWithAMessage) {
+    const Decoded d = decode("/nonexistent/capture.pgl");
+    EXPECT_EQ(d.status, 1);
+    EXPECT_NE(d.err.find("/nonexistent/capture.pgl"), std::string::npos);
+    EXPECT_EQ(d.lines.size(), 0u);
+}
+
+TEST_F(Decode, EveryVerifiedLineGivesOneObjectAfterItsHandler) {
+    const std::string overLong = "$GPTXT," + std::string(300, 'x') + "\r\n";
+    const fs::path path = writeTemp(
+        "controller_decode_small.pgl",
+        "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n"        // 1
+        "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*48\r\n"        // 2: bad sum
+            + overLong +                                                               // 3: dropped
+            "$PSRF150,1*3E\n"                                                          // 4
+            "$GPRMC,123520,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*60\r\n" // 5
+            "$GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1*39\r\n"                      // 6
+            "$GPGSV,1,1,01,03,03,111,40*4D\r\n"                                        // 7
+            "$GPGLL,4916.45,N,12311.12,W,225444,A"); // no line feed: never read whole
+    const Decoded d = decode(path, 2);
+    ASSERT_EQ(d.status, 0) << d.err;
+    ASSERT_TRUE(d.allJson);
+    ASSERT_EQ(d.lines.size(), 5u);
+
+    const QJsonObject& gga = d.lines[0];
+    EXPECT_EQ(gga["n"].toInt(), 1);
+    EXPECT_EQ(gga["handler"].toString(), "GGA");
+    EXPECT_EQ(gga["utc"].toString(), "12:35:19");
+    EXPECT_EQ(gga["lat"].toString(), QString::fromUtf8("  48º07.04'N"));
+    EXPECT_EQ(gga["lon"].toString(), QString::fromUtf8("011º31.00'E"));
+    EXPECT_EQ(gga["cog"].toString(), "");
+    EXPECT_EQ(gga["fixQuality"].toInt(), 1);
+    EXPECT_EQ(gga["dataReady"].toInt(), 2);
+    EXPECT_NEAR(gga["altitudeFeet"].toDouble(), 545.4 * 3.2808399, 1e-3);
+    EXPECT_EQ(gga["monitor"].toString(),
+              "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,\n");
+    EXPECT_TRUE(gga["recognised"].toBool());
+    EXPECT_EQ(gga["sats"].toArray().size(), 12);
+
+    const QJsonObject& sirf = d.lines[1];
+    EXPECT_EQ(sirf["n"].toInt(), 4);
+    EXPECT_EQ(sirf["handler"].toString(), "unknown");
+    EXPECT_EQ(sirf["dataReady"].toInt(), 1);
+    EXPECT_EQ(sirf["monitor"].toString(), "$PSRF150,1\n");
+    EXPECT_FALSE(sirf["recognised"].toBool());
+
+    const QJsonObject& rmc = d.lines[2];
+    EXPECT_EQ(rmc["n"].toInt(), 5);
+    EXPECT_EQ(rmc["cog"].toString(), QString::fromUtf8("84º TRUE"));
+    EXPECT_EQ(rmc["sog"].toString(), "22.4 KNOTS");
+    EXPECT_EQ(rmc["utc"].toString(), "12:35:20");
+
+    const QJsonObject& gsa = d.lines[3];
+    auto text = [](const char* key) { return Alert::localizedStringWithKey(key).value_or("?"); };
+    EXPECT_EQ(gsa["fix"].toString(),
+              text("NSGPS") + "-" + text("NSAutomatic") + "-" + text("NS3D"));
+    EXPECT_FLOAT_EQ(static_cast<float>(gsa["hdop"].toDouble()), 1.3f);
+    EXPECT_FALSE(gsa["meters"].toBool());
+
+    const QJsonObject sat = d.lines[4]["sats"].toArray()[0].toObject();
+    EXPECT_EQ(sat["number"].toInt(), 3);
+    EXPECT_EQ(sat["degrees"].toInt(), 111);
+    EXPECT_EQ(sat["strength"].toInt(), 40);
+    fs::remove(path);
+}
+
+TEST_F(Decode, ControlBytesAndHighBytesStayValidJson) {
+    std::string line = "$PXXX,a\"b\\c";
+    line += '\x01';
+    line += "\xC3\xFF";
+    const fs::path path = writeTemp("controller_decode_bytes.pgl", line + "\r\n");
+    const Decoded d = decode(path);
+    ASSERT_EQ(d.status, 0);
+    ASSERT_TRUE(d.allJson);
+    ASSERT_EQ(d.lines.size(), 1u);
+    EXPECT_EQ(d.lines[0]["monitor"].toString(), QString::fromLatin1("$PXXX,a\"b\\c\x01\xC3\xFF\n"));
+    fs::remove(path);
+}
+
+TEST_F(Decode, EveryCaptureDecodesWithoutAFault) {
+    const fs::path corpus = FIX_CORPUS_DIR;
+    if (!fs::exists(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
+    const char* keys[] = {"n",    "handler", "utc",          "lat",       "lon",     "cog",
+                          "sog",  "fix",     "fixQuality",   "dataReady", "sats",    "pdop",
+                          "hdop", "vdop",    "altitudeFeet", "meters",    "monitor", "recognised"};
+    int captures = 0;
+    std::size_t objects = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(corpus)) {
+        if (entry.path().extension() != ".pgl") continue;
+        ++captures;
+        for (unsigned units : {0u, 1u}) {
+            const Decoded d = decode(entry.path(), units);
+            EXPECT_EQ(d.status, 0) << entry.path();
+            EXPECT_TRUE(d.allJson) << entry.path();
+            for (const QJsonObject& o : d.lines)
+                for (const char* key : keys)
+                    ASSERT_TRUE(o.contains(key)) << entry.path() << " lacks " << key;
+            objects += d.lines.size();
+        }
+    }
+    EXPECT_GT(captures, 50);
+    EXPECT_GT(objects, 10000u);
+}
+
+TEST(DecodeArgs, Parsing) {
+    std::string error;
+    const char* plain[] = {"fixwatch"};
+    EXPECT_FALSE(ParseFixwatchDecodeArgs(1, plain, &error));
+    const char* both[] = {"fixwatch", "--units", "2", "--decode", "a.pgl"};
+    const auto r = ParseFixwatchDecodeArgs(5, both, &error);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->path, "a.pgl");
+    EXPECT_EQ(r->units, 2u);
+    const char* bad[] = {"fixwatch", "--decode", "a.pgl", "--units", "-1"};
+    EXPECT_FALSE(ParseFixwatchDecodeArgs(5, bad, &error));
+    EXPECT_FALSE(error.empty());
+    const char* noFile[] = {"fixwatch", "--decode"};
+    EXPECT_FALSE(ParseFixwatchDecodeArgs(2, noFile, &error));
+}
+
+} // namespace
