@@ -1,0 +1,147 @@
+#include "GPSSettingsController.h"
+
+#include "Alert.h"
+#include "Serial.h"
+#include "SerialPortList.h"
+#include "Settings.h"
+#include "SettingsDrawer.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QMutexLocker>
+
+namespace {
+
+const QString kPortKey = QStringLiteral("serialPort");
+const QString kRateKey = QStringLiteral("rate");
+const QString kUnitsKey = QStringLiteral("units");
+
+// The rate combo box leaves out 1200, although the port accepts it.
+const QStringList kRates = {QStringLiteral("4800"), QStringLiteral("9600"), QStringLiteral("19200"),
+                            QStringLiteral("38400")};
+const QStringList kUnits = {QStringLiteral("Miles"), QStringLiteral("Kilometer"),
+                            QStringLiteral("Nautical Miles")};
+// More ports than this scroll in the open port list.
+constexpr int kMaxVisiblePorts = 4;
+
+// Hands the enumerated ports to the port combo box.
+class ComboBoxPortSink : public PortListSink {
+  public:
+    explicit ComboBoxPortSink(QComboBox* box) : box_(box) {}
+    void addItem(const std::string& devicePath) override {
+        box_->addItem(QString::fromStdString(devicePath));
+    }
+
+  private:
+    QComboBox* box_;
+};
+
+void quitWhenRunning() {
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+} // namespace
+
+GPSSettingsController::GPSSettingsController(SettingsDrawer* drawer, QObject* parent)
+    : GPSSettingsController(
+          drawer, [](PortListSink* sink) { return Serial::listPorts(sink); }, parent) {}
+
+GPSSettingsController::GPSSettingsController(SettingsDrawer* drawer, PortLister listPorts,
+                                             QObject* parent)
+    : QObject(parent), drawer_(drawer), listPorts_(std::move(listPorts)),
+      terminate_(quitWhenRunning) {
+    connect(drawer_, &SettingsDrawer::selectionChanged, this,
+            &GPSSettingsController::settingsChanged);
+}
+
+void GPSSettingsController::awakeFromNib() {
+    QComboBox* rates = drawer_->rateComboBox();
+    rates->clear();
+    rates->addItems(kRates);
+    rates->setCurrentIndex(0);
+
+    QComboBox* ports = drawer_->portComboBox();
+    ports->clear();
+    if (listPorts_) {
+        ComboBoxPortSink sink(ports);
+        listPorts_(&sink);
+    }
+    // No port is chosen until the stored one is found or the user picks one.
+    ports->setCurrentIndex(-1);
+    ports->setMaxVisibleItems(std::min(ports->count(), kMaxVisiblePorts));
+    portCount_.store(ports->count());
+
+    QComboBox* units = drawer_->unitsComboBox();
+    units->clear();
+    units->addItems(kUnits);
+    units->setCurrentIndex(0);
+
+    loadSettings();
+
+    if (ports->count() == 0) {
+        Alert::beep();
+        Alert::showMessageWithKey(QStringLiteral("NSNoGPS"));
+        if (terminate_) terminate_();
+    }
+}
+
+void GPSSettingsController::open() {
+    drawer_->open();
+}
+
+void GPSSettingsController::close() {
+    drawer_->close();
+}
+
+bool GPSSettingsController::getGPSSettingsSelection() {
+    if (!canConnect()) return false;
+    const QComboBox* ports = drawer_->portComboBox();
+    const QComboBox* rates = drawer_->rateComboBox();
+    if (ports->currentIndex() < 0 || rates->currentIndex() < 0) return false;
+    QMutexLocker lock(&acceptedMutex_);
+    portString_ = ports->currentText();
+    rateString_ = rates->currentText();
+    return true;
+}
+
+std::optional<QString> GPSSettingsController::port() const {
+    QMutexLocker lock(&acceptedMutex_);
+    return portString_;
+}
+
+std::optional<QString> GPSSettingsController::rate() const {
+    QMutexLocker lock(&acceptedMutex_);
+    return rateString_;
+}
+
+uint32_t GPSSettingsController::units() const {
+    // Nothing selected (-1) gives the all-ones code, which shows knots.
+    return static_cast<uint32_t>(drawer_->unitsComboBox()->currentIndex());
+}
+
+void GPSSettingsController::loadSettings() {
+    if (const auto port = Settings::item(kPortKey, Settings::Type::String)) {
+        const int index = drawer_->portComboBox()->findText(
+            port->toString(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (index >= 0) drawer_->portComboBox()->setCurrentIndex(index);
+    }
+    if (const auto rate = Settings::item(kRateKey, Settings::Type::String); rate && canConnect()) {
+        const int index = drawer_->rateComboBox()->findText(
+            rate->toString(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (index >= 0) drawer_->rateComboBox()->setCurrentIndex(index);
+    }
+    getGPSSettingsSelection();
+    if (const auto units = Settings::item(kUnitsKey, Settings::Type::Number)) {
+        // A code outside the three units (a hand-edited file) selects miles.
+        const double code = units->toDouble();
+        const int index = code >= 0.0 && code < kUnits.size() ? static_cast<int>(code) : 0;
+        drawer_->unitsComboBox()->setCurrentIndex(index);
+    }
+}
+
+void GPSSettingsController::saveSettings() {
+    if (const auto accepted = port()) Settings::setItem(kPortKey, *accepted);
+    if (const auto accepted = rate()) Settings::setItem(kRateKey, *accepted);
+    Settings::setItem(kUnitsKey, static_cast<double>(units()));
+}

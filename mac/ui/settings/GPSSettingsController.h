@@ -1,0 +1,77 @@
+#pragma once
+// Runs the settings drawer: fills its combo boxes, restores and stores the
+// chosen port, rate and speed unit, and keeps the port and rate that the link
+// is to use. User-interface thread, except canConnect(), port() and rate(),
+// which the reader thread may call at any time.
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+class PortListSink;
+class SettingsDrawer;
+
+class GPSSettingsController : public QObject {
+    Q_OBJECT
+  public:
+    // Fills the sink with the device paths of the serial ports, in a stable
+    // order, and answers how many there are: Serial::listPorts by default.
+    using PortLister = std::function<int32_t(PortListSink*)>;
+
+    static constexpr uint32_t kMiles = 0;
+    static constexpr uint32_t kKilometer = 1;
+    static constexpr uint32_t kNauticalMiles = 2;
+
+    // The drawer is not owned (the main window holds it).
+    explicit GPSSettingsController(SettingsDrawer* drawer, QObject* parent = nullptr);
+    GPSSettingsController(SettingsDrawer* drawer, PortLister listPorts, QObject* parent = nullptr);
+
+    // How the program ends when the machine has no serial port; by default a
+    // quit of the application as soon as its event loop runs.
+    void setTerminator(std::function<void()> terminate) { terminate_ = std::move(terminate); }
+
+    // Start-up, once the drawer exists: fills the combo boxes, restores the
+    // stored settings; with no port at all beeps, shows "NSNoGPS" and quits.
+    void awakeFromNib();
+
+    void open();
+    void close();
+
+    // Accepts the selected port and rate as port() and rate(); false (and the
+    // accepted values unchanged) when there is no port at all or either combo
+    // box has nothing selected.
+    bool getGPSSettingsSelection();
+    // The accepted port (device path) and rate (decimal text), if any.
+    std::optional<QString> port() const;
+    std::optional<QString> rate() const;
+    // Index of the selected units item: 0 miles, 1 kilometres, 2 nautical miles;
+    // 0xFFFFFFFF when nothing is selected.
+    uint32_t units() const;
+    // True when the port list holds at least one port.
+    bool canConnect() const { return portCount_.load() > 0; }
+
+    void loadSettings();
+    // Stores port, rate (when accepted) and units; Settings::save() writes them.
+    void saveSettings();
+
+    SettingsDrawer* drawer() const { return drawer_; }
+
+  signals:
+    // The user picked another port or rate in the drawer.
+    void settingsChanged();
+
+  private:
+    SettingsDrawer* drawer_;
+    PortLister listPorts_;
+    std::function<void()> terminate_;
+    std::atomic<int> portCount_{0};
+    // The reader thread reads the accepted strings while the user-interface
+    // thread may replace them.
+    mutable QMutex acceptedMutex_;
+    std::optional<QString> portString_;
+    std::optional<QString> rateString_;
+};

@@ -1,0 +1,27 @@
+#pragma once
+// The program's stored settings (class operations over one PreferencesStore at
+// PreferencesStore::defaultPath(), read on first use). User-interface thread only.
+#include <QJsonValue>
+#include <QString>
+#include <optional>
+
+class Settings {
+  public:
+    enum class Type { String, Number };
+
+    Settings() = delete;
+
+    // Stores the value under the key; nothing when the key is empty or the
+    // value is missing (undefined or null).
+    static void setItem(const QString& key, const QJsonValue& value);
+    // The stored value when there is one of the expected type. A value of
+    // another type shows the "NSCorruptSettings" message and gives nothing.
+    static std::optional<QJsonValue> item(const QString& key, Type expected);
+    // Writes the settings to disk now; false when that failed.
+    static bool save();
+
+    // Forgets what was read and reads the file again at the next use (the file
+    // path follows the environment at that moment).
+    static void reload();
+    static QString path();
+};

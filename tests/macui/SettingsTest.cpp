@@ -1,0 +1,405 @@
+// Stored settings and the settings controller's start-up and quit flows, each
+// against a preferences file in a temporary $XDG_CONFIG_HOME.
+#include "Settings.h"
+#include "FakePortList.h"
+#include "GPSSettingsController.h"
+#include "MacUiTestSupport.h"
+#include "PreferencesStore.h"
+#include "QStringPrinter.h"
+#include "RecordingAlertDisplay.h"
+#include "SettingsDrawer.h"
+
+#include "Alert.h"
+#include "MessageTexts.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kUsb0 = QStringLiteral("/dev/ttyUSB0");
+const QString kUsb1 = QStringLiteral("/dev/ttyUSB1");
+
+class SettingsFlowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        testApp();
+        ASSERT_TRUE(dir_.isValid());
+        Settings::reload();
+        previous_ = Alert::setDisplay(&display_);
+        Alert::setLanguage(QStringLiteral("en"));
+    }
+    void TearDown() override {
+        Alert::setDisplay(previous_);
+        Alert::setLanguage(QString());
+        Settings::reload();
+    }
+
+    QString prefsPath() const { return dir_.path() + QStringLiteral("/fixwatch/preferences.json"); }
+
+    void writePrefs(const QByteArray& bytes) {
+        ASSERT_TRUE(QDir().mkpath(dir_.path() + QStringLiteral("/fixwatch")));
+        QFile file(prefsPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QByteArray readFile(const QString& path) const {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    QJsonObject readPrefs() const {
+        return QJsonDocument::fromJson(readFile(prefsPath())).object();
+    }
+
+    // A fresh start of the program: the settings read anew, a drawer and its
+    // controller over the given ports.
+    GPSSettingsController& start(const QStringList& ports) {
+        Settings::reload();
+        drawer_ = std::make_unique<SettingsDrawer>();
+        controller_ = std::make_unique<GPSSettingsController>(drawer_.get(), fakePorts(ports));
+        controller_->setTerminator([this] {
+            display_.shown.push_back({QStringLiteral("quit"), {}, {}, {}, {}});
+        });
+        controller_->awakeFromNib();
+        return *controller_;
+    }
+    // Quitting: what the application controller does.
+    void quit() {
+        controller_->saveSettings();
+        ASSERT_TRUE(Settings::save());
+    }
+
+    int corruptMessages() const {
+        const QString text = MessageTexts(QStringLiteral("en"))
+                                 .text(QStringLiteral("NSCorruptSettings"))
+                                 .value_or(QString());
+        return static_cast<int>(display_.panelMessages().count(text));
+    }
+
+    ScopedConfigHome dir_;
+    RecordingAlertDisplay display_;
+    AlertDisplay* previous_ = nullptr;
+    std::unique_ptr<SettingsDrawer> drawer_;
+    std::unique_ptr<GPSSettingsController> controller_;
+};
+
+struct StartRow {
+    const char* legend;
+    QByteArray prefs; // empty: no file
+    QStringList ports;
+    QString shownPort; // empty: no port selected
+    QString shownRate;
+    QString shownUnits;
+    std::optional<QString> acceptedPort;
+    std::optional<QString> acceptedRate;
+    int corruptMessages;
+};
+
+TEST_F(SettingsFlowTest, StartUpRestoresWhatWasStored) {
+    const std::optional<QString> none;
+    const StartRow rows[] = {
+        {"first start", "", {kUsb0, kUsb1}, "", "4800", "Miles", none, none, 0},
+        {"stored port present with its rate",
+         R"({"serialPort":"/dev/ttyUSB1","rate":"19200","units":1})",
+         {kUsb0, kUsb1},
+         kUsb1,
+         "19200",
+         "Kilometer",
+         kUsb1,
+         QStringLiteral("19200"),
+         0},
+        {"stored port gone",
+         R"({"serialPort":"/dev/ttyACM3","rate":"9600","units":2})",
+         {kUsb0},
+         "",
+         "9600",
+         "Nautical Miles",
+         none,
+         none,
+         0},
+        {"port compared case-sensitively",
+         R"({"serialPort":"/dev/TTYUSB0"})",
+         {kUsb0},
+         "",
+         "4800",
+         "Miles",
+         none,
+         none,
+         0},
+        {"rate 1200 is not offered",
+         R"({"serialPort":"/dev/ttyUSB0","rate":"1200"})",
+         {kUsb0},
+         kUsb0,
+         "4800",
+         "Miles",
+         kUsb0,
+         QStringLiteral("4800"),
+         0},
+        {"units held as a string", R"({"units":"1"})", {kUsb0}, "", "4800", "Miles", none, none, 1},
+        {"rate held as a number",
+         R"({"serialPort":"/dev/ttyUSB0","rate":9600})",
+         {kUsb0},
+         kUsb0,
+         "4800",
+         "Miles",
+         kUsb0,
+         QStringLiteral("4800"),
+         1},
+        {"every key of the wrong type",
+         R"({"serialPort":1,"rate":true,"units":[2]})",
+         {kUsb0},
+         "",
+         "4800",
+         "Miles",
+         none,
+         none,
+         3},
+        {"units code above 2 selects miles",
+         R"({"units":7})",
+         {kUsb0},
+         "",
+         "4800",
+         "Miles",
+         none,
+         none,
+         0},
+        {"negative units code selects miles",
+         R"({"units":-1})",
+         {kUsb0},
+         "",
+         "4800",
+         "Miles",
+         none,
+         none,
+         0},
+        {"huge units code selects miles",
+         R"({"units":1e300})",
+         {kUsb0},
+         "",
+         "4800",
+         "Miles",
+         none,
+         none,
+         0},
+        {"truncated file",
+         R"({"serialPort":"/dev/tty)",
+         {kUsb0},
+         "",
+         "4800",
+         "Miles",
+         none,
+         none,
+         1},
+        {"garbage file", "\x01\xff\xfe not json", {kUsb0}, "", "4800", "Miles", none, none, 1},
+        {"JSON that is not an object",
+         R"(["/dev/ttyUSB0","4800"])",
+         {kUsb0},
+         "",
+         "4800",
+         "Miles",
+         none,
+         none,
+         1},
+    };
+    for (const StartRow& row : rows) {
+        QFile::remove(prefsPath());
+        if (!row.prefs.isEmpty()) writePrefs(row.prefs);
+        display_.shown.clear();
+        GPSSettingsController& controller = start(row.ports);
+        const SettingsDrawer& drawer = *controller.drawer();
+        EXPECT_EQ(drawer.portComboBox()->currentText(), row.shownPort) << row.legend;
+        EXPECT_EQ(drawer.rateComboBox()->currentText(), row.shownRate) << row.legend;
+        EXPECT_EQ(drawer.unitsComboBox()->currentText(), row.shownUnits) << row.legend;
+        EXPECT_EQ(controller.port(), row.acceptedPort) << row.legend;
+        EXPECT_EQ(controller.rate(), row.acceptedRate) << row.legend;
+        EXPECT_EQ(corruptMessages(), row.corruptMessages) << row.legend;
+        EXPECT_TRUE(controller.canConnect()) << row.legend;
+        EXPECT_FALSE(drawer.isOpen()) << row.legend;
+    }
+}
+
+TEST_F(SettingsFlowTest, QuitWritesTypedValuesAndKeepsUnknownKeys) {
+    writePrefs(R"({"serialPort":"/dev/ttyUSB0","rate":"9600","units":0,)"
+               R"("windowFrame":{"x":10,"y":20},"history":[1,"two",null],"volume":0.5})");
+    GPSSettingsController& controller = start({kUsb0, kUsb1});
+    controller.drawer()->unitsComboBox()->setCurrentIndex(2);
+    controller.drawer()->portComboBox()->setCurrentIndex(1);
+    controller.drawer()->rateComboBox()->setCurrentIndex(2);
+    ASSERT_TRUE(controller.getGPSSettingsSelection());
+    quit();
+
+    const QJsonObject saved = readPrefs();
+    EXPECT_EQ(saved.value(QStringLiteral("serialPort")), QJsonValue(kUsb1));
+    EXPECT_EQ(saved.value(QStringLiteral("rate")), QJsonValue(QStringLiteral("19200")));
+    EXPECT_TRUE(saved.value(QStringLiteral("rate")).isString());
+    EXPECT_TRUE(saved.value(QStringLiteral("units")).isDouble());
+    EXPECT_EQ(saved.value(QStringLiteral("units")).toInt(), 2);
+    EXPECT_EQ(saved.value(QStringLiteral("windowFrame")),
+              QJsonValue(QJsonObject{{QStringLiteral("x"), 10}, {QStringLiteral("y"), 20}}));
+    EXPECT_EQ(saved.value(QStringLiteral("history")),
+              QJsonValue(QJsonArray({1, QStringLiteral("two"), QJsonValue()})));
+    EXPECT_EQ(saved.value(QStringLiteral("volume")), QJsonValue(0.5));
+
+    // The next start finds them again.
+    GPSSettingsController& again = start({kUsb0, kUsb1});
+    EXPECT_EQ(again.port(), kUsb1);
+    EXPECT_EQ(again.rate(), QStringLiteral("19200"));
+    EXPECT_EQ(again.units(), 2u);
+    EXPECT_TRUE(display_.panelMessages().isEmpty());
+}
+
+TEST_F(SettingsFlowTest, QuittingWithoutAnAcceptedPortKeepsTheStoredPortAndRate) {
+    writePrefs(R"({"serialPort":"/dev/ttyACM3","rate":"9600","units":2})");
+    GPSSettingsController& controller = start({kUsb0});
+    ASSERT_FALSE(controller.port().has_value());
+    controller.drawer()->unitsComboBox()->setCurrentIndex(1);
+    quit();
+    const QJsonObject saved = readPrefs();
+    EXPECT_EQ(saved.value(QStringLiteral("serialPort")),
+              QJsonValue(QStringLiteral("/dev/ttyACM3")));
+    EXPECT_EQ(saved.value(QStringLiteral("rate")), QJsonValue(QStringLiteral("9600")));
+    EXPECT_EQ(saved.value(QStringLiteral("units")), QJsonValue(1));
+}
+
+TEST_F(SettingsFlowTest, FirstStartQuitStoresOnlyTheUnits) {
+    start({kUsb0});
+    quit();
+    const QJsonObject saved = readPrefs();
+    EXPECT_EQ(saved, (QJsonObject{{QStringLiteral("units"), 0}}));
+}
+
+TEST_F(SettingsFlowTest, CorruptFileIsReportedOnceAndKeptAsideAtTheNextSave) {
+    const QByteArray bad = R"({"serialPort":"/dev/ttyUSB0","ra)";
+    writePrefs(bad);
+    start({kUsb0});
+    EXPECT_EQ(corruptMessages(), 1);
+    // Further reads in the same run do not report it again.
+    EXPECT_FALSE(Settings::item(QStringLiteral("rate"), Settings::Type::String).has_value());
+    EXPECT_EQ(corruptMessages(), 1);
+    // Until the save nothing touches the bad file.
+    EXPECT_EQ(readFile(prefsPath()), bad);
+    EXPECT_FALSE(QFile::exists(prefsPath() + QStringLiteral(".corrupt")));
+
+    quit();
+    EXPECT_EQ(readFile(prefsPath() + QStringLiteral(".corrupt")), bad);
+    EXPECT_EQ(readPrefs(), (QJsonObject{{QStringLiteral("units"), 0}}));
+
+    display_.shown.clear();
+    start({kUsb0});
+    EXPECT_EQ(corruptMessages(), 0);
+}
+
+TEST_F(SettingsFlowTest, WrongTypeIsReportedAtEveryStartUntilRewritten) {
+    writePrefs(R"({"serialPort":5,"units":"2"})");
+    start({kUsb0});
+    EXPECT_EQ(corruptMessages(), 2);
+    quit(); // no accepted port: "serialPort" stays as it was; "units" is rewritten
+    display_.shown.clear();
+    start({kUsb0});
+    EXPECT_EQ(corruptMessages(), 1);
+    EXPECT_EQ(readPrefs().value(QStringLiteral("serialPort")), QJsonValue(5));
+}
+
+TEST_F(SettingsFlowTest, NoSerialPortBeepsWarnsAndQuits) {
+    GPSSettingsController& controller = start({});
+    EXPECT_FALSE(controller.canConnect());
+    EXPECT_FALSE(controller.getGPSSettingsSelection());
+    ASSERT_EQ(display_.shown.size(), 3u);
+    EXPECT_EQ(display_.shown[0].kind, QStringLiteral("beep"));
+    EXPECT_EQ(display_.shown[1].kind, QStringLiteral("panel"));
+    EXPECT_EQ(display_.shown[1].message,
+              MessageTexts(QStringLiteral("en")).text(QStringLiteral("NSNoGPS")));
+    EXPECT_EQ(display_.shown[2].kind, QStringLiteral("quit"));
+}
+
+TEST_F(SettingsFlowTest, StoredRateIsIgnoredWithoutAnyPort) {
+    writePrefs(R"({"rate":"38400"})");
+    GPSSettingsController& controller = start({});
+    EXPECT_EQ(controller.drawer()->rateComboBox()->currentText(), QStringLiteral("4800"));
+}
+
+TEST_F(SettingsFlowTest, SelectionIsAcceptedOnlyWhenComplete) {
+    GPSSettingsController& controller = start({kUsb0, kUsb1});
+    EXPECT_FALSE(controller.getGPSSettingsSelection());
+    controller.drawer()->portComboBox()->setCurrentIndex(0);
+    ASSERT_TRUE(controller.getGPSSettingsSelection());
+    EXPECT_EQ(controller.port(), kUsb0);
+    EXPECT_EQ(controller.rate(), QStringLiteral("4800"));
+    // The accepted values stay until the next complete selection is accepted.
+    controller.drawer()->portComboBox()->setCurrentIndex(1);
+    controller.drawer()->rateComboBox()->setCurrentIndex(-1);
+    EXPECT_FALSE(controller.getGPSSettingsSelection());
+    EXPECT_EQ(controller.port(), kUsb0);
+    EXPECT_EQ(controller.rate(), QStringLiteral("4800"));
+}
+
+TEST_F(SettingsFlowTest, SetItemIgnoresMissingKeyOrValueAndItemChecksTheType) {
+    Settings::setItem(QString(), QJsonValue(QStringLiteral("x")));
+    Settings::setItem(QStringLiteral("serialPort"), QJsonValue());
+    Settings::setItem(QStringLiteral("rate"), QJsonValue(QJsonValue::Undefined));
+    EXPECT_FALSE(Settings::item(QStringLiteral("serialPort"), Settings::Type::String).has_value());
+    EXPECT_FALSE(Settings::item(QStringLiteral("rate"), Settings::Type::String).has_value());
+    EXPECT_EQ(corruptMessages(), 0);
+
+    Settings::setItem(QStringLiteral("units"), QJsonValue(QStringLiteral("2")));
+    EXPECT_EQ(Settings::item(QStringLiteral("units"), Settings::Type::String),
+              QJsonValue(QStringLiteral("2")));
+    EXPECT_FALSE(Settings::item(QStringLiteral("units"), Settings::Type::Number).has_value());
+    EXPECT_EQ(corruptMessages(), 1);
+}
+
+TEST_F(SettingsFlowTest, SaveLeavesNoTemporaryFileBehind) {
+    start({kUsb0});
+    quit();
+    quit();
+    const QStringList files =
+        QDir(dir_.path() + QStringLiteral("/fixwatch")).entryList(QDir::Files);
+    EXPECT_EQ(files, QStringList{QStringLiteral("preferences.json")});
+}
+
+TEST(PreferencesStore, PathFollowsXdgConfigHome) {
+    const ScopedConfigHome restoreAfterwards;
+    const QString home = QDir::homePath() + QStringLiteral("/.config/fixwatch/preferences.json");
+    const struct {
+        const char* legend;
+        std::optional<QByteArray> xdg;
+        QString expected;
+    } rows[] = {
+        {"set", QByteArray("/tmp/cfg"), QStringLiteral("/tmp/cfg/fixwatch/preferences.json")},
+        {"unset", std::nullopt, home},
+        {"empty", QByteArray(""), home},
+        {"relative is ignored", QByteArray("cfg"), home},
+    };
+    for (const auto& row : rows) {
+        if (row.xdg)
+            qputenv("XDG_CONFIG_HOME", *row.xdg);
+        else
+            qunsetenv("XDG_CONFIG_HOME");
+        EXPECT_EQ(PreferencesStore::defaultPath(), row.expected) << row.legend;
+    }
+}
+
+TEST(PreferencesStore, ParseAcceptsOnlyOneJsonObject) {
+    const struct {
+        const char* legend;
+        QByteArray bytes;
+        bool valid;
+    } rows[] = {
+        {"object", R"({"rate":"4800"})", true},
+        {"empty object", "{}", true},
+        {"empty file", "", false},
+        {"truncated", R"({"rate":"48)", false},
+        {"array", "[]", false},
+        {"trailing garbage", R"({"rate":"4800"} x)", false},
+        {"NUL bytes", QByteArray("{\0}", 3), false},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(PreferencesStore::parse(row.bytes).has_value(), row.valid) << row.legend;
+}
+
+} // namespace

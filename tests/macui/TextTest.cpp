@@ -1,0 +1,209 @@
+// Message texts by key in every language, the alerts that show them (through a
+// recording display, so nothing blocks), and the system utilities.
+#include "Alert.h"
+#include "MacUiTestSupport.h"
+#include "MessageTexts.h"
+#include "OSXUtil.h"
+#include "QStringPrinter.h"
+#include "RecordingAlertDisplay.h"
+
+#include <QLineEdit>
+#include <QSet>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(MessageTexts, EveryKeyHasATextInEveryLanguage) {
+    const QStringList languages = MessageTexts::languages();
+    ASSERT_TRUE(languages.contains(QStringLiteral("en")));
+    ASSERT_GE(languages.size(), 2) << "English and at least one more language";
+    const QSet<QString> known(MessageTexts::keys().begin(), MessageTexts::keys().end());
+    for (const QString& language : languages) {
+        const auto texts = MessageTexts::load(language);
+        ASSERT_TRUE(texts.has_value())
+            << language.toStdString() << ": not a JSON object of strings";
+        for (const QString& key : MessageTexts::keys())
+            EXPECT_FALSE(texts->value(key).trimmed().isEmpty())
+                << language.toStdString() << " lacks " << key.toStdString();
+        for (auto it = texts->begin(); it != texts->end(); ++it)
+            EXPECT_TRUE(known.contains(it.key()))
+                << language.toStdString()
+                << " has a key nobody asks for: " << it.key().toStdString();
+    }
+}
+
+TEST(MessageTexts, LanguageFollowsTheLocale) {
+    const struct {
+        const char* locale;
+        const char* expected;
+    } rows[] = {
+        {"de_DE", "de"}, {"de_CH", "de"}, {"en_US", "en"}, {"ja_JP", "en"}, {"C", "en"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(MessageTexts::languageFor(QLocale(QString::fromLatin1(row.locale))),
+                  QString::fromLatin1(row.expected))
+            << row.locale;
+}
+
+TEST(MessageTexts, UnknownLanguageFallsBackToEnglishAndUnknownKeyHasNoText) {
+    const MessageTexts texts(QStringLiteral("xx"));
+    const MessageTexts english(QStringLiteral("en"));
+    EXPECT_EQ(texts.text(QStringLiteral("NSNoGPS")), english.text(QStringLiteral("NSNoGPS")));
+    EXPECT_TRUE(english.text(QStringLiteral("NSNoGPS")).has_value());
+    EXPECT_FALSE(english.text(QStringLiteral("NSNoSuchKey")).has_value());
+    EXPECT_FALSE(MessageTexts::load(QStringLiteral("xx")).has_value());
+}
+
+class AlertTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        testApp();
+        previous_ = Alert::setDisplay(&display_);
+        Alert::setLanguage(QStringLiteral("en"));
+    }
+    void TearDown() override {
+        Alert::setDisplay(previous_);
+        Alert::setLanguage(QString());
+    }
+    static QString en(const char* key) {
+        return MessageTexts(QStringLiteral("en"))
+            .text(QString::fromLatin1(key))
+            .value_or(QString());
+    }
+
+    RecordingAlertDisplay display_;
+    AlertDisplay* previous_ = nullptr;
+};
+
+TEST_F(AlertTest, MessagePanelHasTheProgramsNameAndOneButton) {
+    Alert::showMessageWithKey(QStringLiteral("NSNoGPS"));
+    ASSERT_EQ(display_.shown.size(), 1u);
+    const auto& shown = display_.shown[0];
+    EXPECT_EQ(shown.kind, QStringLiteral("panel"));
+    EXPECT_EQ(shown.title, en("CFBundleName"));
+    EXPECT_EQ(shown.message, en("NSNoGPS"));
+    EXPECT_EQ(shown.buttons, QStringList{en("NSOK")});
+}
+
+TEST_F(AlertTest, AKeyWithoutTextShowsNothing) {
+    Alert::showMessageWithKey(QStringLiteral("NSNoSuchKey"));
+    Alert::showMessageWithKey(nullptr, QStringLiteral("NSNoSuchKey"));
+    EXPECT_TRUE(display_.shown.empty());
+    EXPECT_FALSE(Alert::localizedStringWithKey(QStringLiteral("NSNoSuchKey")).has_value());
+}
+
+TEST_F(AlertTest, SheetCarriesTheTextAndTheInformativeLine) {
+    QWidget window;
+    Alert::showMessageWithKey(&window, QStringLiteral("NSUnableToOpenPort"),
+                              QStringLiteral("/dev/ttyUSB0"));
+    ASSERT_EQ(display_.shown.size(), 1u);
+    const auto& shown = display_.shown[0];
+    EXPECT_EQ(shown.kind, QStringLiteral("sheet"));
+    EXPECT_EQ(shown.window, &window);
+    EXPECT_EQ(shown.message, en("NSUnableToOpenPort"));
+    EXPECT_EQ(shown.informative, QStringLiteral("/dev/ttyUSB0"));
+    EXPECT_EQ(shown.buttons, QStringList{en("NSOK")});
+}
+
+TEST_F(AlertTest, SaveAndDeletePromptsAnswerTheDefaultButtonOnly) {
+    const struct {
+        const char* legend;
+        bool (*prompt)(const QString&);
+        const char* key;
+        bool userPressesDefault;
+        bool expected;
+        QStringList buttons;
+    } rows[] = {
+        {"save, default",
+         &Alert::showSave,
+         "NSNoGPS",
+         true,
+         true,
+         {en("NSSave"), en("NSDontSave")}},
+        {"save, alternate",
+         &Alert::showSave,
+         "NSNoGPS",
+         false,
+         false,
+         {en("NSSave"), en("NSDontSave")}},
+        {"delete, default",
+         &Alert::showDelete,
+         "NSNoGPS",
+         true,
+         true,
+         {en("NSDelete"), en("NSDontDelete")}},
+        {"save, key without text", &Alert::showSave, "NSNoSuchKey", true, false, {}},
+        {"delete, key without text", &Alert::showDelete, "NSNoSuchKey", true, false, {}},
+    };
+    for (const auto& row : rows) {
+        display_.shown.clear();
+        display_.answer = row.userPressesDefault;
+        EXPECT_EQ(row.prompt(QString::fromLatin1(row.key)), row.expected) << row.legend;
+        if (row.buttons.isEmpty()) {
+            EXPECT_TRUE(display_.shown.empty()) << row.legend << ": asked without a text";
+        } else {
+            ASSERT_EQ(display_.shown.size(), 1u) << row.legend;
+            EXPECT_EQ(display_.shown[0].buttons, row.buttons) << row.legend;
+            EXPECT_EQ(display_.shown[0].title, en("CFBundleName")) << row.legend;
+        }
+    }
+}
+
+TEST_F(AlertTest, TextsFollowTheChosenLanguage) {
+    Alert::setLanguage(QStringLiteral("de"));
+    EXPECT_EQ(Alert::language(), QStringLiteral("de"));
+    EXPECT_EQ(Alert::localizedStringWithKey(QStringLiteral("NSSave")), QStringLiteral("Speichern"));
+    Alert::showMessageWithKey(QStringLiteral("NSCorruptSettings"));
+    ASSERT_EQ(display_.panelMessages().size(), 1);
+    EXPECT_NE(display_.panelMessages()[0], en("NSCorruptSettings"));
+}
+
+TEST_F(AlertTest, SpeechAnswersWhetherItCanSpeak) {
+    // Without a speech engine the answer is "unavailable"; a key without text
+    // is never spoken.
+    EXPECT_EQ(Alert::speakMessageWithKey(QStringLiteral("NSNoGPS")), Alert::speechAvailable());
+    EXPECT_FALSE(Alert::speakMessageWithKey(QStringLiteral("NSNoSuchKey")));
+}
+
+TEST_F(AlertTest, BeepGoesToTheDisplay) {
+    Alert::beep();
+    ASSERT_EQ(display_.shown.size(), 1u);
+    EXPECT_EQ(display_.shown[0].kind, QStringLiteral("beep"));
+}
+
+TEST(OSXUtil, SmallMachineRules) {
+    EXPECT_TRUE(OSXUtil::isSmallMemory(268435455u));
+    EXPECT_FALSE(OSXUtil::isSmallMemory(268435456u));
+    EXPECT_FALSE(OSXUtil::isSmallScreen(QSize(1024, 768)));
+    EXPECT_TRUE(OSXUtil::isSmallScreen(QSize(1024, 767)));
+    EXPECT_TRUE(OSXUtil::isSmallScreen(QSize(1023, 768)));
+    EXPECT_FALSE(OSXUtil::isSmallScreen(QSize(1920, 1080)));
+}
+
+TEST(OSXUtil, SystemQueriesReadTheMachine) {
+    const auto bytes = OSXUtil::physicalMemory();
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_GT(*bytes, 16u * 1024 * 1024);
+    EXPECT_EQ(OSXUtil::hasRAM(), OSXUtil::isSmallMemory(*bytes));
+    EXPECT_TRUE(OSXUtil::isOSXTenDotThree());
+    EXPECT_TRUE(OSXUtil::isOSXTenDotFour());
+}
+
+TEST(OSXUtil, FieldFontFitsTheFieldHeight) {
+    testApp();
+    QLineEdit field;
+    field.resize(120, 24);
+    OSXUtil::sizeTextforControl(&field);
+    EXPECT_DOUBLE_EQ(field.font().pointSizeF(), 16.0);
+    EXPECT_TRUE(field.font().bold());
+
+    // Too low for any text: the font stays as it was.
+    QLineEdit low;
+    low.resize(120, 8);
+    const QFont before = low.font();
+    OSXUtil::sizeTextforControl(&low);
+    EXPECT_EQ(low.font(), before);
+    OSXUtil::sizeTextforControl(nullptr);
+}
+
+} // namespace
