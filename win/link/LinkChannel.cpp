@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <chrono>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,7 +27,12 @@ void LinkChannel::Stop() {
     {
         std::scoped_lock lock(readMutex_, writeMutex_);
         readerRun_.store(0);
-        if (fd_ >= 0) ::close(fd_);
+        if (fd_ >= 0) {
+            // The exclusive mark outlives our descriptor while anyone else
+            // holds the device open; drop it so the next open succeeds.
+            if (!buffered_) ::ioctl(fd_, TIOCNXCL);
+            ::close(fd_);
+        }
         fd_ = -1;
     }
     std::lock_guard lock(pauseMutex_);
