@@ -372,6 +372,31 @@ TEST(GpsSimProcess, KeepsRunningIdleWithoutSpinning) {
     EXPECT_NE(again.readUntil("$GPRMC", 2s).find("$GPRMC"), std::string::npos);
 }
 
+// What the receiver sends while no program has the device open is lost, as on
+// a real line: a program that opens later reads the present second, never a
+// backlog (old fixes would fake a time to first fix of zero after a reset).
+TEST(GpsSimProcess, NothingPilesUpWhileTheDeviceIsClosed) {
+    GpsSimProcess sim(fast(10));
+    ASSERT_TRUE(sim.ok()) << sim.error();
+    {
+        Device dev(sim.devicePath());
+        ASSERT_TRUE(dev.ok());
+        dev.readUntil("$GPRMC", 2s);
+    }
+    std::this_thread::sleep_for(1s);
+    const int secondsSent = std::stoi(sim.stateValue("second"));
+    ASSERT_GE(secondsSent, 8);
+    Device dev(sim.devicePath());
+    ASSERT_TRUE(dev.ok());
+    std::string got = dev.readUntil("$GPRMC", 2s);
+    got += dev.readUntil("\n", 1s);
+    const auto rmc = sentencesOfType(got.substr(got.find("$GPRMC")), "$GPRMC");
+    ASSERT_FALSE(rmc.empty()) << got;
+    const int hhmmss = std::stoi(fieldsOf(rmc[0])[1]);
+    const int second = (hhmmss / 10000 - 12) * 3600 + (hhmmss / 100 % 100 - 35) * 60 + hhmmss % 100 - 19;
+    EXPECT_GE(second, secondsSent - 1) << "first RMC after reopening: " << rmc[0];
+}
+
 TEST(GpsSimProcess, EndsCleanlyOnSigtermAndOnEndOfControlInput) {
     {
         GpsSimProcess sim(fast(10));

@@ -13,6 +13,9 @@ namespace {
 
 // A control line longer than this is cut; "send" texts stay well below it.
 constexpr std::size_t kMaxControlLine = 4096;
+// While nobody has the device open, the master reports a hang-up at once and
+// for ever; it is then left out of the wait and looked at again this often.
+constexpr std::chrono::milliseconds kListenerRecheck(25);
 // After a scheduler stall of more than this many bursts, skip ahead instead
 // of sending the missed bursts back to back.
 constexpr int kMaxCatchUpBursts = 2;
@@ -106,9 +109,24 @@ void GpsSimulator::enqueue(std::string bytes, Clock::time_point now, int delayMs
     queue_.push_back({std::move(bytes), due + std::chrono::milliseconds(delayMs)});
 }
 
+void GpsSimulator::watchListener(Clock::time_point now) {
+    const bool was = listening_;
+    listening_ = pty_.isOpen() && pty_.hasListener();
+    if (!listening_ || was) return;
+    if (!poweredUp_) {
+        poweredUp_ = true;
+        nextBurst_ = now;
+    }
+    if (startupPending_) {
+        startupPending_ = false;
+        queue_.clear();
+        enqueue(model_.startupText(), now);
+    }
+}
+
 void GpsSimulator::flushDue(Clock::time_point now) {
     while (!queue_.empty() && queue_.front().due <= now) {
-        if (pty_.write(queue_.front().bytes) < 0)
+        if (listening_ && pty_.write(queue_.front().bytes) < 0)
             writeAll(STDERR_FILENO, std::string("gpssim: write: ") + std::strerror(errno) + "\n");
         queue_.pop_front();
     }
@@ -188,10 +206,11 @@ void GpsSimulator::handleControl(std::string_view line) {
                 return;
             }
             hungUp_ = false;
+            listening_ = false;
             framer_ = InputFramer{};
             makeLink();
             // A receiver plugged back in powers up and says so.
-            enqueue(model_.startupText(), now);
+            startupPending_ = true;
         }
         reply("ok " + pty_.slavePath());
     } else if (verb == "inject" || verb == "fault") {
@@ -205,6 +224,7 @@ void GpsSimulator::handleControl(std::string_view line) {
         else faults_.continuous.set(*fault, onOff == "on");
         reply("ok");
     } else if (verb == "send") {
+        watchListener(now);
         enqueue(std::string(rest) + "\r\n", now);
         flushDue(now);
         reply("ok");
@@ -233,22 +253,21 @@ int GpsSimulator::run(const volatile std::sig_atomic_t& stopFlag) {
     sigdelset(&unblocked, SIGHUP);
 
     const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / options_.speed));
-    auto now = Clock::now();
-    enqueue(model_.startupText(), now);
-    auto nextBurst = now;
-
     while (!quit_ && !stopFlag) {
-        now = Clock::now();
-        if (now >= nextBurst) {
+        auto now = Clock::now();
+        watchListener(now);
+        if (poweredUp_ && now >= nextBurst_) {
             emitBurst(now);
-            nextBurst += period;
-            if (now - nextBurst > kMaxCatchUpBursts * period) nextBurst = now + period;
+            nextBurst_ += period;
+            if (now - nextBurst_ > kMaxCatchUpBursts * period) nextBurst_ = now + period;
         }
         flushDue(now);
 
-        auto wake = nextBurst;
+        now = Clock::now();
+        auto wake = poweredUp_ ? nextBurst_ : now + kListenerRecheck;
         if (!queue_.empty()) wake = std::min(wake, queue_.front().due);
-        const auto waitNs = std::chrono::duration_cast<std::chrono::nanoseconds>(wake - Clock::now()).count();
+        if (!listening_) wake = std::min(wake, now + kListenerRecheck);
+        const auto waitNs = std::chrono::duration_cast<std::chrono::nanoseconds>(wake - now).count();
         timespec timeout{};
         if (waitNs > 0) {
             timeout.tv_sec = waitNs / 1'000'000'000;
@@ -257,7 +276,7 @@ int GpsSimulator::run(const volatile std::sig_atomic_t& stopFlag) {
         pollfd fds[2];
         nfds_t count = 0;
         int lineIndex = -1, controlIndex = -1;
-        if (pty_.isOpen()) {
+        if (listening_) {
             lineIndex = static_cast<int>(count);
             fds[count++] = {pty_.masterFd(), POLLIN, 0};
         }
@@ -270,8 +289,9 @@ int GpsSimulator::run(const volatile std::sig_atomic_t& stopFlag) {
         const int r = ::ppoll(fds, count, &timeout, &unblocked);
         if (r <= 0) continue;
         if (lineIndex >= 0 && (fds[lineIndex].revents & POLLIN)) readLine();
-        // POLLHUP without data cannot last: gpssim holds the slave open. Should
-        // it come anyway, the timeout above still bounds the loop.
+        // The program closed the device: leave the master out of the wait
+        // until one opens it again, or it would wake the loop at once.
+        if (lineIndex >= 0 && (fds[lineIndex].revents & (POLLHUP | POLLERR))) listening_ = false;
         if (controlIndex >= 0 && (fds[controlIndex].revents & (POLLIN | POLLHUP | POLLERR))) readControl();
     }
     return 0;

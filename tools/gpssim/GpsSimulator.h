@@ -2,6 +2,12 @@
 // gpssim's event loop: one thread that waits in ppoll for the line, the
 // control input, the next burst or the next delayed chunk, whichever comes
 // first, and never spins.
+//
+// The receiver powers up when a program first opens the device: its start-up
+// text and first second then reach that program whenever it opens. From then
+// on it keeps its pace whether or not anybody listens; what it sends while
+// nobody has the device open is lost, as on a real line. After a hang-up and
+// return it prints its start-up text again to the next program that opens.
 #include "FaultInjector.h"
 #include "InputFramer.h"
 #include "Options.h"
@@ -40,6 +46,7 @@ private:
     void readControl();
     void handleControl(std::string_view line);
     void reply(std::string_view text);
+    void watchListener(Clock::time_point now);
     void makeLink();
     void removeLink();
 
@@ -53,6 +60,10 @@ private:
     std::string controlBuffer_;
     int recordFd_ = -1;
     bool silent_ = false;
+    bool poweredUp_ = false;
+    bool listening_ = false;
+    bool startupPending_ = true;
+    Clock::time_point nextBurst_;
     bool hungUp_ = false;
     bool quit_ = false;
     bool controlOpen_ = false;

@@ -65,6 +65,11 @@ Options:
                         input ends gpssim
   --help                this text
 
+The receiver powers up when a program first opens the device, so that program
+gets the start-up text ("$Version:...") and the first second; from then on it
+keeps its pace, and what it sends while no program has the device open is lost,
+as on a real line. gpssim keeps running while programs close and reopen it.
+
 gpssim ends on SIGINT or SIGTERM. It answers $PSRF100 (rate, protocol), $PSRF103
 (message rates, query), $PSRF104 (reset; 4 cold start, 8 factory reset),
 $PSRF105, $PSRF150, $PSRF151 (WAAS reply), $PSRF153 (version reply) and, in SiRF

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
@@ -29,40 +30,48 @@ speed_t speedOf(int baud) {
 bool PtyDevice::open(int baud, std::string& error) {
     close();
     char name[128] = {};
-    if (::openpty(&master_, &slave_, name, nullptr, nullptr) != 0) {
+    int slave = -1;
+    if (::openpty(&master_, &slave, name, nullptr, nullptr) != 0) {
         error = std::string("openpty: ") + std::strerror(errno);
-        master_ = slave_ = -1;
+        master_ = -1;
         return false;
     }
     name[sizeof name - 1] = '\0';
     slavePath_ = name;
     ::fcntl(master_, F_SETFD, FD_CLOEXEC);
-    ::fcntl(slave_, F_SETFD, FD_CLOEXEC);
     ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+    // Raw 8N1 as a receiver's line, so that a program which takes the
+    // settings as it finds them still gets the bytes unchanged.
     termios tio{};
-    if (::tcgetattr(slave_, &tio) == 0) {
+    if (::tcgetattr(slave, &tio) == 0) {
         ::cfmakeraw(&tio);
         tio.c_cflag |= CLOCAL | CREAD;
-        ::tcsetattr(slave_, TCSANOW, &tio);
+        ::tcsetattr(slave, TCSANOW, &tio);
     }
+    ::close(slave);
     setBaud(baud);
     return true;
 }
 
 void PtyDevice::close() {
-    if (slave_ >= 0) ::close(slave_);
     if (master_ >= 0) ::close(master_);
-    master_ = slave_ = -1;
+    master_ = -1;
     slavePath_.clear();
+}
+
+bool PtyDevice::hasListener() const {
+    if (master_ < 0) return false;
+    pollfd p{master_, POLLIN, 0};
+    return ::poll(&p, 1, 0) >= 0 && !(p.revents & (POLLHUP | POLLERR));
 }
 
 bool PtyDevice::setBaud(int baud) {
     termios tio{};
     const speed_t speed = speedOf(baud);
-    if (slave_ < 0 || speed == B0 || ::tcgetattr(slave_, &tio) != 0) return false;
+    if (master_ < 0 || speed == B0 || ::tcgetattr(master_, &tio) != 0) return false;
     ::cfsetispeed(&tio, speed);
     ::cfsetospeed(&tio, speed);
-    return ::tcsetattr(slave_, TCSANOW, &tio) == 0;
+    return ::tcsetattr(master_, TCSANOW, &tio) == 0;
 }
 
 ssize_t PtyDevice::write(std::string_view bytes) {

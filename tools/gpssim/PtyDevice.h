@@ -1,9 +1,11 @@
 #pragma once
 // The receiver's end of the line: the master of a pseudo-terminal pair. gpssim
-// keeps a descriptor of the slave open too, so that the master never reports a
-// hang-up when the program on the slave closes the device to reopen it (at
-// another rate, say), and so that the line rate can be set on the slave where
-// the program reads it back.
+// holds no descriptor of the slave, so the master tells whether a program has
+// the device open (POLLHUP while nobody does): like a real receiver, gpssim
+// then talks into the void instead of piling up seconds of old sentences that
+// the next program to open the device would read as news. The slave's
+// terminal settings live as long as the master, so a program can close the
+// device and open it again (at another rate, say) while gpssim keeps running.
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -25,8 +27,12 @@ public:
     const std::string& slavePath() const { return slavePath_; }
 
     // Sets the slave's input and output speed (a pty carries bytes at any
-    // speed, but the program can read the setting back).
+    // speed, but the program can read the setting back). Terminal settings
+    // asked of a pty's master are those of its slave.
     bool setBaud(int baud);
+
+    // Whether some program has the slave open now.
+    bool hasListener() const;
 
     // Writes what the line takes now; returns the bytes written, -1 when the
     // write failed for another reason than a full buffer.
@@ -36,7 +42,6 @@ public:
 
 private:
     int master_ = -1;
-    int slave_ = -1;
     std::string slavePath_;
 };
 

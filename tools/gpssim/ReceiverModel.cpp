@@ -49,7 +49,7 @@ std::string ReceiverModel::startupText() const {
     const std::int64_t gps = config_.startUtc + second_ - kGpsEpochUnix + kGpsLeapSeconds;
     char buf[64];
     std::string out = frameSentence("Version:" + std::string(kSoftwareVersion));
-    out += text("Version2:F-GPS-03-0701301");
+    out += text("Version2:" + std::string(kFirmwareVersion));
     out += text(waas_ ? "WAAS Enable" : "WAAS Disable");
     std::snprintf(buf, sizeof buf, "TOW:  %lld", static_cast<long long>(gps % kSecondsPerWeek));
     out += text(buf);

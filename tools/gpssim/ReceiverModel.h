@@ -64,7 +64,7 @@ public:
     std::string stateText() const;
 
     static constexpr std::string_view kSoftwareVersion = "GSW3.2.4_3.1.00.12-SDK003P1.00a";
-    static constexpr std::string_view kFirmwareVersion = "2.1.7";
+    static constexpr std::string_view kFirmwareVersion = "F-GPS-03-0701301";
 
 private:
     NavSolution solution(std::int64_t second) const;
