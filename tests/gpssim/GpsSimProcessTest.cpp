@@ -372,9 +372,10 @@ TEST(GpsSimProcess, KeepsRunningIdleWithoutSpinning) {
     EXPECT_NE(again.readUntil("$GPRMC", 2s).find("$GPRMC"), std::string::npos);
 }
 
-// What the receiver sends while no program has the device open is lost, as on
-// a real line: a program that opens later reads the present second, never a
-// backlog (old fixes would fake a time to first fix of zero after a reset).
+// What the receiver sends while no program has the device open is lost, and
+// so is what a program left unread when it closed, as on a real serial port: a
+// program that opens later reads the present second, never a backlog (old
+// fixes would fake a time to first fix of zero after a reset).
 TEST(GpsSimProcess, NothingPilesUpWhileTheDeviceIsClosed) {
     GpsSimProcess sim(fast(10));
     ASSERT_TRUE(sim.ok()) << sim.error();
@@ -382,6 +383,7 @@ TEST(GpsSimProcess, NothingPilesUpWhileTheDeviceIsClosed) {
         Device dev(sim.devicePath());
         ASSERT_TRUE(dev.ok());
         dev.readUntil("$GPRMC", 2s);
+        std::this_thread::sleep_for(300ms); // three bursts left unread at the close
     }
     std::this_thread::sleep_for(1s);
     const int secondsSent = std::stoi(sim.stateValue("second"));

@@ -112,6 +112,7 @@ void GpsSimulator::enqueue(std::string bytes, Clock::time_point now, int delayMs
 void GpsSimulator::watchListener(Clock::time_point now) {
     const bool was = listening_;
     listening_ = pty_.isOpen() && pty_.hasListener();
+    if (was && !listening_) pty_.discardUnread();
     if (!listening_ || was) return;
     if (!poweredUp_) {
         poweredUp_ = true;
@@ -291,7 +292,7 @@ int GpsSimulator::run(const volatile std::sig_atomic_t& stopFlag) {
         if (lineIndex >= 0 && (fds[lineIndex].revents & POLLIN)) readLine();
         // The program closed the device: leave the master out of the wait
         // until one opens it again, or it would wake the loop at once.
-        if (lineIndex >= 0 && (fds[lineIndex].revents & (POLLHUP | POLLERR))) listening_ = false;
+        if (lineIndex >= 0 && (fds[lineIndex].revents & (POLLHUP | POLLERR))) watchListener(Clock::now());
         if (controlIndex >= 0 && (fds[controlIndex].revents & (POLLIN | POLLHUP | POLLERR))) readControl();
     }
     return 0;

@@ -65,6 +65,14 @@ bool PtyDevice::hasListener() const {
     return ::poll(&p, 1, 0) >= 0 && !(p.revents & (POLLHUP | POLLERR));
 }
 
+void PtyDevice::discardUnread() {
+    if (slavePath_.empty()) return;
+    const int fd = ::open(slavePath_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;
+    ::tcflush(fd, TCIFLUSH);
+    ::close(fd);
+}
+
 bool PtyDevice::setBaud(int baud) {
     termios tio{};
     const speed_t speed = speedOf(baud);

@@ -33,6 +33,10 @@ public:
 
     // Whether some program has the slave open now.
     bool hasListener() const;
+    // Drops what the last program left unread when it closed the device. A
+    // serial driver discards unread input on the last close; a pty keeps it
+    // for the next program, which would read old sentences as new.
+    void discardUnread();
 
     // Writes what the line takes now; returns the bytes written, -1 when the
     // write failed for another reason than a full buffer.
