@@ -3,6 +3,8 @@
 #include "NSDataReadyView.h"
 #include "NSSatelliteView.h"
 
+#include "ViewsTestApp.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
@@ -10,14 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void ensureApplication() {
-    static int argc = 1;
-    static char name[] = "views_test";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: widgets of every test may outlive any one test.
-    if (QApplication::instance() == nullptr) new QApplication(argc, argv);
-}
 
 QImage replayed(const DrawList& list, int width, int height) {
     QImage image(width, height, QImage::Format_ARGB32);
@@ -41,7 +35,7 @@ std::vector<int> inkedRows(const QImage& image) {
 }
 
 TEST(DrawReplay, BottomOfTheViewIsTheBottomOfTheImage) {
-    ensureApplication();
+    ViewsTestApp app;
     // A band 10 high on the view's bottom edge fills image rows 40..49.
     const QImage image = replayed({FillRect{{0, 0, 100, 10}, Colour::red()}}, 100, 50);
     EXPECT_EQ(image.pixel(50, 49), qRgb(255, 0, 0));
@@ -51,7 +45,7 @@ TEST(DrawReplay, BottomOfTheViewIsTheBottomOfTheImage) {
 }
 
 TEST(DrawReplay, PathsOvalsArcsAndTextFlipToo) {
-    ensureApplication();
+    ViewsTestApp app;
     // A triangle standing on the bottom edge, pointing up.
     const QImage tri = replayed(
         {Path{{{10, 0}, {50, 40}, {90, 0}}, true, Paint::filled(Colour::black())}}, 100, 50);
@@ -80,7 +74,7 @@ TEST(DrawReplay, PathsOvalsArcsAndTextFlipToo) {
 }
 
 TEST(DrawReplay, FontSizesAreDevicePixels) {
-    ensureApplication();
+    ViewsTestApp app;
     // At any resolution a 20-point drawing font is about 20 pixels tall.
     for (qreal dpi : {72.0, 96.0, 144.0}) {
         QImage device(10, 10, QImage::Format_ARGB32);
@@ -93,7 +87,7 @@ TEST(DrawReplay, FontSizesAreDevicePixels) {
 }
 
 TEST(DrawReplay, ViewsRenderTheirPictures) {
-    ensureApplication();
+    ViewsTestApp app;
     NSDataReadyView lamp;
     lamp.resize(20, 20);
     lamp.drawDataReady(DataReadyOutlet::kDecoded);
@@ -124,7 +118,7 @@ TEST(DrawReplay, ViewsRenderTheirPictures) {
 }
 
 TEST(DrawListWidget, RedrawsOnlyWhenThePictureChanges) {
-    ensureApplication();
+    ViewsTestApp app;
     NSDataReadyView lamp;
     lamp.resize(20, 20);
     lamp.drawList();

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "MonitorOutlet.h"
+#include "TextLookup.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <vector>
+
+class QAbstractButton;
+class QPlainTextEdit;
+class QWidget;
+
+// The monitor drawer: the raw sentences as they arrive, decoded ones in green and
+// everything else in yellow, with a start/stop button and a clear button. The log
+// is the text view's own content and is never trimmed.
+//
+// Lines can arrive far faster than a screen refreshes (a replay), so appended text
+// is collected and written into the view at most once per refresh, in order; the
+// final content is the same as if every piece had been written at once.
+class GPSMonitorController : public QObject, public MonitorOutlet {
+    Q_OBJECT
+public:
+    // How long appended text may wait before it is shown: one screen refresh.
+    static constexpr int kFlushIntervalMs = 16;
+
+    explicit GPSMonitorController(QObject* parent = nullptr);
+
+    // Connects the drawer, its content view, the text view and the two buttons
+    // (none owned) and wires the buttons to onGPSMonitorStart / onGPSMonitorClear.
+    void setOutlets(QWidget* monitorDrawer, QWidget* monitorView, QPlainTextEdit* monitorTextView,
+                    QAbstractButton* startButton, QAbstractButton* clearButton);
+    // Where the button titles "NSStart" and "NSStop" come from.
+    void setTextLookup(TextLookup lookup);
+    // Once the outlets are set: start the monitor and open the drawer.
+    void awakeFromNib();
+
+    void append(const QString& text, bool recognised) override;
+
+    // Stops a running monitor or starts a stopped one.
+    void onGPSMonitorStart();
+    // Empties the log.
+    void onGPSMonitorClear();
+    // Closes the drawer, stops the monitor and empties the log.
+    void close();
+
+    bool isStarted() const { return start_; }
+    // Writes any collected text into the view now.
+    void flushPending();
+
+private:
+    struct Piece {
+        QString text;
+        bool recognised;
+    };
+
+    QString text(const char* key) const;
+
+    QWidget* monitorDrawer_ = nullptr;
+    QWidget* monitorView_ = nullptr;
+    QPlainTextEdit* monitorTextView_ = nullptr;
+    QAbstractButton* startButton_ = nullptr;
+    QAbstractButton* clearButton_ = nullptr;
+    TextLookup lookup_;
+    bool start_ = false;
+    std::vector<Piece> pending_;
+    QTimer flushTimer_;
+};

@@ -1,0 +1,58 @@
+#include "GPSSatelliteController.h"
+
+#include "NSSatelliteView.h"
+
+#include <QWidget>
+
+namespace {
+constexpr qreal kOpaque = 1.0;
+constexpr qreal kSeeThrough = 0.7;
+} // namespace
+
+GPSSatelliteController::GPSSatelliteController(QObject* parent) : QObject(parent) {}
+
+void GPSSatelliteController::setOutlets(QWidget* satelliteDrawer, NSSatelliteView* satelliteView) {
+    satelliteDrawer_ = satelliteDrawer;
+    satelliteView_ = satelliteView;
+    if (satelliteView_) satelliteView_->setTable(&table_);
+}
+
+void GPSSatelliteController::awakeFromNib() {
+    table_.clear();
+    setDop(0, 0, 0);
+    if (satelliteDrawer_) satelliteDrawer_->show();
+}
+
+void GPSSatelliteController::clear() { table_.clear(); }
+
+Satellite* GPSSatelliteController::satellite(int index) { return table_.satellite(index); }
+
+void GPSSatelliteController::update() {
+    if (satelliteView_) satelliteView_->setNeedsDisplay();
+}
+
+void GPSSatelliteController::setMeters(bool meters) { table_.setMeters(meters); }
+
+void GPSSatelliteController::setDop(float pDop, float hDop, float vDop) {
+    if (table_.setDop(pDop, hDop, vDop)) update();
+}
+
+void GPSSatelliteController::setAltitude(float feet) {
+    if (table_.setAltitude(feet)) update();
+}
+
+void GPSSatelliteController::reset() {
+    table_.reset();
+    // The records were emptied without a redraw of their own.
+    update();
+}
+
+void GPSSatelliteController::close() {
+    reset();
+    if (satelliteDrawer_) satelliteDrawer_->hide();
+}
+
+void GPSSatelliteController::setTransparent(bool transparent) {
+    if (!satelliteView_) return;
+    satelliteView_->window()->setWindowOpacity(transparent ? kOpaque : kSeeThrough);
+}

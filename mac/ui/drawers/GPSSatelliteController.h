@@ -1,0 +1,50 @@
+#pragma once
+
+#include "SatelliteOutlet.h"
+#include "SatelliteTable.h"
+
+#include <QObject>
+
+class NSSatelliteView;
+class QWidget;
+
+// The satellite drawer: twelve satellite records, the dilution of precision and the
+// altitude, which the GPS controller's sentence handlers fill, and the view that
+// draws them. The drawer is open when the program starts.
+class GPSSatelliteController : public QObject, public SatelliteOutlet {
+    Q_OBJECT
+public:
+    explicit GPSSatelliteController(QObject* parent = nullptr);
+
+    // Connects the drawer panel and its view (neither is owned). The view draws
+    // this controller's table from then on.
+    void setOutlets(QWidget* satelliteDrawer, NSSatelliteView* satelliteView);
+    // Once the outlets are set: empty records, dilution 0, drawer open.
+    void awakeFromNib();
+
+    void clear() override;
+    Satellite* satellite(int index) override;
+    void update() override;
+    void setMeters(bool meters) override;
+    void setDop(float pDop, float hDop, float vDop) override;
+    void setAltitude(float feet) override;
+    void reset() override;
+
+    // reset, then close the drawer.
+    void close();
+    // Fully opaque drawer window for true, 70 % opaque otherwise.
+    void setTransparent(bool transparent);
+
+    float pDop() const { return table_.pDop(); }
+    float hDop() const { return table_.hDop(); }
+    float vDop() const { return table_.vDop(); }
+    float altitude() const { return table_.altitude(); }
+    bool meters() const { return table_.meters(); }
+    float epe() const { return table_.epe(); }
+    const SatelliteTable& table() const { return table_; }
+
+private:
+    SatelliteTable table_;
+    QWidget* satelliteDrawer_ = nullptr;
+    NSSatelliteView* satelliteView_ = nullptr;
+};
