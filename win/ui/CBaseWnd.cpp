@@ -43,15 +43,15 @@ CBaseWnd::CBaseWnd(MainWindowOptions options)
 }
 
 CBaseWnd::~CBaseWnd() {
-    // Readers blocked in a hand-off are let go first, so that the session can
-    // join them; then the window and its panels, if they are still there.
+    // Readers blocked in a hand-off are let go first; the window (if it is
+    // still there) closes the link as it goes; then the session joins its readers.
     bridge_.Release();
-    session_.reset();
     if (hwnd) {
         QPointer<Window> window(hwnd);
         DestroyWindow(hwnd);
         delete window.data();
     }
+    session_.reset();
 }
 
 bool CBaseWnd::Create() {
@@ -113,6 +113,8 @@ void CBaseWnd::OnDestroy(HWND frame) {
     if (session_->IsLinkOpen()) session_->CloseLink();
     if (session_->RecordFileValid()) session_->HandleCommand(kMsgRecordOff);
     if (options_.quitOnDestroy) PostQuitMessage(0);
+    backup_.hwnd = restore_.hwnd = nullptr;
+    hwnd = nullptr;
 }
 
 LRESULT CBaseWnd::StartOrClose() {

@@ -147,7 +147,10 @@ LRESULT DefWindowProc(HWND window, UINT msg, WPARAM, LPARAM) {
 void DestroyWindow(HWND window) {
     if (!window) return;
     window->Dispatch(WM_DESTROY, 0, 0);
+    // From here on no message reaches the objects of the window or its
+    // panels: they may be gone before the widgets are.
     window->SetUserData(nullptr);
+    for (Window* child : window->findChildren<Window*>()) child->SetUserData(nullptr);
     window->hide();
     window->deleteLater();
 }

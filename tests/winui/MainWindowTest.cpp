@@ -1,0 +1,332 @@
+// fixscope's window on the offscreen platform, driven like a user: start and
+// close on a pseudo-terminal, the command controls and what they put on the
+// line, replies that change the panel, the log view's limits, the About box
+// and the keyboard commands.
+#include "CBaseWnd.h"
+#include "Controls.h"
+#include "LogView.h"
+#include "PtyPair.h"
+#include "QtTestApp.h"
+#include "ResourceIds.h"
+#include "Window.h"
+#include "WindowCreation.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+#include <QPointer>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+
+namespace {
+
+using namespace fixres;
+using namespace std::chrono_literals;
+using fixui::CBaseWnd;
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fixtest::TestApp();
+        ASSERT_TRUE(pty.ok());
+    }
+    void TearDown() override {
+        window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void Open(fixui::MainWindowOptions options = {}) {
+        options.quitOnDestroy = false;
+        options.watchDevices = false;
+        if (!options.listPorts) options.listPorts = [this] { return std::vector<std::string>{pty.slavePath()}; };
+        // Never a real file dialog in a test: a replay choice is cancelled.
+        if (!options.chooseReplay) options.chooseReplay = [] { return std::optional<std::string>(); };
+        window = std::make_unique<CBaseWnd>(std::move(options));
+        ASSERT_TRUE(window->Create());
+        window->hwnd->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window->hwnd));
+    }
+
+    fixui::HWND Panel() { return window->Setup().hwnd; }
+    QAbstractButton* Button(int id) { return qobject_cast<QAbstractButton*>(Panel()->Control(id)); }
+    void Click(int id) {
+        QAbstractButton* b = Button(id);
+        ASSERT_NE(b, nullptr) << id;
+        b->click();
+    }
+    QString Log() { return window->Setup().Log()->Text(); }
+    void Receiver(const std::string& bytes) { ASSERT_TRUE(pty.send(bytes)); }
+    // Lets the event loop run until `done` holds or two seconds pass.
+    template <typename F> bool WaitFor(F done) { return QTest::qWaitFor(done, 2000); }
+
+    void StartOnPty() {
+        Click(IDC_START_GPS);
+        ASSERT_EQ(window->Setup().linkOpen, 1);
+        ASSERT_NE(pty.receiveUntil("*1D\r\n", 2s).find("$PSRF104,0,0,0,96000,237759,1946,12,4*1D\r\n"),
+                  std::string::npos)
+            << "a serial port gets the cold start when it opens";
+    }
+
+    fixtest::PtyPair pty;
+    std::unique_ptr<CBaseWnd> window;
+};
+
+TEST_F(MainWindowTest, StartsWithTheListsAndDisabledCommands) {
+    Open();
+    fixui::HWND p = Panel();
+    EXPECT_EQ(fixui::GetWindowText(window->hwnd), "Fixscope");
+    EXPECT_EQ(fixui::ComboGetCount(p, IDC_PORT_LIST), 2);
+    EXPECT_EQ(fixui::ComboGetItemText(p, IDC_PORT_LIST, 1), "Log File:");
+    EXPECT_EQ(fixui::ComboGetCurSel(p, IDC_PORT_LIST), 0);
+    EXPECT_EQ(fixui::GetDlgItemText(p, IDC_BAUD_LIST), "4800");
+    EXPECT_EQ(fixui::ComboGetItemText(p, IDC_FILTER_FIELD, 0), "Height");
+    EXPECT_EQ(fixui::ComboGetItemText(p, IDC_FILTER_OP, 0), "<");
+    for (int id : {IDC_COLD_START, IDC_POWER_SAVE, IDC_WAAS, IDC_VTG})
+        EXPECT_FALSE(fixui::IsDlgItemEnabled(p, id)) << id;
+    EXPECT_FALSE(fixui::IsDlgItemVisible(p, IDC_SEND)) << "engineering controls hidden";
+    EXPECT_FALSE(fixui::IsMenuItemEnabled(window->hwnd, IDM_SETTIME));
+    EXPECT_TRUE(fixui::IsMenuItemEnabled(window->hwnd, IDM_ABOUT));
+}
+
+TEST_F(MainWindowTest, StartAndCloseOnAPty) {
+    Open();
+    fixui::HWND p = Panel();
+    window->Setup().AppendLog("old text\r\n");
+
+    StartOnPty();
+    EXPECT_EQ(Log(), "") << "a successful start clears the log";
+    EXPECT_EQ(fixui::GetDlgItemText(p, IDC_START_GPS), "Close GPS");
+    for (int id : {IDC_COLD_START, IDC_FACTORY_RESET, IDC_POWER_SAVE, IDC_WAAS, IDC_VTG,
+                   IDC_GET_STATUS, IDC_SEND, IDC_SEND_TEXT})
+        EXPECT_TRUE(fixui::IsDlgItemEnabled(p, id)) << id;
+    for (int id : {IDC_PORT_LIST, IDC_BAUD_LIST, IDC_SCAN_PORTS})
+        EXPECT_FALSE(fixui::IsDlgItemEnabled(p, id)) << id;
+
+    // The first line only starts the time-to-fix clock; the next is decoded.
+    Receiver("$GPRMC,123519.000,A,4807.0381,N,01131.0000,E,022.4,084.4,230311,,*2D\r\n");
+    Receiver("$GPRMC,123519.000,A,4807.0381,N,01131.0000,E,022.4,084.4,230311,,*2D\r\n");
+    ASSERT_TRUE(WaitFor([&] { return Log().count("$GPRMC") == 2; })) << Log().toStdString();
+    EXPECT_EQ(std::u16string(window->Session().State().latText), u"48`07.0381'");
+
+    Click(IDC_START_GPS);
+    EXPECT_EQ(window->Setup().linkOpen, 0);
+    EXPECT_FALSE(window->Session().IsLinkOpen());
+    EXPECT_EQ(fixui::GetDlgItemText(p, IDC_START_GPS), "Start GPS");
+    EXPECT_TRUE(fixui::IsDlgItemEnabled(p, IDC_PORT_LIST));
+    EXPECT_FALSE(fixui::IsDlgItemEnabled(p, IDC_COLD_START));
+    EXPECT_TRUE(Log().contains("$GPRMC")) << "closing keeps the log";
+}
+
+TEST_F(MainWindowTest, ComPortErrorSaysWhy) {
+    struct Case {
+        const char* legend;
+        std::vector<std::string> ports;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"missing device", {"/nonexistent/ttyUSB7"},
+         "ComPort ERROR!!\n/nonexistent/ttyUSB7: no such device (is the receiver plugged in?)"},
+        {"no port at all: only a replay, whose choice is cancelled", {},
+         "ComPort ERROR!!\nNo replay file was chosen."},
+    };
+    for (const Case& c : cases) {
+        fixui::MainWindowOptions o;
+        o.listPorts = [&c] { return c.ports; };
+        Open(std::move(o));
+        Click(IDC_START_GPS);
+        EXPECT_EQ(Log(), c.expected) << c.legend;
+        EXPECT_EQ(fixui::GetDlgItemText(Panel(), IDC_START_GPS), "Start GPS") << c.legend;
+        EXPECT_TRUE(fixui::IsDlgItemEnabled(Panel(), IDC_PORT_LIST)) << c.legend;
+        EXPECT_TRUE(fixui::IsDlgItemEnabled(Panel(), IDC_START_GPS)) << c.legend;
+        TearDown();
+    }
+}
+
+TEST_F(MainWindowTest, ReplayStartsWithoutAnyPortAndCancelIsAnError) {
+    const std::string capture = std::string(FIX_CORPUS_DIR) + "/bu353s4.pgl";
+    int asked = 0;
+    fixui::MainWindowOptions o;
+    o.listPorts = [] { return std::vector<std::string>{}; };
+    o.chooseReplay = [&]() -> std::optional<std::string> {
+        return ++asked == 1 ? std::nullopt : std::optional<std::string>(capture);
+    };
+    Open(std::move(o));
+    Click(IDC_START_GPS);
+    EXPECT_EQ(Log(), "ComPort ERROR!!\nNo replay file was chosen.");
+    Click(IDC_START_GPS);
+    ASSERT_EQ(window->Setup().linkOpen, 1);
+    ASSERT_TRUE(WaitFor([&] { return window->Session().State().satsInView > 0; }));
+    Click(IDC_START_GPS);
+    EXPECT_FALSE(window->Session().IsLinkOpen());
+}
+
+TEST_F(MainWindowTest, ReplayOptionStartsAtOnceAndTheTitleShowsTimeToFix) {
+    const std::string capture = std::string(FIX_CORPUS_DIR) + "/bu353s4.pgl";
+    fixui::MainWindowOptions o;
+    o.firstReplayFile = capture;
+    Open(std::move(o));
+    window->StartReplay();
+    ASSERT_EQ(window->Setup().linkOpen, 1);
+    ASSERT_TRUE(WaitFor([&] { return window->Session().State().fixReached; }));
+    EXPECT_TRUE(fixui::GetWindowText(window->hwnd).startsWith("Fixscope  "))
+        << fixui::GetWindowText(window->hwnd).toStdString();
+    Click(IDC_COLD_START);
+    EXPECT_EQ(fixui::GetWindowText(window->hwnd), "Fixscope") << "the reset restores the title";
+}
+
+TEST_F(MainWindowTest, EveryCommandControlPutsItsLineOnTheWire) {
+    fixui::MainWindowOptions o;
+    o.engineering = true;
+    Open(std::move(o));
+    StartOnPty();
+    fixui::SetDlgItemText(Panel(), IDC_SEND_TEXT, "PSRF test");
+    struct Case {
+        int control;
+        const char* line;
+        const char* ack;
+    };
+    const Case cases[] = {
+        {IDC_COLD_START, "$PSRF104,0,0,0,96000,237759,1946,12,4*1D\r\n", "$PSRF\n...OK\n"},
+        {IDC_FACTORY_RESET, "$PSRF104,0,0,0,96000,237759,1946,12,8*11\r\n", "$PSRF\n...OK\n"},
+        {IDC_GET_STATUS, "$PSRF153,1*3D\r\n", "$PSRF\n...OK\n"},
+        {IDC_SEND, "PSRF test\r\n", "Send Message\n...OK\n"},
+        {IDC_POWER_SAVE, "$PSRF150,0,300,1000,1*10\r\n", "$PSRF\n...OK\n"},
+        {IDC_POWER_SAVE, "$PSRF150,0,1000,1000,0*23\r\n", "$PSRF\n...OK\n"},
+        {IDC_WAAS, "$PSRF151,01*0F\r\n", "$PSRF\n...OK\n"},
+        {IDC_WAAS, "$PSRF151,00*0E\r\n", "$PSRF\n...OK\n"},
+        {IDC_VTG, "$PSRF103,05,00,01,01*20\r\n", "$PSRF\n...OK\n"},
+        {IDC_VTG, "$PSRF103,05,00,00,01*21\r\n", "$PSRF\n...OK\n"},
+    };
+    for (const Case& c : cases) {
+        window->Setup().ClearLog();
+        pty.drain();
+        const bool box = c.control == IDC_POWER_SAVE || c.control == IDC_WAAS || c.control == IDC_VTG;
+        Click(c.control);
+        if (box) EXPECT_EQ(Log(), "") << c.line << ": a check box posts, nothing ran inside the click";
+        else EXPECT_EQ(Log(), c.ack) << c.line << ": a button sends at once";
+        QCoreApplication::processEvents();
+        EXPECT_EQ(pty.receiveUntil(c.line, 2s), c.line);
+        EXPECT_EQ(Log(), c.ack) << c.line;
+    }
+}
+
+TEST_F(MainWindowTest, ReplyChecksWaasWithoutSendingAndFillsVersions) {
+    fixui::MainWindowOptions o;
+    o.engineering = true;
+    Open(std::move(o));
+    StartOnPty();
+    pty.drain();
+    Receiver("first line starts the clock\r\n");
+    Receiver("WAAS Enable\r\n");
+    Receiver("Version:GSW3.2.4*3F\r\n");
+    ASSERT_TRUE(WaitFor([&] { return fixui::IsDlgButtonChecked(Panel(), IDC_WAAS); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pty.receiveFor(200ms), "") << "a box changed by a reply sends no command";
+    ASSERT_TRUE(WaitFor([&] { return fixui::GetDlgItemText(Panel(), IDC_SIRF_VERSION) == "GSW3.2.4"; }));
+    Receiver("WAAS Disable\r\n");
+    ASSERT_TRUE(WaitFor([&] { return !fixui::IsDlgButtonChecked(Panel(), IDC_WAAS); }));
+    Click(IDC_COLD_START);
+    EXPECT_EQ(fixui::GetDlgItemText(Panel(), IDC_SIRF_VERSION), "") << "cold start empties the versions";
+}
+
+TEST_F(MainWindowTest, LogClearsAfter500LinesAndShowsLostDataWhenADecodeIsInterrupted) {
+    Open();
+    auto decode = [&](const char16_t* line) {
+        return fixui::SendMessage(window->hwnd, fixui::kMsgLine, reinterpret_cast<fixui::WPARAM>(line), 0);
+    };
+    for (int i = 0; i < 500; ++i) decode(u"$GPTXT,line*00\r\n");
+    EXPECT_EQ(window->Setup().LogLineCount(), 501) << "500 lines and the empty one after them";
+    EXPECT_EQ(Log().count('\n'), 500);
+    decode(u"$GPTXT,after*00\r\n");
+    EXPECT_EQ(Log(), "$GPTXT,after*00\n") << "more than 500 lines: cleared before the append";
+
+    // A line handed over while a decode is still running is refused. The
+    // clearing of a full log is where the window can be re-entered.
+    for (int i = 0; i < 499; ++i) decode(u"$GPTXT,line*00\r\n");
+    ASSERT_EQ(window->Setup().LogLineCount(), 501);
+    Log(); // on screen, so that clearing it changes the text
+    fixui::LRESULT nested = -1;
+    bool once = false;
+    QObject::connect(window->Setup().Log(), &QPlainTextEdit::textChanged, [&] {
+        if (once) return;
+        once = true;
+        nested = decode(u"$GPTXT,nested*00\r\n");
+    });
+    EXPECT_EQ(decode(u"$GPTXT,outer*00\r\n"), 1);
+    EXPECT_EQ(nested, 0);
+    EXPECT_TRUE(Log().startsWith("Lost Data")) << Log().toStdString();
+    EXPECT_FALSE(Log().contains("nested"));
+}
+
+TEST_F(MainWindowTest, RepaintsAndLogUpdatesAreCoalesced) {
+    Open();
+    ASSERT_TRUE(WaitFor([&] { return window->Status().PaintCount() > 0; }));
+    QTest::qWait(50);
+    const int paintsBefore = window->Status().PaintCount();
+    QString expected;
+    for (int i = 0; i < 300; ++i) {
+        const std::u16string line = u"$GPTXT," + std::u16string(1, char16_t(u'a' + i % 26)) + u"*00\r\n";
+        fixui::SendMessage(window->hwnd, fixui::kMsgLine, reinterpret_cast<fixui::WPARAM>(line.c_str()), 0);
+        expected += QString::fromStdU16String(line).replace("\r\n", "\n");
+    }
+    EXPECT_TRUE(window->Setup().Log()->toPlainText().isEmpty()) << "nothing on screen before a refresh";
+    ASSERT_TRUE(WaitFor([&] { return window->Status().PaintCount() > paintsBefore; }));
+    QTest::qWait(50);
+    EXPECT_LE(window->Status().PaintCount() - paintsBefore, 2) << "one repaint for 300 lines";
+    EXPECT_EQ(window->Setup().Log()->toPlainText(), expected) << "the same text, put on screen at once";
+}
+
+TEST_F(MainWindowTest, AboutOpensWithCtrlAAndClosesWithEsc) {
+    Open();
+    window->hwnd->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window->hwnd));
+    QString caption, version;
+    bool escaped = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box) return;
+        caption = box->windowTitle();
+        for (QLabel* l : box->findChildren<QLabel*>())
+            if (l->text().startsWith("Fixscope")) version = l->text();
+        QTest::keyClick(box, Qt::Key_Escape);
+        escaped = true;
+    });
+    QTest::keyClick(window->hwnd, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(escaped) << "the About box was not open";
+    EXPECT_EQ(caption, "Dialog");
+    EXPECT_EQ(version, "Fixscope Version S-0PC-07-1109151");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(MainWindowTest, CtrlQClosesTheLinkAndTheWindow) {
+    Open();
+    StartOnPty();
+    window->hwnd->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window->hwnd));
+    QPointer<fixui::Window> frame(window->hwnd);
+    QTest::keyClick(window->hwnd, Qt::Key_Q, Qt::ControlModifier);
+    ASSERT_TRUE(WaitFor([&] { return !window->Session().IsLinkOpen(); }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(frame.isNull()) << "the window is gone";
+}
+
+TEST_F(MainWindowTest, DeviceArrivalPausesAndArmsTimer4096Once) {
+    std::vector<unsigned> sleeps;
+    fixui::MainWindowOptions o;
+    o.sleep = [&](unsigned ms) { sleeps.push_back(ms); };
+    Open(std::move(o));
+    EXPECT_EQ(fixui::SendMessage(window->hwnd, fixui::WM_DEVICECHANGE, fixui::DBT_DEVICEARRIVAL, 0), 1);
+    EXPECT_EQ(fixui::SendMessage(window->hwnd, fixui::WM_DEVICECHANGE, fixui::DBT_DEVICEARRIVAL, 0), 1);
+    EXPECT_EQ(fixui::SendMessage(window->hwnd, fixui::WM_DEVICECHANGE, 0x8004, 0), 1);
+    EXPECT_EQ(sleeps, (std::vector<unsigned>{500, 500}));
+    EXPECT_TRUE(window->ArrivalTimerArmed());
+    EXPECT_TRUE(window->hwnd->TimerRunning(fixui::kArrivalTimer));
+    fixui::SendMessage(window->hwnd, fixui::WM_TIMER, fixui::kArrivalTimer, 0);
+    EXPECT_FALSE(window->ArrivalTimerArmed());
+    EXPECT_FALSE(window->hwnd->TimerRunning(fixui::kArrivalTimer));
+}
+
+} // namespace

@@ -1,0 +1,134 @@
+// The status panel's draw list: order of the picture, bars and their limits,
+// ring colours, hidden and empty slots, and the recording's signal offset.
+#include "StatusPanelPainting.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using fixui::DrawPrimitive;
+using fixui::RECT;
+using Kind = DrawPrimitive::Kind;
+
+constexpr RECT kClient{0, 0, 544, 588};
+
+fixscope::DisplayState HiddenSlots() {
+    fixscope::DisplayState s;
+    for (auto& r : s.satellites) std::copy_n(u"00", 3, r.prn);
+    return s;
+}
+
+void SetSlot(fixscope::DisplayState& s, int i, const char16_t* prn, bool used, int snr, int x, int y) {
+    auto& r = s.satellites[i];
+    std::copy_n(prn, 3, r.prn);
+    r.used = used;
+    r.snr = snr;
+    r.plotX = x;
+    r.plotY = y;
+}
+
+// The primitives drawn after the background picture: the satellite slots.
+std::vector<DrawPrimitive> SlotPart(const std::vector<DrawPrimitive>& all) {
+    auto blit = std::find_if(all.begin(), all.end(), [](const auto& p) { return p.kind == Kind::Blit; });
+    return {blit + 1, all.end()};
+}
+
+DrawPrimitive Fill(RECT r, fixui::COLORREF c) { return {Kind::FillRect, r, c, {}, 0}; }
+DrawPrimitive Text(std::u16string t, RECT r, unsigned f) { return {Kind::Text, r, 0, std::move(t), f}; }
+DrawPrimitive Ring(RECT r, fixui::COLORREF c) { return {Kind::Ellipse, r, c, {}, 0}; }
+
+TEST(StatusPanelPainting, FixedPartComesFirstInOrder) {
+    fixscope::DisplayState s = HiddenSlots();
+    std::copy_n(u"2011/03/23", 11, s.dateText);
+    std::copy_n(u"48`07.0381'", 12, s.latText);
+    const auto all = fixui::PaintStatusPanel(s, false, 0, kClient);
+    ASSERT_EQ(all.size(), 1u + 9 + 11 + 1) << "hidden slots draw nothing";
+    EXPECT_EQ(all[0], Fill(kClient, fixui::kWhite));
+    EXPECT_EQ(all[1], Text(u"Date:", {165, 5, 240, 25}, fixui::DT_VCENTER));
+    EXPECT_EQ(all[9], Text(u"Lon:", {180, 157, 230, 180}, fixui::DT_VCENTER));
+    EXPECT_EQ(all[10], Text(u"2011/03/23", {250, 5, 330, 25}, fixui::DT_VCENTER));
+    EXPECT_EQ(all[18], Text(u"48`07.0381'", {60, 157, 155, 180}, fixui::DT_VCENTER));
+    EXPECT_EQ(all[20], Text(u"", {235, 157, 330, 180}, fixui::DT_VCENTER));
+    EXPECT_EQ(all[21].kind, Kind::Blit);
+    EXPECT_EQ(all[21].rect, (RECT{0, 0, 155, 155}));
+}
+
+TEST(StatusPanelPainting, SlotBarsRingsAndNumbers) {
+    constexpr auto blue = fixui::kBlueColour, red = fixui::kRedColour, green = fixui::kGreenColour,
+                   white = fixui::kWhite;
+    constexpr unsigned centred = fixui::DT_CENTER | fixui::DT_VCENTER;
+    struct Case {
+        const char* legend;
+        int slot;
+        bool used;
+        int snr;
+        bool recording;
+        int offset;
+        std::vector<DrawPrimitive> expected;
+    };
+    // Slot 2: L = 55, R = 75; ring at (100, 40).
+    const RECT ring{91, 33, 109, 47};
+    const Case cases[] = {
+        {"used, 45: blue bar of 45", 2, true, 45, false, 0,
+         {Fill({55, 185, 73, 230}, blue), Ring(ring, blue), Text(u"07", ring, centred),
+          Text(u"45", {55, 210, 75, 230}, 0), Text(u"07", {55, 230, 75, 280}, 0)}},
+        {"used, 60: limited to 50", 2, true, 60, false, 0,
+         {Fill({55, 180, 73, 230}, blue), Ring(ring, blue), Text(u"07", ring, centred),
+          Text(u"50", {55, 210, 75, 230}, 0), Text(u"07", {55, 230, 75, 280}, 0)}},
+        {"not used, 60: red outline, limited to 49", 2, false, 60, false, 0,
+         {Fill({55, 180, 73, 230}, red), Fill({56, 181, 72, 229}, white), Ring(ring, green),
+          Text(u"07", ring, centred), Text(u"49", {55, 210, 75, 230}, 0),
+          Text(u"07", {55, 230, 75, 280}, 0)}},
+        {"not tracked: red ring, no bar, no number", 2, false, 0, false, 0,
+         {Ring(ring, red), Text(u"07", ring, centred), Text(u"07", {55, 230, 75, 280}, 0)}},
+        {"recording with offset 10: 30 drawn as 40", 2, true, 30, true, 10,
+         {Fill({55, 190, 73, 230}, blue), Ring(ring, blue), Text(u"07", ring, centred),
+          Text(u"40", {55, 210, 75, 230}, 0), Text(u"07", {55, 230, 75, 280}, 0)}},
+        {"recording with offset -40: 30 stays 30", 2, true, 30, true, -40,
+         {Fill({55, 200, 73, 230}, blue), Ring(ring, blue), Text(u"07", ring, centred),
+          Text(u"30", {55, 210, 75, 230}, 0), Text(u"07", {55, 230, 75, 280}, 0)}},
+        {"offset without recording is ignored", 2, true, 30, false, 10,
+         {Fill({55, 200, 73, 230}, blue), Ring(ring, blue), Text(u"07", ring, centred),
+          Text(u"30", {55, 210, 75, 230}, 0), Text(u"07", {55, 230, 75, 280}, 0)}},
+        {"huge offset cannot overflow, limit holds", 2, true, 30, true, 2147483647,
+         {Fill({55, 180, 73, 230}, blue), Ring(ring, blue), Text(u"07", ring, centred),
+          Text(u"50", {55, 210, 75, 230}, 0), Text(u"07", {55, 230, 75, 280}, 0)}},
+        {"last slot sits at L = 280", 11, true, 20, false, 0,
+         {Fill({280, 210, 298, 230}, blue), Ring(ring, blue), Text(u"07", ring, centred),
+          Text(u"20", {280, 210, 300, 230}, 0), Text(u"07", {280, 230, 300, 280}, 0)}},
+    };
+    for (const Case& c : cases) {
+        fixscope::DisplayState s = HiddenSlots();
+        SetSlot(s, c.slot, u"07", c.used, c.snr, 100, 40);
+        EXPECT_EQ(SlotPart(fixui::PaintStatusPanel(s, c.recording, c.offset, kClient)), c.expected)
+            << c.legend;
+    }
+}
+
+TEST(StatusPanelPainting, EmptySlotsAfterResetDrawARingAtTheCorner) {
+    // After a measurement reset every prn is empty (not "00"): each slot then
+    // draws a red ring around (0, 0) and its empty numbers.
+    const fixscope::DisplayState s{};
+    const auto slots = SlotPart(fixui::PaintStatusPanel(s, false, 0, kClient));
+    ASSERT_EQ(slots.size(), 12u * 3);
+    EXPECT_EQ(slots[0], Ring({-9, -7, 9, 7}, fixui::kRedColour));
+    EXPECT_EQ(slots[1], Text(u"", {-9, -7, 9, 7}, fixui::DT_CENTER | fixui::DT_VCENTER));
+    EXPECT_EQ(slots[35], Text(u"", {280, 230, 300, 280}, 0));
+}
+
+TEST(StatusPanelPainting, OnlyHiddenSlotsAreSkipped) {
+    fixscope::DisplayState s = HiddenSlots();
+    SetSlot(s, 0, u"05", true, 40, 77, 77);
+    SetSlot(s, 5, u"12", false, 0, 77, 14);
+    const auto slots = SlotPart(fixui::PaintStatusPanel(s, false, 0, kClient));
+    ASSERT_EQ(slots.size(), 5u + 3u);
+    EXPECT_EQ(slots[1], Ring({68, 70, 86, 84}, fixui::kBlueColour)) << "zenith ring at the centre";
+    EXPECT_EQ(slots[5], Ring({68, 7, 86, 21}, fixui::kRedColour)) << "northern horizon at the top";
+    EXPECT_EQ(slots[7], Text(u"12", {130, 230, 150, 280}, 0));
+}
+
+} // namespace
