@@ -215,10 +215,17 @@ TEST_F(Link, QuitReleasesAReaderBlockedInAHandOff) {
 
 #ifdef FIX_HAVE_GPSSIM
 TEST_F(Link, SimulatedReceiverIsInitialisedAndFollowsARateChange) {
-    fixtest::GpsSimProcess sim({.speed = 5, .ttffSeconds = 1});
+    fixtest::GpsSimOptions options;
+    options.speed = 5;
+    options.ttffSeconds = 1;
+    fixtest::GpsSimProcess sim(options);
+    // The controller's hand-offs need the event loop while the test waits.
+    auto waitForInput = [&](const std::string& bytes, std::chrono::seconds limit) {
+        return pumpUntil([&] { return sim.waitForInput(bytes, 20ms); }, limit);
+    };
     ASSERT_TRUE(sim.ok()) << sim.error();
     start(sim.devicePath(), "4800");
-    ASSERT_TRUE(sim.waitForInput(kSixRates, 30s));
+    ASSERT_TRUE(waitForInput(kSixRates, 30s));
     ASSERT_TRUE(pumpUntil([&] { return fake.latitude.value.has_value(); }, 30s));
     EXPECT_TRUE(fake.monitor.contains(openLine(sim.devicePath(), "4800")));
 
@@ -226,8 +233,8 @@ TEST_F(Link, SimulatedReceiverIsInitialisedAndFollowsARateChange) {
     fake.settings.selectedRate = "9600";
     ASSERT_TRUE(sim.clearInputRecord());
     gps->onGPSSettingsChange();
-    ASSERT_TRUE(sim.waitForInput(framed("$PSRF100,1,9600,8,1,0"), 10s));
-    ASSERT_TRUE(sim.waitForInput(kSixRates, 30s));
+    ASSERT_TRUE(waitForInput(framed("$PSRF100,1,9600,8,1,0"), 10s));
+    ASSERT_TRUE(waitForInput(kSixRates, 30s));
     EXPECT_EQ(sim.stateValue("baud"), "9600");
     ASSERT_TRUE(
         pumpUntil([&] { return fake.monitor.contains(openLine(sim.devicePath(), "9600")); }));

@@ -13,7 +13,8 @@ if(TARGET fixwatch_controller)
         LIBS fixwatch_controller fixtest_support
         LABELS serial)
     target_include_directories(controller_link_test PRIVATE ${_ctl})
-    if(TARGET gpssim_harness)
+    # The gpssim folder is added after this one: test for its source, not its target.
+    if(EXISTS ${PROJECT_SOURCE_DIR}/tests/gpssim/GpsSimProcess.cpp)
         target_link_libraries(controller_link_test PRIVATE gpssim_harness)
         target_compile_definitions(controller_link_test PRIVATE FIX_HAVE_GPSSIM=1)
     endif()
@@ -25,4 +26,12 @@ if(TARGET fixwatch_controller)
         LIBS fixwatch_decode)
     target_include_directories(controller_decode_test PRIVATE ${_ctl})
     endif()
+endif()
+
+# libFuzzer target for the handlers (clang only).
+if(FIX_BUILD_FUZZ AND TARGET fixwatch_decode)
+    add_executable(controller_handlers_fuzz ${CMAKE_CURRENT_LIST_DIR}/fuzz/GPSControllerHandlersFuzz.cpp)
+    target_compile_options(controller_handlers_fuzz PRIVATE -fsanitize=fuzzer)
+    target_link_options(controller_handlers_fuzz PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(controller_handlers_fuzz PRIVATE fixwatch_decode)
 endif()
