@@ -5,7 +5,7 @@ fix_add_gtest(macui_views_draw_test
 
 if(FIX_BUILD_GUI)
     fix_add_gtest(macui_views_widget_test
-        SOURCES DrawReplayTest.cpp
+        SOURCES DrawReplayTest.cpp ViewsLeakSuppressions.cpp
         LIBS fixwatch_views
         LABELS widget)
 endif()
