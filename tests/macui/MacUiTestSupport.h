@@ -5,13 +5,34 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+// Made on first use and destroyed when the last test has run, through a global
+// test environment: left to the exit handlers it would go after Qt Test's own
+// input devices, which it refers to, and left alone it would leak font caches.
+class TestAppEnvironment : public ::testing::Environment {
+  public:
+    static QApplication& app() {
+        static int argc = 1;
+        static char name[] = "macui_test";
+        static char* argv[] = {name, nullptr};
+        if (!instance_) instance_ = new QApplication(argc, argv);
+        return *instance_;
+    }
+    void TearDown() override {
+        delete instance_;
+        instance_ = nullptr;
+    }
+
+  private:
+    static inline QApplication* instance_ = nullptr;
+};
+
+inline ::testing::Environment* const kTestAppEnvironment =
+    ::testing::AddGlobalTestEnvironment(new TestAppEnvironment);
 
 inline QApplication& testApp() {
-    static int argc = 1;
-    static char name[] = "macui_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication instance(argc, argv);
-    return instance;
+    return TestAppEnvironment::app();
 }
 
 class ScopedConfigHome {
