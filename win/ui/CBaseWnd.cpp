@@ -69,6 +69,18 @@ void CBaseWnd::StartReplay() {
     SendMessage(panel, WM_COMMAND, IDC_START_GPS, 0);
 }
 
+bool CBaseWnd::StartPort(const QString& entry) {
+    HWND panel = backup_.hwnd;
+    for (int i = 0; i < backup_.portCount; ++i) {
+        if (ComboGetItemText(panel, IDC_PORT_LIST, i) == entry) {
+            ComboSetCurSel(panel, IDC_PORT_LIST, i);
+            SendMessage(panel, WM_COMMAND, IDC_START_GPS, 0);
+            return true;
+        }
+    }
+    return false;
+}
+
 std::optional<std::string> CBaseWnd::ChooseReplayFile() {
     if (options_.firstReplayFile) {
         lastReplayChoice_ = std::exchange(options_.firstReplayFile, std::nullopt);

@@ -77,7 +77,12 @@ void LogView::Flush() {
     }
     cursor.endEditBlock();
     pending_.clear();
-    if (atEnd) bar->setValue(bar->maximum());
+    // Follow the end as the receiver's lines come in, unless the user has
+    // scrolled back to read.
+    if (atEnd) {
+        moveCursor(QTextCursor::End);
+        ensureCursorVisible();
+    }
 }
 
 QString LogView::Text() {
