@@ -1,0 +1,57 @@
+#pragma once
+// A drawer: a panel that slides out of one edge of its parent window and stays
+// docked to that edge while the window moves or resizes. It is a frameless tool
+// window of its own, so opening it never changes the parent window's size.
+//
+// The drawer follows its content: showing the content opens the drawer and
+// hiding it closes the drawer. The controllers of the drawers only show and hide
+// their panels and never need to know how the drawer is made.
+#include <QPointer>
+#include <QVariantAnimation>
+#include <QWidget>
+
+class Drawer : public QWidget {
+    Q_OBJECT
+public:
+    enum class Edge { Left, Right, Top, Bottom };
+
+    // How long the slide takes. Zero places the drawer at once (tests).
+    static void setSlideDuration(int milliseconds);
+    static int slideDuration();
+
+    // `parentWindow` is the window the drawer is docked to; it owns the drawer.
+    Drawer(QWidget* parentWindow, Edge edge);
+
+    // Puts the panel into the drawer (the drawer takes ownership). The drawer is
+    // open exactly while the content is not hidden.
+    void setContent(QWidget* content);
+    QWidget* content() const { return content_; }
+
+    Edge edge() const { return edge_; }
+    bool isOpen() const;
+    void open();
+    void close();
+    void toggle();
+
+    // Where the drawer sits when fully open, in global coordinates, for a
+    // parent whose frame is `parentFrame` and a panel that wants `panelSize`.
+    static QRect dockedGeometry(Edge edge, const QRect& parentFrame, const QSize& panelSize);
+
+signals:
+    void openChanged(bool open);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void contentShown(bool shown);
+    void follow();
+    void applyOpenness(double openness);
+    QRect fullGeometry() const;
+
+    QWidget* parentWindow_;
+    Edge edge_;
+    QPointer<QWidget> content_;
+    QVariantAnimation slide_;
+    double openness_ = 0.0;
+};

@@ -1,0 +1,211 @@
+#include "FixwatchLayout.h"
+
+#include "Alert.h"
+#include "AppController.h"
+#include "Drawer.h"
+#include "FormattedField.h"
+#include "GPSMonitorController.h"
+#include "GPSSatelliteController.h"
+#include "MainWindow.h"
+#include "MainWindowOutlets.h"
+#include "MonitorPanel.h"
+#include "NSCogFormatter.h"
+#include "NSPositionFormatter.h"
+#include "NSSatelliteView.h"
+#include "NSSogFormatter.h"
+#include "SatellitePanel.h"
+#include "SettingsDrawer.h"
+#include "SplashController.h"
+#include "SplashPanel.h"
+#include "Workspace.h"
+#include "ui_main.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMenu>
+
+struct FixwatchLayout::Parts {
+    explicit Parts(Ui::MainWindow& ui, CompassOutlet& compass, DataReadyOutlet& lamp,
+                   SatelliteOutlet& satellites, MonitorOutlet& monitor, QWidget* window,
+                   GPSSettingsController& settings)
+        : utcLabel(ui.utcLabelField), latitudeLabel(ui.latitudeLabelField),
+          longitudeLabel(ui.longitudeLabelField), cogLabel(ui.cogLabelField),
+          sogLabel(ui.sogLabelField), fixLabel(ui.fixLabelField), utc(ui.utcField),
+          fix(ui.fixField), latitude(ui.latitudeField), longitude(ui.longitudeField),
+          cog(ui.cogField), sog(ui.sogField), compassView(compass), dataReadyView(lamp),
+          satelliteDrawer(satellites), monitorDrawer(monitor), mainWindow(window),
+          settingsDrawer(settings) {
+        latitudeFormatter.setAlign(true);
+        longitudeFormatter.setAlign(true);
+        ui.latitudeField->setFormatter(&latitudeFormatter);
+        ui.longitudeField->setFormatter(&longitudeFormatter);
+        ui.cogField->setFormatter(&cogFormatter);
+        ui.sogField->setFormatter(&sogFormatter);
+    }
+
+    GPSOutlets outlets() {
+        GPSOutlets o;
+        o.gpsWindow = &mainWindow;
+        o.utcLabelField = &utcLabel;
+        o.latitudeLabelField = &latitudeLabel;
+        o.longitudeLabelField = &longitudeLabel;
+        o.cogLabelField = &cogLabel;
+        o.sogLabelField = &sogLabel;
+        o.fixLabelField = &fixLabel;
+        o.utcField = &utc;
+        o.fixField = &fix;
+        o.latitudeField = &latitude;
+        o.longitudeField = &longitude;
+        o.cogField = &cog;
+        o.sogField = &sog;
+        o.sogFormatter = &sogUnits;
+        o.dataReadyView = &dataReadyView;
+        o.compassView = &compassView;
+        o.gpsSettingsController = &settingsDrawer;
+        o.gpsSatelliteController = &satelliteDrawer;
+        o.gpsMonitorController = &monitorDrawer;
+        o.texts = &texts;
+        return o;
+    }
+
+    NSPositionFormatter latitudeFormatter{NSPositionFormatter::kLatitude,
+                                          NSPositionFormatter::kDegreesMinutes};
+    NSPositionFormatter longitudeFormatter{1, NSPositionFormatter::kDegreesMinutes};
+    NSCogFormatter cogFormatter;
+    NSSogFormatter sogFormatter;
+
+    WidgetFieldOutlet utcLabel, latitudeLabel, longitudeLabel, cogLabel, sogLabel, fixLabel;
+    WidgetFieldOutlet utc, fix, latitude, longitude, cog, sog;
+    SpeedUnitsOutlet sogUnits{sogFormatter};
+    CompassViewOutlet compassView;
+    DataReadyViewOutlet dataReadyView;
+    SatelliteDrawerOutlet satelliteDrawer;
+    MonitorDrawerOutlet monitorDrawer;
+    MainWindowOutlet mainWindow;
+    AlertTextsOutlet texts;
+    SettingsDrawerOutlet settingsDrawer;
+};
+
+namespace {
+QString lookUp(const QString& key) { return Alert::localizedStringWithKey(key).value_or(QString()); }
+} // namespace
+
+FixwatchLayout::FixwatchLayout(FixwatchLayoutOptions options) : options_(std::move(options)) {
+    if (!options_.workspace) {
+        ownWorkspace_ = std::make_unique<SystemWorkspace>();
+        options_.workspace = ownWorkspace_.get();
+    }
+
+    window_ = std::make_unique<MainWindow>();
+    Ui::MainWindow& ui = window_->form();
+
+    // The drawers: settings above the window, Helmaro on its left, the
+    // satellites on its right and the monitor below, so that all can be open.
+    settingsPanel_ = new SettingsDrawer;
+    settingsDrawer_ = new Drawer(window_.get(), Drawer::Edge::Top);
+    settingsDrawer_->setContent(settingsPanel_);
+    splashPanel_ = new SplashPanel;
+    splashPanel_->hide();
+    splashDrawer_ = new Drawer(window_.get(), Drawer::Edge::Left);
+    splashDrawer_->setContent(splashPanel_);
+    satellitePanel_ = new SatellitePanel;
+    satellitePanel_->hide();
+    satelliteDrawer_ = new Drawer(window_.get(), Drawer::Edge::Right);
+    satelliteDrawer_->setContent(satellitePanel_);
+    monitorPanel_ = new MonitorPanel;
+    monitorPanel_->hide();
+    monitorDrawer_ = new Drawer(window_.get(), Drawer::Edge::Bottom);
+    monitorDrawer_->setContent(monitorPanel_);
+
+    settingsController_ =
+        options_.listPorts
+            ? std::make_unique<GPSSettingsController>(settingsPanel_, options_.listPorts)
+            : std::make_unique<GPSSettingsController>(settingsPanel_);
+    settingsController_->setTerminator([this] { terminate(); });
+
+    satelliteController_ = std::make_unique<GPSSatelliteController>();
+    satelliteController_->setOutlets(satellitePanel_, satellitePanel_->satelliteView());
+    satellitePanel_->satelliteView()->setTextLookup(lookUp);
+
+    monitorController_ = std::make_unique<GPSMonitorController>();
+    monitorController_->setOutlets(monitorPanel_, monitorPanel_, monitorPanel_->monitorTextView(),
+                                   monitorPanel_->startButton(), monitorPanel_->clearButton());
+    monitorController_->setTextLookup(lookUp);
+
+    splashController_ = std::make_unique<SplashController>(*options_.workspace);
+    splashController_->setOutlets(splashPanel_, splashPanel_->splashImageView());
+    splashController_->setTerminator([this] { terminate(); });
+
+    parts_ = std::make_unique<Parts>(ui, *ui.compassView, *ui.dataReadyView, *satelliteController_,
+                                     *monitorController_, window_.get(), *settingsController_);
+    gpsController_ = std::make_unique<GPSController>(parts_->outlets(), options_.timing);
+    window_->setWindowDelegate(gpsController_.get());
+
+    appController_ =
+        std::make_unique<AppController>(gpsController_.get(), settingsController_.get());
+    wire();
+}
+
+FixwatchLayout::~FixwatchLayout() {
+    // The reader thread stops before any outlet it reaches goes away.
+    window_->setWindowDelegate(nullptr);
+    gpsController_->stopReader();
+}
+
+void FixwatchLayout::wire() {
+    Ui::MainWindow& ui = window_->form();
+    GPSController* gps = gpsController_.get();
+
+    QObject::connect(ui.gpsConnectMenuItem, &QAction::triggered, gps,
+                     [gps] { gps->onGPSConnect(); });
+    QObject::connect(ui.gpsMenu, &QMenu::aboutToShow, gps, [this] { validateMenuItems(); });
+    QObject::connect(ui.quitMenuItem, &QAction::triggered, gps, [this] { terminate(); });
+    QObject::connect(settingsController_.get(), &GPSSettingsController::settingsChanged, gps,
+                     [gps] { gps->onGPSSettingsChange(); });
+
+    const std::pair<QAbstractButton*, Drawer*> buttons[] = {
+        {ui.satellitesButton, satelliteDrawer_},
+        {ui.settingsButton, settingsDrawer_},
+        {ui.monitorButton, monitorDrawer_}};
+    for (const auto& [button, drawer] : buttons)
+        QObject::connect(button, &QAbstractButton::clicked, drawer, &Drawer::toggle);
+    const std::pair<QAction*, Drawer*> items[] = {{ui.settingsMenuItem, settingsDrawer_},
+                                                  {ui.satellitesMenuItem, satelliteDrawer_},
+                                                  {ui.monitorMenuItem, monitorDrawer_},
+                                                  {ui.splashMenuItem, splashDrawer_}};
+    for (const auto& [item, drawer] : items)
+        QObject::connect(item, &QAction::triggered, drawer, &Drawer::toggle);
+
+    SplashController* splash = splashController_.get();
+    QObject::connect(splashPanel_->helmaroButton(), &QAbstractButton::clicked, splash,
+                     [splash] { splash->onHelmaro(); });
+    QObject::connect(splashPanel_->learnMoreButton(), &QAbstractButton::clicked, splash,
+                     [splash] { splash->onLearnMore(); });
+}
+
+void FixwatchLayout::awakeFromNib() {
+    settingsController_->awakeFromNib();
+    validateMenuItems();
+    if (terminating_) return; // no serial port: the program is quitting
+    satelliteController_->awakeFromNib();
+    monitorController_->awakeFromNib();
+    splashController_->awakeFromNib();
+    appController_->awakeFromNib();
+    gpsController_->awakeFromNib();
+    window_->show();
+}
+
+void FixwatchLayout::validateMenuItems() {
+    window_->form().gpsConnectMenuItem->setEnabled(gpsController_->validateConnectMenuItem());
+}
+
+void FixwatchLayout::terminate() {
+    terminating_ = true;
+    if (options_.terminate) {
+        options_.terminate();
+        return;
+    }
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
+}

@@ -1,0 +1,44 @@
+#include "SplashController.h"
+
+#include "AppResources.h"
+#include "HelmaroLocator.h"
+#include "Workspace.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPixmap>
+
+namespace {
+void quitApplication() {
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+} // namespace
+
+SplashController::SplashController(Workspace& workspace, QObject* parent)
+    : QObject(parent), workspace_(workspace), terminate_(quitApplication) {
+    InitAppResources();
+}
+
+void SplashController::setOutlets(QWidget* splashDrawer, QLabel* splashImageView) {
+    splashDrawer_ = splashDrawer;
+    splashImageView_ = splashImageView;
+}
+
+void SplashController::awakeFromNib() {
+    if (splashImageView_) splashImageView_->setPixmap(QPixmap(QString::fromLatin1(kSplashImage)));
+    if (splashDrawer_) splashDrawer_->show();
+}
+
+void SplashController::onHelmaro() {
+    const auto program = HelmaroLocator::find(workspace_);
+    if (!program) return;
+    // Quitting when nothing was started would leave the user with neither program.
+    if (!workspace_.launchApplication(*program)) return;
+    if (terminate_) terminate_();
+}
+
+void SplashController::onLearnMore() {
+    const QUrl url(QString::fromLatin1(kWebPage), QUrl::StrictMode);
+    if (url.isValid()) workspace_.openURL(url);
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The splash drawer: a picture, and two offers for the navigation application
+// Helmaro: start it (and quit this program), or open its web page.
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+class QLabel;
+class QWidget;
+class Workspace;
+
+class SplashController : public QObject {
+    Q_OBJECT
+public:
+    // The splash picture, among the program's resources.
+    static constexpr const char* kSplashImage = ":/fixwatch/images/splash.png";
+    // Helmaro's web page. The maker has not given us its address yet; the
+    // reserved example domain keeps the button from reaching a stranger's site.
+    static constexpr const char* kWebPage = "https://helmaro.example/";
+
+    // The workspace is not owned and must outlive the controller.
+    explicit SplashController(Workspace& workspace, QObject* parent = nullptr);
+
+    // The drawer's panel (showing it opens the drawer) and the picture's view.
+    void setOutlets(QWidget* splashDrawer, QLabel* splashImageView);
+    // How the program quits after starting Helmaro: by default through the
+    // application's normal quit, so the settings are saved.
+    void setTerminator(std::function<void()> terminate) { terminate_ = std::move(terminate); }
+
+    // Puts the picture into its view and opens the drawer.
+    void awakeFromNib();
+
+    // Starts Helmaro if it can be found, then quits. Nothing found, nothing
+    // happens; a program that cannot be started leaves this one running.
+    void onHelmaro();
+    // Opens Helmaro's web page with the desktop's handler for web addresses.
+    void onLearnMore();
+
+private:
+    Workspace& workspace_;
+    QPointer<QWidget> splashDrawer_;
+    QPointer<QLabel> splashImageView_;
+    std::function<void()> terminate_;
+};

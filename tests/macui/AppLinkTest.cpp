@@ -1,0 +1,183 @@
+// The whole layout on pseudo-terminals that play the receiver: the automatic
+// connection, closing the window, a new port and rate from the settings
+// drawer, a port that cannot be opened, and the speed unit.
+#include "Alert.h"
+#include "AppTestSupport.h"
+#include "FakePortList.h"
+#include "GPSSatelliteController.h"
+#include "MacUiTestSupport.h"
+#include "MainWindow.h"
+#include "PtyPair.h"
+#include "QStringPrinter.h"
+#include "RecordingAlertDisplay.h"
+#include "Settings.h"
+#include "SettingsDrawer.h"
+#include "ui_main.h"
+
+#include <QComboBox>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <termios.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A sentence with its checksum and line end, as a receiver sends it.
+std::string sentence(const std::string& body) {
+    unsigned char sum = 0;
+    for (char c : body.substr(1)) sum ^= static_cast<unsigned char>(c);
+    char trailer[8];
+    std::snprintf(trailer, sizeof trailer, "*%02X\r\n", sum);
+    return body + trailer;
+}
+
+const std::string kRmc = "$GPRMC,123519,A,4807.038,N,01131.000,E,010.0,084.4,230394,003.1,W";
+const std::string kGsa = "$GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1";
+const std::string kLastSetNmea = "$PSRF103,05,00,01,01*20\r\n";
+
+class AppLinkTest : public AppFixture {
+protected:
+    // Starts the program with `ports` offered and `stored` remembered from
+    // the last run, at 4800 bit/s.
+    FixwatchLayout& start(const QStringList& ports, const QString& stored) {
+        Settings::setItem(QStringLiteral("serialPort"), stored);
+        Settings::setItem(QStringLiteral("rate"), QStringLiteral("4800"));
+        EXPECT_TRUE(Settings::save());
+        Settings::reload();
+        make(ports, shortTiming());
+        layout_->awakeFromNib();
+        return *layout_;
+    }
+
+    // Waits for the program to open `pty` at `rate`, answers its wait for the
+    // receiver's version line and waits until it switched the sentences on.
+    ::testing::AssertionResult connected(fixtest::PtyPair& pty, const QString& rate) {
+        const QString opened =
+            QStringLiteral("#### Open %1 at %2").arg(QString::fromStdString(pty.slavePath()), rate);
+        if (!waitFor([&] { return monitorText(*layout_).contains(opened); }))
+            return ::testing::AssertionFailure() << "no \"" << opened.toStdString() << "\" line";
+        pty.send("$Version GSW3.5.0 test receiver\r\n");
+        const std::string out = pty.receiveUntil(kLastSetNmea, 5000ms);
+        if (out.find(kLastSetNmea) == std::string::npos)
+            return ::testing::AssertionFailure() << "sentences not switched on, got: " << out;
+        if (!waitFor([&] { return layout_->gpsController().hasConnection(); }))
+            return ::testing::AssertionFailure() << "no connection";
+        return ::testing::AssertionSuccess();
+    }
+
+    // Runs the event loop while `pty` sends a sentence every 100 ms, as a
+    // receiver does (a silent line would hold the reader in a read for
+    // seconds), and collects what the program writes to it, until `done`.
+    bool whileReceiving(fixtest::PtyPair& pty, std::string& written,
+                        const std::function<bool()>& done) {
+        auto last = std::chrono::steady_clock::now() - 1s;
+        return waitFor([&] {
+            if (std::chrono::steady_clock::now() - last > 100ms) {
+                pty.send(sentence(kRmc));
+                last = std::chrono::steady_clock::now();
+            }
+            written += pty.receiveFor(5ms); // under 2 ms it would not even poll
+            return done();
+        });
+    }
+
+    Ui::MainWindow& form() { return layout_->window().form(); }
+};
+
+TEST_F(AppLinkTest, ConnectsByItselfAndClosingTheWindowEndsTheLink) {
+    fixtest::PtyPair pty;
+    ASSERT_TRUE(pty.ok());
+    const QString port = QString::fromStdString(pty.slavePath());
+    FixwatchLayout& layout = start({port}, port);
+    ASSERT_TRUE(connected(pty, "4800"));
+
+    layout.window().close();
+    std::string written;
+    EXPECT_TRUE(whileReceiving(pty, written, [&] { return !layout.gpsController().hasConnection(); }))
+        << "the link is still open after the window closed";
+    EXPECT_FALSE(layout.satelliteDrawer().isVisible()) << "drawers go with their window";
+    EXPECT_FALSE(layout.monitorDrawer().isVisible());
+    // Nothing opens it again behind the closed window.
+    QThread::msleep(300);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(layout.gpsController().hasConnection());
+    EXPECT_EQ(monitorText(layout).count(QStringLiteral("#### Open")), 1);
+}
+
+TEST_F(AppLinkTest, NewPortAndRateFromTheSettingsDrawerReconnect) {
+    fixtest::PtyPair first, second;
+    ASSERT_TRUE(first.ok() && second.ok());
+    const QString firstPort = QString::fromStdString(first.slavePath());
+    const QString secondPort = QString::fromStdString(second.slavePath());
+    FixwatchLayout& layout = start({firstPort, secondPort}, firstPort);
+    ASSERT_TRUE(connected(first, "4800"));
+
+    // The user picks another rate and then another port.
+    SettingsDrawer& drawer = layout.settingsDrawer();
+    drawer.rateComboBox()->setCurrentIndex(drawer.rateComboBox()->findText("9600"));
+    drawer.portComboBox()->setCurrentIndex(1);
+    emit drawer.portComboBox()->activated(1);
+
+    // The receiver is told over the old link to switch to the new rate.
+    const std::string rateSwitch = "$PSRF100,1,9600,8,1,0*0D\r\n";
+    std::string toFirst;
+    EXPECT_TRUE(whileReceiving(first, toFirst,
+                               [&] { return toFirst.find(rateSwitch) != std::string::npos; }))
+        << toFirst;
+    ASSERT_TRUE(connected(second, "9600"));
+    EXPECT_EQ(layout.gpsSettingsController().port(), secondPort);
+    EXPECT_EQ(layout.gpsSettingsController().rate(), QStringLiteral("9600"));
+    const termios settings = second.slaveSettings();
+    EXPECT_EQ(cfgetospeed(&settings), speed_t(B9600));
+
+    // The new link carries sentences to the window.
+    second.send(sentence(kRmc));
+    EXPECT_TRUE(waitFor([&] { return !form().latitudeField->text().isEmpty(); }))
+        << "no position shown from the new port";
+    EXPECT_EQ(form().utcField->text(), QStringLiteral("12:35:19"));
+}
+
+TEST_F(AppLinkTest, PortThatCannotBeOpenedShowsASheetWithItsName) {
+    const QString port = QStringLiteral("/nonexistent/ttyGONE0");
+    FixwatchLayout& layout = start({port}, port);
+    ASSERT_TRUE(waitFor([&] {
+        for (const auto& shown : display_.shown)
+            if (shown.kind == QStringLiteral("sheet")) return true;
+        return false;
+    })) << "no sheet";
+    const auto& sheet = display_.shown.back();
+    EXPECT_EQ(sheet.kind, QStringLiteral("sheet"));
+    EXPECT_EQ(sheet.message, *Alert::localizedStringWithKey("NSUnableToOpenPort"));
+    EXPECT_EQ(sheet.informative, port);
+    EXPECT_EQ(sheet.buttons, QStringList{*Alert::localizedStringWithKey("NSOK")});
+    EXPECT_EQ(sheet.window, &layout.window());
+    EXPECT_FALSE(layout.gpsController().hasConnection());
+    EXPECT_FALSE(monitorText(layout).contains(QStringLiteral("#### Open")));
+}
+
+TEST_F(AppLinkTest, UnitsSwitchTheSpeedTextAndTheAltitudeUnit) {
+    fixtest::PtyPair pty;
+    ASSERT_TRUE(pty.ok());
+    const QString port = QString::fromStdString(pty.slavePath());
+    FixwatchLayout& layout = start({port}, port);
+    ASSERT_TRUE(connected(pty, "4800"));
+
+    const struct {
+        int units;
+        const char* speed;
+        bool meters;
+    } table[] = {{1, "18.5 KM/H", true}, {2, "10.0 KNOTS", false}, {0, "11.5 MPH", false}};
+    for (const auto& row : table) {
+        layout.settingsDrawer().unitsComboBox()->setCurrentIndex(row.units);
+        pty.send(sentence(kRmc));
+        pty.send(sentence(kGsa));
+        EXPECT_TRUE(waitFor([&] { return form().sogField->text() == QString(row.speed); }))
+            << "units " << row.units << ": speed shows \"" << form().sogField->text().toStdString()
+            << "\"";
+        EXPECT_TRUE(waitFor([&] { return layout.gpsSatelliteController().meters() == row.meters; }))
+            << "units " << row.units;
+    }
+}
+
+} // namespace

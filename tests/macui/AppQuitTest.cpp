@@ -1,0 +1,82 @@
+// The quit sequence of the real application: however the program quits, the
+// event loop ends and the settings are stored and written to disk. Each test
+// runs the application's event loop until the quit.
+#include "Alert.h"
+#include "AppTestSupport.h"
+#include "FakePortList.h"
+#include "MacUiTestSupport.h"
+#include "QStringPrinter.h"
+#include "RecordingAlertDisplay.h"
+#include "Settings.h"
+#include "SettingsDrawer.h"
+#include "SplashPanel.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+class AppQuitTest : public AppFixture {
+protected:
+    // Runs the event loop; false when it did not end by itself.
+    static bool runUntilQuit() {
+        bool timedOut = false;
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [&] {
+            timedOut = true;
+            QCoreApplication::quit();
+        });
+        guard.start(10000);
+        QCoreApplication::exec();
+        return !timedOut;
+    }
+
+    // What the settings file holds now.
+    static std::optional<QJsonValue> stored(const char* key, Settings::Type type) {
+        Settings::reload();
+        return Settings::item(QString::fromLatin1(key), type);
+    }
+
+};
+
+TEST_F(AppQuitTest, HelmaroQuitsThroughTheNormalQuitWhichSavesTheSettings) {
+    workspace_.executables.insert(QStringLiteral("/opt/Helmaro/Helmaro"));
+    FixwatchLayout* layout = &make({"/dev/ttyUSB3", "/dev/ttyUSB4"}, {}, true);
+    layout->awakeFromNib();
+    SettingsDrawer& drawer = layout->settingsDrawer();
+    drawer.portComboBox()->setCurrentIndex(1);
+    drawer.rateComboBox()->setCurrentIndex(drawer.rateComboBox()->findText("19200"));
+    ASSERT_TRUE(layout->gpsSettingsController().getGPSSettingsSelection());
+    drawer.unitsComboBox()->setCurrentIndex(2);
+
+    QTimer::singleShot(0, [&] { layout->splashPanel().helmaroButton()->click(); });
+    ASSERT_TRUE(runUntilQuit()) << "the program did not quit after starting Helmaro";
+    EXPECT_EQ(workspace_.launched, QStringList{"/opt/Helmaro/Helmaro"});
+
+    layout_.reset();
+    EXPECT_EQ(stored("serialPort", Settings::Type::String), QJsonValue("/dev/ttyUSB4"));
+    EXPECT_EQ(stored("rate", Settings::Type::String), QJsonValue("19200"));
+    EXPECT_EQ(stored("units", Settings::Type::Number), QJsonValue(2));
+}
+
+TEST_F(AppQuitTest, NoSerialPortQuitsAfterTheMessageAndStillSavesTheUnits) {
+    Settings::setItem(QStringLiteral("serialPort"), QStringLiteral("/dev/ttyUSB9"));
+    Settings::setItem(QStringLiteral("units"), 1);
+    ASSERT_TRUE(Settings::save());
+    Settings::reload();
+
+    FixwatchLayout* layout = &make({}, {}, true);
+    layout->awakeFromNib();
+    EXPECT_EQ(display_.panelMessages(), QStringList{*Alert::localizedStringWithKey("NSNoGPS")});
+    ASSERT_TRUE(runUntilQuit()) << "the program did not quit without a serial port";
+
+    layout_.reset();
+    EXPECT_EQ(stored("serialPort", Settings::Type::String), QJsonValue("/dev/ttyUSB9"))
+        << "no port was accepted, so the stored one stays";
+    EXPECT_EQ(stored("units", Settings::Type::Number), QJsonValue(1));
+}
+
+} // namespace

@@ -1,0 +1,174 @@
+// The main window and the drawers around it, as the layout builds and wires
+// them, on the offscreen platform with fake serial ports.
+#include "Alert.h"
+#include "AppController.h"
+#include "AppTestSupport.h"
+#include "FakePortList.h"
+#include "MacUiTestSupport.h"
+#include "MainWindow.h"
+#include "QStringPrinter.h"
+#include "RecordingAlertDisplay.h"
+#include "Settings.h"
+#include "SettingsDrawer.h"
+#include "SplashPanel.h"
+#include "ui_main.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+class AppWindowTest : public AppFixture {
+protected:
+    Ui::MainWindow& form() { return layout_->window().form(); }
+};
+
+TEST_F(AppWindowTest, ConnectMenuItemIsEnabledOnlyWhenAPortExists) {
+    const struct {
+        const char* legend;
+        QStringList ports;
+        bool enabled;
+    } table[] = {{"no port", {}, false},
+                 {"one port", {"/dev/ttyUSB0"}, true},
+                 {"two ports", {"/dev/ttyUSB0", "/dev/ttyACM0"}, true}};
+    for (const auto& row : table) {
+        FixwatchLayout& layout = make(row.ports);
+        layout.awakeFromNib();
+        EXPECT_EQ(form().gpsConnectMenuItem->isEnabled(), row.enabled) << row.legend;
+        form().gpsConnectMenuItem->setEnabled(!row.enabled);
+        emit form().gpsMenu->aboutToShow();
+        EXPECT_EQ(form().gpsConnectMenuItem->isEnabled(), row.enabled)
+            << row.legend << ": checked again when the menu opens";
+        EXPECT_TRUE(form().quitMenuItem->isEnabled()) << row.legend;
+    }
+}
+
+TEST_F(AppWindowTest, NoSerialPortShowsNoGPSAndQuitsWithoutAWindow) {
+    FixwatchLayout& layout = make({});
+    layout.awakeFromNib();
+    EXPECT_EQ(display_.panelMessages(), QStringList{*Alert::localizedStringWithKey("NSNoGPS")});
+    ASSERT_FALSE(display_.shown.empty());
+    EXPECT_EQ(display_.shown.front().kind, QStringLiteral("beep"));
+    EXPECT_EQ(terminations_, 1);
+    EXPECT_TRUE(layout.terminating());
+    EXPECT_FALSE(layout.window().isVisible());
+    EXPECT_EQ(layout.gpsController().threadCommand(), GPSController::kCommandNone);
+}
+
+TEST_F(AppWindowTest, ConnectWithoutAChosenPortOpensTheSettingsDrawer) {
+    FixwatchLayout& layout = make({"/dev/ttyUSB0"});
+    layout.awakeFromNib();
+    ASSERT_TRUE(layout.window().isVisible());
+    EXPECT_FALSE(layout.settingsDrawerFrame().isVisible());
+    form().gpsConnectMenuItem->trigger();
+    EXPECT_TRUE(layout.settingsDrawer().isOpen());
+    EXPECT_TRUE(layout.settingsDrawerFrame().isVisible());
+    EXPECT_EQ(layout.gpsController().threadCommand(), GPSController::kCommandNone);
+}
+
+TEST_F(AppWindowTest, ResizingKeepsTheProportionsAndFitsTheFonts) {
+    FixwatchLayout& layout = make({"/dev/ttyUSB0"});
+    layout.awakeFromNib();
+    MainWindow& window = layout.window();
+    ASSERT_EQ(window.minimumSize(), QSize(360, 330)) << "the rows below assume this minimum";
+    const int smallFont = form().latitudeField->font().pixelSize();
+
+    const struct {
+        const char* legend;
+        QSize proposed;
+        QSize expected;
+    } table[] = {
+        {"twice as wide, short", {720, 200}, {720, 660}},
+        {"only taller", {360, 900}, {360, 330}},
+        {"half as wide again", {540, 100}, {540, 495}},
+        {"back to the minimum", {360, 330}, {360, 330}},
+    };
+    for (const auto& row : table) {
+        window.resize(row.proposed);
+        EXPECT_TRUE(waitFor([&] { return window.size() == row.expected; },
+                            std::chrono::milliseconds(2000)))
+            << row.legend << ": ended at " << window.width() << "x" << window.height();
+        for (QWidget* field : {static_cast<QWidget*>(form().latitudeField),
+                               static_cast<QWidget*>(form().utcLabelField)}) {
+            EXPECT_EQ(field->font().pixelSize(), field->height() - 8)
+                << row.legend << ": " << field->objectName().toStdString();
+            EXPECT_TRUE(field->font().bold()) << row.legend;
+        }
+        if (row.expected.width() == 720) {
+            EXPECT_GT(form().latitudeField->font().pixelSize(), smallFont) << row.legend;
+        }
+    }
+}
+
+TEST_F(AppWindowTest, DrawersOpenAtStartAndFollowTheirButtons) {
+    FixwatchLayout& layout = make({"/dev/ttyUSB0"});
+    layout.awakeFromNib();
+    EXPECT_TRUE(layout.satelliteDrawer().isVisible());
+    EXPECT_TRUE(layout.monitorDrawer().isVisible());
+    EXPECT_TRUE(layout.splashDrawer().isVisible());
+    EXPECT_FALSE(layout.settingsDrawerFrame().isVisible());
+
+    const struct {
+        const char* legend;
+        QPushButton* button;
+        Drawer* drawer;
+    } buttons[] = {{"satellites", form().satellitesButton, &layout.satelliteDrawer()},
+                   {"monitor", form().monitorButton, &layout.monitorDrawer()},
+                   {"settings", form().settingsButton, &layout.settingsDrawerFrame()}};
+    for (const auto& row : buttons) {
+        const bool before = row.drawer->isVisible();
+        row.button->click();
+        EXPECT_EQ(row.drawer->isVisible(), !before) << row.legend;
+        EXPECT_EQ(row.drawer->isOpen(), !before) << row.legend;
+        row.button->click();
+        EXPECT_EQ(row.drawer->isVisible(), before) << row.legend;
+    }
+    form().splashMenuItem->trigger();
+    EXPECT_FALSE(layout.splashDrawer().isVisible()) << "the menu closes the splash drawer";
+}
+
+TEST_F(AppWindowTest, DrawersStayDockedToTheirEdges) {
+    FixwatchLayout& layout = make({"/dev/ttyUSB0"});
+    layout.awakeFromNib();
+    layout.settingsDrawerFrame().open();
+    MainWindow& window = layout.window();
+    window.move(400, 300);
+    ASSERT_TRUE(waitFor([&] { return window.frameGeometry().topLeft() == QPoint(400, 300); }));
+    for (int round = 0; round < 2; ++round) {
+        const QRect frame = window.frameGeometry();
+        const QString at = QStringLiteral("window at %1,%2").arg(frame.x()).arg(frame.y());
+        const std::string at8 = at.toStdString();
+        EXPECT_EQ(layout.satelliteDrawer().geometry().left(), frame.right() + 1) << at8;
+        EXPECT_EQ(layout.satelliteDrawer().geometry().top(), frame.top()) << at8;
+        EXPECT_EQ(layout.monitorDrawer().geometry().top(), frame.bottom() + 1) << at8;
+        EXPECT_EQ(layout.monitorDrawer().geometry().width(), frame.width()) << at8;
+        EXPECT_EQ(layout.splashDrawer().geometry().right(), frame.left() - 1) << at8;
+        EXPECT_EQ(layout.settingsDrawerFrame().geometry().bottom(), frame.top() - 1) << at8;
+        window.move(500, 420);
+        ASSERT_TRUE(waitFor([&] { return window.frameGeometry().topLeft() == QPoint(500, 420); }));
+    }
+}
+
+TEST_F(AppWindowTest, SplashDrawerShowsThePictureAndItsButtonsAct) {
+    workspace_.executables.insert(QStringLiteral("/opt/Helmaro/Helmaro"));
+    FixwatchLayout& layout = make({"/dev/ttyUSB0"});
+    layout.awakeFromNib();
+    EXPECT_FALSE(layout.splashPanel().splashImageView()->pixmap().isNull());
+    layout.splashPanel().learnMoreButton()->click();
+    EXPECT_EQ(workspace_.opened.size(), 1);
+    layout.splashPanel().helmaroButton()->click();
+    EXPECT_EQ(workspace_.launched, QStringList{"/opt/Helmaro/Helmaro"});
+    EXPECT_EQ(terminations_, 1);
+}
+
+TEST_F(AppWindowTest, ApplicationIconIsSet) {
+    FixwatchLayout& layout = make({"/dev/ttyUSB0"});
+    layout.awakeFromNib();
+    EXPECT_FALSE(QApplication::windowIcon().isNull());
+    EXPECT_TRUE(AppController::validateMenuItem(nullptr));
+}
+
+} // namespace

@@ -1,0 +1,23 @@
+# fixwatch's application frame: the splash drawer with Helmaro, removable
+# volumes, the main window with its drawers and the whole layout on ptys.
+fix_add_gtest(macui_app_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/SplashHelmaroTest.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/AppWindowTest.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/AppLinkTest.cpp
+    LIBS fixwatch_app fixtest_support Qt6::Test
+    LABELS widget)
+target_include_directories(macui_app_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+
+# The quit sequence runs the application's event loop to its end, so it has a
+# program of its own; so has the real executable, run as a child process.
+fix_add_gtest(macui_app_quit_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/AppQuitTest.cpp
+    LIBS fixwatch_app Qt6::Test
+    LABELS widget)
+target_include_directories(macui_app_quit_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+
+fix_add_gtest(macui_app_program_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/AppProgramTest.cpp
+    LIBS fixtest_support Qt6::Core
+    LABELS widget)
+add_dependencies(macui_app_program_test fixwatch)
