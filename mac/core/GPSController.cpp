@@ -3,6 +3,7 @@
 #include "GPSController.h"
 
 #include "Serial.h"
+#include "SerialWake.h"
 
 namespace {
 
@@ -39,7 +40,8 @@ bool GPSOutlets::complete() const {
 }
 
 GPSController::GPSController(const GPSOutlets& outlets, GPSControllerTiming timing, QObject* parent)
-    : QObject(parent), out_(outlets), timing_(std::move(timing)), handOff_(this) {
+    : QObject(parent), out_(outlets), timing_(std::move(timing)), handOff_(this),
+      serialWake_(std::make_shared<SerialWake>()) {
     Q_ASSERT(out_.complete());
     positionDate_ = timing_.now();
     // The order matters: the catch-all entry is last, so every verified line

@@ -28,6 +28,7 @@
 #include <vector>
 
 class Serial;
+class SerialWake;
 
 // The controller's waits. The defaults are the receiver monitor's; tests
 // shorten them so that a 90-second warning takes milliseconds.
@@ -70,9 +71,10 @@ class GPSController : public QObject {
 
     // awakeFromNib: sets up the window, starts the reader thread and the timer.
     void awakeFromNib();
-    // Stops the reader thread and waits for it: wakes its waits, releases a
-    // hand-off it is blocked in and closes the link under a read. Idempotent;
-    // the controller cannot be started again afterwards.
+    // Stops the reader thread and waits for it: wakes its sleeps and its serial
+    // reads and releases a hand-off it is blocked in; the reader then closes and
+    // destroys its link itself. Idempotent; the controller cannot be started
+    // again afterwards.
     void stopReader();
 
     // Actions of the user interface.
@@ -182,5 +184,7 @@ class GPSController : public QObject {
     std::atomic<bool> stopping_{false};
     std::mutex sleepMutex_;
     std::condition_variable sleepWake_;
+    // Signalled once, by stopReader(); every link the reader opens waits on it.
+    std::shared_ptr<SerialWake> serialWake_;
     std::thread reader_;
 };

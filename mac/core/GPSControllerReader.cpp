@@ -5,6 +5,7 @@
 
 #include "Quorlin.h"
 #include "Serial.h"
+#include "SerialWake.h"
 
 void GPSController::stopReader() {
     stopping_.store(true);
@@ -12,10 +13,12 @@ void GPSController::stopReader() {
         std::lock_guard lock(sleepMutex_);
         sleepWake_.notify_all();
     }
-    // A reader blocked in a hand-off is let go; one in a read or in the
-    // receiver commands sees the closed link at its next byte.
+    // A reader blocked in a hand-off is let go; one waiting for a byte, in the
+    // read loop or in the receiver commands, is woken. The link is never closed
+    // from here: the reader could be about to read its descriptor, whose number
+    // a close would free for reuse. The reader closes it on its way out.
     handOff_.release();
-    if (const auto port = serialPort()) port->closePort();
+    serialWake_->signal();
     if (reader_.joinable()) reader_.join();
     setSerialPort(nullptr);
 }
@@ -113,8 +116,9 @@ void GPSController::getRawSentencesThread() {
         // The handler owns its line: after a release at quit it may run late.
         handOff_.runAndWait([this, selector, l = std::move(*line)] { runHandler(selector, l); });
     }
-    // Quitting: the link goes with the thread.
+    // Quitting: the link goes with the thread, closed and released here.
     if (const auto port = serialPort()) port->closePort();
+    setSerialPort(nullptr);
 }
 
 void GPSController::connectLink(const LinkChoice& choice) {
@@ -132,6 +136,7 @@ void GPSController::connectLink(const LinkChoice& choice) {
     if (stopping()) return;
 
     auto port = std::make_shared<Serial>();
+    port->setWake(serialWake_);
     if (!port->openPort(choice.port, choice.rate)) {
         handOff_.post([this, name = QString::fromStdString(choice.port)] { openPortFail(name); });
         return;

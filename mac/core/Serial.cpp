@@ -1,11 +1,13 @@
 #include "Serial.h"
 
 #include "SerialPortList.h"
+#include "SerialWake.h"
 
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <thread>
@@ -80,14 +82,42 @@ void Serial::flushPort() {
     if (fd >= 0) ::tcflush(fd, TCIOFLUSH);
 }
 
+// Waiting in poll() rather than in read() lets a wake end the wait; a byte
+// that is there is then read at once (VMIN 0 returns what is waiting), so the
+// attempts keep the timing that VTIME gives a plain read.
+Serial::Wait Serial::waitForByte(int fd, int timeoutMs) const {
+    const int wakeFd = wake_ ? wake_->fd() : -1;
+    pollfd fds[2] = {{fd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+    const int n = ::poll(fds, wakeFd >= 0 ? 2 : 1, timeoutMs);
+    if (n < 0) return Wait::failed;
+    if (n == 0) return Wait::timedOut;
+    if (wakeFd >= 0 && fds[1].revents != 0) return Wait::woken;
+    // POLLHUP or POLLERR too: the read then tells what happened.
+    return Wait::readable;
+}
+
+bool Serial::sleepUnlessWoken(int timeoutMs) const {
+    const int wakeFd = wake_ ? wake_->fd() : -1;
+    if (wakeFd < 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
+        return true;
+    }
+    pollfd p{wakeFd, POLLIN, 0};
+    return ::poll(&p, 1, timeoutMs) <= 0;
+}
+
 bool Serial::readPortChar(char& byte) {
     using Clock = std::chrono::steady_clock;
+    constexpr int kReadTimeoutMs = static_cast<int>(kReadTimeout.count());
     for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
         const int fd = fd_.load();
         if (fd < 0) return false;
         const auto started = Clock::now();
+        const Wait wait = waitForByte(fd, kReadTimeoutMs);
+        if (wait == Wait::woken) return false;
+        if (wait == Wait::timedOut) continue; // the attempt took its full wait
         char c = 0;
-        if (::read(fd, &c, 1) == 1) {
+        if (wait == Wait::readable && ::read(fd, &c, 1) == 1) {
             byte = c;
             return true;
         }
@@ -95,8 +125,11 @@ bool Serial::readPortChar(char& byte) {
         // closed) or fails (a pulled USB adapter). Take the time an empty read
         // would have taken, so the attempts still add up to the intended wait
         // instead of spinning.
-        const auto spent = Clock::now() - started;
-        if (spent < kReadTimeout) std::this_thread::sleep_for(kReadTimeout - spent);
+        const auto spent =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
+        if (spent < kReadTimeout &&
+            !sleepUnlessWoken(static_cast<int>((kReadTimeout - spent).count())))
+            return false;
     }
     return false;
 }

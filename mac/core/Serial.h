@@ -4,14 +4,18 @@
 //
 // One thread uses an object at a time (the controller's reader thread); another
 // thread may ask isOpen() at any moment, so the descriptor is an atomic word.
+// No other thread closes the object under a read: it signals the SerialWake
+// given to setWake() instead, which ends the reader's waits.
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class PortListSink;
+class SerialWake;
 
 class Serial {
   public:
@@ -35,8 +39,11 @@ class Serial {
     // Drops unread input and unsent output.
     void flushPort();
 
+    // Every later wait of readPortChar() also ends when `wake` is signalled.
+    void setWake(std::shared_ptr<const SerialWake> wake) { wake_ = std::move(wake); }
+
     // readPortChar: - at most kReadAttempts waits of half a second for one byte.
-    // False when the object is closed or no byte came.
+    // False when the object is closed, no byte came or the wake was signalled.
     bool readPortChar(char& byte);
     // readPortUntilChar:: - a line ending in `terminator`, at most maxLength - 1
     // bytes. No value on a time-out or when maxLength bytes came without the
@@ -57,5 +64,12 @@ class Serial {
     static std::int32_t listPorts(PortListSink* sink);
 
   private:
+    enum class Wait { readable, timedOut, failed, woken };
+    // Waits up to `timeout` for `fd` to have a byte (or to fail) or for the wake.
+    Wait waitForByte(int fd, int timeoutMs) const;
+    // Sleeps `timeoutMs` unless the wake comes first; false when it came.
+    bool sleepUnlessWoken(int timeoutMs) const;
+
     std::atomic<int> fd_{-1};
+    std::shared_ptr<const SerialWake> wake_;
 };

@@ -3,6 +3,7 @@ add_library(fixwatch_core STATIC)
 target_sources(fixwatch_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/NMEA.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Serial.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SerialWake.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SerialPortList.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Quorlin.cpp)
 target_include_directories(fixwatch_core PUBLIC ${CMAKE_CURRENT_LIST_DIR})

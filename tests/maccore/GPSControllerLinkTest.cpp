@@ -9,6 +9,7 @@
 
 #include <ctime>
 #include <memory>
+#include <poll.h>
 #include <thread>
 
 #ifdef FIX_HAVE_GPSSIM
@@ -30,6 +31,11 @@ GPSControllerTiming shortTiming() {
     t.switchDelay = 100ms;
     return t;
 }
+
+// A command is taken between two reads. A live receiver ends a line every
+// second; this line end, dropped by the checksum test, ends the reader's wait
+// on the silent test receiver so the command is taken at once.
+constexpr const char* kLineEnd = "\r\n";
 
 QString openLine(const std::string& port, const char* rate) {
     return QString::fromStdString("#### Open " + port + " at " + rate);
@@ -105,6 +111,7 @@ TEST_F(Link, NewPortAndRateWhileConnectedSwitchesTheReceiverOverTheOldLink) {
     fake.settings.selectedPort = QString::fromStdString(newPty.slavePath());
     fake.settings.selectedRate = "9600";
     gps->onGPSSettingsChange();
+    ASSERT_TRUE(oldPty.send(kLineEnd));
     const std::string rateSwitch = framed("$PSRF100,1,9600,8,1,0");
     const std::string wire = oldPty.receiveUntil(rateSwitch, 10s);
     EXPECT_NE(wire.find(rateSwitch), std::string::npos) << wire;
@@ -125,6 +132,7 @@ TEST_F(Link, DisconnectClosesTheLinkAndResetsTheDisplay) {
     expectInitialised(pty, pty.slavePath(), "4800");
     const int resetsBefore = fake.satellites.resets;
     gps->closeConnection();
+    ASSERT_TRUE(pty.send(kLineEnd));
     ASSERT_TRUE(pumpUntil([&] { return fake.satellites.resets > resetsBefore; }));
     EXPECT_FALSE(gps->hasConnection());
     EXPECT_EQ(fake.dataReady.state(), 0);
@@ -211,6 +219,37 @@ TEST_F(Link, QuitReleasesAReaderBlockedInAHandOff) {
     gps.reset(); // joins the reader; a dead-lock here fails the test by its time-out
     pumpUntil([] { return false; }, 100ms);
     EXPECT_FALSE(fake.latitude.value); // the dropped hand-off never ran
+}
+
+// True when the master sees the program's side of the pty closed.
+bool slaveClosed(const fixtest::PtyPair& pty) {
+    pollfd p{pty.masterFd(), POLLIN, 0};
+    return ::poll(&p, 1, 0) == 1 && (p.revents & POLLHUP) != 0;
+}
+
+// Quitting while the reader waits for a byte on a silent receiver. The reader
+// must not be left reading a descriptor that another thread closed: the stop
+// wakes its wait, and the reader closes its own link before the join returns.
+// Sending a partial line first puts the reader at the start of a fresh
+// half-second wait, so a stop that only closed the descriptor would have to
+// sit that wait out.
+TEST_F(Link, QuitWakesAReaderWaitingOnASilentReceiverAndTheReaderClosesItsLink) {
+    fixtest::PtyPair pty;
+    start(pty.slavePath(), "4800");
+    expectInitialised(pty, pty.slavePath(), "4800");
+    pty.releaseSlave();
+    ASSERT_TRUE(pty.send("$GP"));
+    std::this_thread::sleep_for(50ms);
+    ASSERT_FALSE(slaveClosed(pty));
+
+    const auto started = std::chrono::steady_clock::now();
+    gps->stopReader();
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_LT(took, 250ms) << "the stop waited out the reader's read";
+    EXPECT_FALSE(gps->hasConnection());
+    EXPECT_TRUE(slaveClosed(pty)) << "the link was not closed";
+    // Stopping again, or destroying the controller, touches nothing.
+    gps->stopReader();
 }
 
 #ifdef FIX_HAVE_GPSSIM

@@ -1,6 +1,7 @@
 #include "Serial.h"
 
 #include "PtyPair.h"
+#include "SerialWake.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <poll.h>
 #include <thread>
 #include <unistd.h>
@@ -229,6 +231,56 @@ TEST_F(SerialOnPty, VanishedDeviceIsNotSpunOn) {
     const double cpuSeconds = double(std::clock() - cpuStarted) / CLOCKS_PER_SEC;
     EXPECT_LT(cpuSeconds, 1.0) << "busy-looped on the dead device";
     EXPECT_EQ(serial.writePort(std::string_view("$PSRF")), 0) << "nothing can be written";
+}
+
+// Another thread ends a reader's wait without touching its descriptor: in the
+// wait for a byte, and in the pause after a read of a vanished device. The
+// object stays open for its reader to close.
+TEST(SerialWakeUp, EndsTheWaitAtOnceAndLeavesThePortOpen) {
+    const struct {
+        const char* legend;
+        bool vanished;
+    } cases[] = {{"silent receiver", false}, {"vanished receiver", true}};
+    for (const auto& c : cases) {
+        PtyPair pty;
+        ASSERT_TRUE(pty.ok());
+        auto wake = std::make_shared<SerialWake>();
+        ASSERT_GE(wake->fd(), 0);
+        Serial serial;
+        serial.setWake(wake);
+        ASSERT_TRUE(serial.openPort(pty.slavePath(), std::string("4800")));
+        if (c.vanished) {
+            pty.releaseSlave();
+            pty.hangUp();
+        }
+        std::thread stopper([&] {
+            std::this_thread::sleep_for(300ms);
+            wake->signal();
+        });
+        const auto started = Clock::now();
+        EXPECT_EQ(serial.readPortUntilChar('\n', 256), std::nullopt) << c.legend;
+        const auto took = Clock::now() - started;
+        stopper.join();
+        EXPECT_LT(took, 2s) << c.legend << ": the wake did not end the wait";
+        EXPECT_TRUE(serial.isOpen()) << c.legend;
+        // Signalled for good: later reads return at once.
+        const auto again = Clock::now();
+        char byte = 0;
+        EXPECT_FALSE(serial.readPortChar(byte)) << c.legend;
+        EXPECT_LT(Clock::now() - again, 200ms) << c.legend;
+        EXPECT_TRUE(wake->signalled()) << c.legend;
+    }
+}
+
+TEST_F(SerialOnPty, AnUnsignalledWakeChangesNothing) {
+    auto wake = std::make_shared<SerialWake>();
+    serial.setWake(wake);
+    ASSERT_TRUE(pty.send("$GPGLL\n"));
+    EXPECT_EQ(serial.readPortUntilChar('\n', 256), "$GPGLL\n");
+    const auto started = Clock::now();
+    EXPECT_EQ(serial.readPortUntilChar('\n', 256), std::nullopt);
+    EXPECT_GE(Clock::now() - started, kByteTimeoutFloor);
+    EXPECT_FALSE(wake->signalled());
 }
 
 TEST_F(SerialOnPty, WritesEveryByteInOrder) {
