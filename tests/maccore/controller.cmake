@@ -22,7 +22,7 @@ if(TARGET fixwatch_controller)
 
     if(EXISTS ${_ctl}/GPSDecodeTest.cpp)
     fix_add_gtest(controller_decode_test
-        SOURCES ${_ctl}/GPSDecodeTest.cpp
+        SOURCES ${_ctl}/GPSDecodeTest.cpp ${_ctl}/GPSLineFramerTest.cpp
         LIBS fixwatch_decode)
     target_include_directories(controller_decode_test PRIVATE ${_ctl})
     endif()
@@ -30,8 +30,7 @@ endif()
 
 # libFuzzer target for the handlers (clang only).
 if(FIX_BUILD_FUZZ AND TARGET fixwatch_decode)
-    add_executable(controller_handlers_fuzz ${CMAKE_CURRENT_LIST_DIR}/fuzz/GPSControllerHandlersFuzz.cpp)
-    target_compile_options(controller_handlers_fuzz PRIVATE -fsanitize=fuzzer)
-    target_link_options(controller_handlers_fuzz PRIVATE -fsanitize=fuzzer)
-    target_link_libraries(controller_handlers_fuzz PRIVATE fixwatch_decode)
+    fix_add_fuzzer(controller_handlers_fuzz
+        SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz/GPSControllerHandlersFuzz.cpp
+        LIBS fixwatch_decode)
 endif()

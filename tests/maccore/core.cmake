@@ -7,10 +7,8 @@ fix_add_gtest(maccore_quorlin_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/QuorlinTest
     LIBS fixwatch_core fixtest_support LABELS unit serial)
 
 if(FIX_BUILD_FUZZ)
-    add_executable(maccore_nmea_fuzz ${CMAKE_CURRENT_LIST_DIR}/fuzz/NMEAFuzz.cpp)
-    target_compile_options(maccore_nmea_fuzz PRIVATE -fsanitize=fuzzer)
-    target_link_options(maccore_nmea_fuzz PRIVATE -fsanitize=fuzzer)
-    target_link_libraries(maccore_nmea_fuzz PRIVATE fixwatch_core)
+    fix_add_fuzzer(maccore_nmea_fuzz SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz/NMEAFuzz.cpp
+        LIBS fixwatch_core)
 endif()
 
 # Against the simulated receiver, when its test harness is part of the build. The

@@ -6,18 +6,10 @@ fix_add_gtest(macui_settings_test
     LABELS widget)
 target_include_directories(macui_settings_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 
-# libFuzzer target for the preferences file reader (clang only), with a short
-# CTest run from its seeds when the shared fuzzer helper is there.
+# libFuzzer target for the preferences file reader (clang only); its seeds are
+# in tests/fuzz-seeds/macui_preferences_fuzz.
 if(FIX_BUILD_FUZZ)
-    if(COMMAND fix_add_fuzzer)
-        fix_add_fuzzer(macui_preferences_fuzz
-            SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz/PreferencesFuzz.cpp
-            LIBS fixwatch_settings
-            SEEDS ${CMAKE_CURRENT_LIST_DIR}/fuzz/seeds)
-    else()
-        add_executable(macui_preferences_fuzz ${CMAKE_CURRENT_LIST_DIR}/fuzz/PreferencesFuzz.cpp)
-        target_compile_options(macui_preferences_fuzz PRIVATE -fsanitize=fuzzer)
-        target_link_options(macui_preferences_fuzz PRIVATE -fsanitize=fuzzer)
-        target_link_libraries(macui_preferences_fuzz PRIVATE fixwatch_settings)
-    endif()
+    fix_add_fuzzer(macui_preferences_fuzz
+        SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz/PreferencesFuzz.cpp
+        LIBS fixwatch_settings)
 endif()
