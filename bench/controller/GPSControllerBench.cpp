@@ -40,7 +40,8 @@ void BM_ControllerLinePath(benchmark::State& state) {
                          [&](std::string&& line, std::uint64_t) {
                              benchmark::DoNotOptimize(
                                  controller.handleReceivedLine(std::move(line)));
-                             benchmark::DoNotOptimize(view.monitor.take());
+                             benchmark::DoNotOptimize(view.monitor.pending());
+                             view.monitor.clear();
                              ++lines;
                          });
     for (auto _ : state)

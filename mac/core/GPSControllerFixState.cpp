@@ -71,8 +71,9 @@ void GPSController::setCogSog(const Field& course, const Field& speed) {
 // 123519.00 -> "12:35:19": the time stays UTC; the fraction is dropped.
 QString GPSController::formatUtcToLocal(const Field& utc) {
     if (!utc || utc->size() < kUtcDigits) return QString();
-    const QString digits = QString::fromLatin1(utc->data(), kUtcDigits);
-    return digits.left(2) + u':' + digits.mid(2, 2) + u':' + digits.mid(4, 2);
+    const std::string& d = *utc;
+    const char text[] = {d[0], d[1], ':', d[2], d[3], ':', d[4], d[5]};
+    return QString::fromLatin1(text, static_cast<qsizetype>(sizeof text));
 }
 
 void GPSController::clearFields() {

@@ -2,6 +2,7 @@
 // the catch-all that shows every other "$" sentence as not decoded.
 #include "GPSController.h"
 #include "GPSFieldValue.h"
+#include "NMEAFields.h"
 
 namespace {
 
@@ -32,47 +33,50 @@ void GPSController::beginDecodedSentence(const std::string& line) {
 // $GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A
 void GPSController::updatePositionRMC(const std::string& line) {
     beginDecodedSentence(line);
-    setPosition(NMEA::parse(line, 1), NMEA::parse(line, 3), NMEA::parse(line, 4),
-                NMEA::parse(line, 5), NMEA::parse(line, 6), NMEA::parse(line, 2), std::nullopt);
-    setCogSog(NMEA::parse(line, 8), NMEA::parse(line, 7));
+    const NMEAFields f(line);
+    setPosition(f.field(1), f.field(3), f.field(4), f.field(5), f.field(6), f.field(2),
+                std::nullopt);
+    setCogSog(f.field(8), f.field(7));
 }
 
 // $GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47
 void GPSController::updatePositionGGA(const std::string& line) {
     beginDecodedSentence(line);
-    setPosition(NMEA::parse(line, 1), NMEA::parse(line, 2), NMEA::parse(line, 3),
-                NMEA::parse(line, 4), NMEA::parse(line, 5), NMEA::parse(line, 6),
-                NMEA::parse(line, 9));
+    const NMEAFields f(line);
+    setPosition(f.field(1), f.field(2), f.field(3), f.field(4), f.field(5), f.field(6), f.field(9));
 }
 
 // $GPGLL,4916.45,N,12311.12,W,225444,A*31   (older receivers end after the time)
 void GPSController::updatePositionGLL(const std::string& line) {
     beginDecodedSentence(line);
-    setPosition(NMEA::parse(line, 5), NMEA::parse(line, 1), NMEA::parse(line, 2),
-                NMEA::parse(line, 3), NMEA::parse(line, 4), NMEA::parse(line, 6), std::nullopt);
+    const NMEAFields f(line);
+    setPosition(f.field(5), f.field(1), f.field(2), f.field(3), f.field(4), f.field(6),
+                std::nullopt);
 }
 
 // $GPVTG,054.7,T,034.4,M,005.5,N,010.2,K*48
 void GPSController::updateCourseVTG(const std::string& line) {
     beginDecodedSentence(line);
-    setCogSog(NMEA::parse(line, 1), NMEA::parse(line, 5));
+    const NMEAFields f(line);
+    setCogSog(f.field(1), f.field(5));
 }
 
 // $GPGSV,3,1,11,03,03,111,00,04,15,270,00,06,01,010,00,13,06,292,00*74
 void GPSController::updateSatelliteGSV(const std::string& line) {
     beginDecodedSentence(line);
-    const Field messages = NMEA::parse(line, 1);
-    const Field message = NMEA::parse(line, 2);
+    const NMEAFields f(line);
+    const Field messages = f.field(1);
+    const Field message = f.field(2);
     if (!present(messages) || !present(message)) return;
     const std::int32_t n = GPSFieldInt(*message);
     const std::int32_t t = GPSFieldInt(*messages);
     if (n == 1) out_.gpsSatelliteController->clear();
     for (int j = 0; j < kSatellitesPerMessage; ++j) {
         const int first = kFirstSatelliteField + kFieldsPerSatellite * j;
-        const Field number = NMEA::parse(line, first);
-        const Field elevation = NMEA::parse(line, first + 1);
-        const Field azimuth = NMEA::parse(line, first + 2);
-        const Field snr = NMEA::parse(line, first + 3);
+        const Field number = f.field(first);
+        const Field elevation = f.field(first + 1);
+        const Field azimuth = f.field(first + 2);
+        const Field snr = f.field(first + 3);
         if (!present(number) || !present(elevation) || !present(azimuth) || !present(snr)) continue;
         // Worked out in 64 bits: a message number from the line must not
         // overflow; a slot outside the drawer's twelve is simply not there.
@@ -88,33 +92,36 @@ void GPSController::updateSatelliteGSV(const std::string& line) {
 // $GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1*39
 void GPSController::updateSatelliteGSA(const std::string& line) {
     beginDecodedSentence(line);
-    const Field mode = NMEA::parse(line, 1);
-    const Field type = NMEA::parse(line, 2);
-    const Field pdopField = NMEA::parse(line, 15);
-    const Field hdopField = NMEA::parse(line, 16);
-    const Field vdopField = NMEA::parse(line, 17);
+    const NMEAFields f(line);
+    const Field mode = f.field(1);
+    const Field type = f.field(2);
+    const Field pdopField = f.field(15);
+    const Field hdopField = f.field(16);
+    const Field vdopField = f.field(17);
     if (!present(mode) || !present(type)) return;
 
-    auto text = [this](const char* key) {
-        return out_.texts->localizedStringWithKey(QString::fromLatin1(key));
-    };
-    const QString modeText = text(filled(mode) && (*mode)[0] == 'A' ? "NSAutomatic" : "NSManual");
+    // The keys are literals, so no key text is built for each sentence.
+    auto text = [this](const QString& key) { return out_.texts->localizedStringWithKey(key); };
+    const QString modeText = text(filled(mode) && (*mode)[0] == 'A' ? QStringLiteral("NSAutomatic")
+                                                                    : QStringLiteral("NSManual"));
     QString typeText;
     if (filled(type)) {
         switch (GPSFieldInt(*type)) {
         case 2:
-            typeText = text("NS2D");
+            typeText = text(QStringLiteral("NS2D"));
             break;
         case 3:
-            typeText = text("NS3D");
+            typeText = text(QStringLiteral("NS3D"));
             break;
         default:
-            typeText = text("NSNoFix");
+            typeText = text(QStringLiteral("NSNoFix"));
             fix_ = 0;
             break;
         }
     }
-    const QString qualityText = text(fix_ == 1 ? "NSGPS" : fix_ == 2 ? "NSDGPS" : "NSInvalid");
+    const QString qualityText = text(fix_ == 1   ? QStringLiteral("NSGPS")
+                                     : fix_ == 2 ? QStringLiteral("NSDGPS")
+                                                 : QStringLiteral("NSInvalid"));
 
     float pdop = 0.0f, hdop = 0.0f, vdop = 0.0f;
     if (filled(pdopField)) pdop = GPSFieldFloat(*pdopField);

@@ -55,12 +55,14 @@ int RunFixwatchDecode(const char* path, unsigned units, std::FILE* out, std::FIL
         GPSController::kLineTerminator, GPSController::kMaxLineLength,
         [&](std::string&& line, std::uint64_t lineNumber) {
             const NMEASelector selector = controller.handleReceivedLine(std::move(line));
-            const auto monitor = view.monitor.take();
-            if (selector == NMEASelector::none) return;
-            const std::string& object =
-                json.lineObject(lineNumber, handlerName(selector), controller.fix(), view,
-                                monitor ? &monitor->text : nullptr, monitor && monitor->recognised);
-            std::fwrite(object.data(), 1, object.size(), out);
+            if (selector != NMEASelector::none) {
+                const HeadlessMonitor::Entry* monitor = view.monitor.pending();
+                const std::string& object = json.lineObject(
+                    lineNumber, handlerName(selector), controller.fix(), view,
+                    monitor ? &monitor->text : nullptr, monitor && monitor->recognised);
+                std::fwrite(object.data(), 1, object.size(), out);
+            }
+            view.monitor.clear();
         });
 
     char buffer[1 << 16];

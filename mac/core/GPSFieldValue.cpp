@@ -1,5 +1,7 @@
 #include "GPSFieldValue.h"
 
+#include "DecimalText.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -56,9 +58,8 @@ float GPSFieldFloat(std::string_view text) {
             i = e;
         }
     }
-    // Only the validated prefix reaches strtof, so it reads no "inf", "nan" or hex.
-    const std::string number(text.substr(start, i - start));
-    return std::strtof(number.c_str(), nullptr);
+    // Only the validated prefix is read, so no "inf", "nan" or hex is taken.
+    return DecimalTextValue(text.substr(start, i - start));
 }
 
 std::int32_t GPSFieldInt(std::string_view text) {

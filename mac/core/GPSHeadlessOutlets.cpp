@@ -2,6 +2,8 @@
 
 #include "Alert.h"
 
+#include <cstring>
+
 void HeadlessField::setStringValue(const QString& text) {
     plainText_ = text;
     value_.reset();
@@ -12,10 +14,22 @@ void HeadlessField::setObjectValue(std::optional<float> value) {
     plainText_.clear();
 }
 
+namespace {
+
+// Same value, bit for bit (so a NaN matches itself and -0 does not match 0).
+bool sameValue(const std::optional<float>& a, const std::optional<float>& b) {
+    if (a.has_value() != b.has_value()) return false;
+    return !a || std::memcmp(&*a, &*b, sizeof(float)) == 0;
+}
+
+} // namespace
+
 QString HeadlessField::text() const {
     if (!formatter_) return plainText_;
+    if (cached_ && sameValue(cached_->value, value_)) return cached_->text;
     const QVariant object = value_ ? QVariant(*value_) : QVariant();
-    return formatter_->stringForObjectValue(object).value_or(QString());
+    cached_ = CachedText{value_, formatter_->stringForObjectValue(object).value_or(QString())};
+    return cached_->text;
 }
 
 bool HeadlessSatellites::setSatellite(int slot, int number, int elevation, int degrees,
@@ -32,12 +46,16 @@ void HeadlessSatellites::reset() {
 }
 
 void HeadlessMonitor::append(const QString& text, bool recognised) {
-    if (!pending_) pending_ = Entry{QString(), recognised};
-    pending_->text += text;
+    if (!hasPending_) {
+        hasPending_ = true;
+        pending_.recognised = recognised;
+    }
+    pending_.text += text;
 }
 
-std::optional<HeadlessMonitor::Entry> HeadlessMonitor::take() {
-    return std::exchange(pending_, std::nullopt);
+void HeadlessMonitor::clear() {
+    hasPending_ = false;
+    pending_.text.resize(0); // keeps the room
 }
 
 QString HeadlessTexts::localizedStringWithKey(const QString& key) const {

@@ -19,20 +19,34 @@ class HeadlessField : public GPSFieldOutlet {
     // What the field shows: the formatter's text for the value, or the plain text.
     QString text() const;
     std::optional<float> value() const { return value_; }
+    // The formatter's settings changed: its text is made afresh.
+    void formatterChanged() { cached_.reset(); }
 
   private:
     const NSFormatter* formatter_;
     std::optional<float> value_;
     QString plainText_;
+    // The formatter's text for one value. Most lines leave a field's value as
+    // it was, and the decoder asks for every field's text after every line.
+    struct CachedText {
+        std::optional<float> value;
+        QString text;
+    };
+    mutable std::optional<CachedText> cached_;
 };
 
 class HeadlessSpeedUnits : public GPSSpeedUnitsOutlet {
   public:
-    explicit HeadlessSpeedUnits(NSSogFormatter& formatter) : formatter_(formatter) {}
-    void setUnits(unsigned units) override { formatter_.setUnits(units); }
+    HeadlessSpeedUnits(NSSogFormatter& formatter, HeadlessField& field)
+        : formatter_(formatter), field_(field) {}
+    void setUnits(unsigned units) override {
+        formatter_.setUnits(units);
+        field_.formatterChanged();
+    }
 
   private:
     NSSogFormatter& formatter_;
+    HeadlessField& field_;
 };
 
 class HeadlessCompass : public GPSCompassOutlet {
@@ -77,7 +91,7 @@ class HeadlessSatellites : public GPSSatelliteOutlet {
     bool meters = false;
 };
 
-// Keeps what was appended since the last take().
+// Keeps what was appended since the last clear().
 class HeadlessMonitor : public GPSMonitorOutlet {
   public:
     void append(const QString& text, bool recognised) override;
@@ -85,10 +99,15 @@ class HeadlessMonitor : public GPSMonitorOutlet {
         QString text;
         bool recognised = false;
     };
-    std::optional<Entry> take();
+    // What was appended since the last clear(), or null when nothing was.
+    const Entry* pending() const { return hasPending_ ? &pending_ : nullptr; }
+    // Forgets it. The text keeps its room, so the next line's text is copied
+    // in without allocating.
+    void clear();
 
   private:
-    std::optional<Entry> pending_;
+    Entry pending_;
+    bool hasPending_ = false;
 };
 
 class HeadlessWindow : public GPSWindowOutlet {
@@ -145,7 +164,7 @@ class GPSHeadlessOutlets {
     HeadlessField longitude{&longitudeFormatter};
     HeadlessField cog{&cogFormatter};
     HeadlessField sog{&sogFormatter};
-    HeadlessSpeedUnits sogUnits{sogFormatter};
+    HeadlessSpeedUnits sogUnits{sogFormatter, sog};
     HeadlessDataReady dataReady;
     HeadlessCompass compass;
     HeadlessSettings settings;

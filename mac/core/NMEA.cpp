@@ -1,5 +1,8 @@
 #include "NMEA.h"
 
+#include "DecimalText.h"
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -13,16 +16,24 @@ std::string_view cString(const std::string& line) {
     return std::string_view(line).substr(0, nul);
 }
 
-// The comma-separated fields of a line, empty ones kept.
-std::vector<std::string_view> splitFields(std::string_view text) {
-    std::vector<std::string_view> fields;
-    for (;;) {
+// Field `index` of the comma-separated text, empty ones counted; no value when
+// the text has fewer fields. Walks the text without splitting all of it: the
+// handlers ask for a dozen fields of every line.
+std::optional<std::string_view> fieldAt(std::string_view text, std::uint32_t index) {
+    for (std::uint32_t i = 0; i < index; ++i) {
         const auto comma = text.find(',');
-        fields.push_back(text.substr(0, comma));
-        if (comma == std::string_view::npos) break;
+        if (comma == std::string_view::npos) return std::nullopt;
         text.remove_prefix(comma + 1);
     }
-    return fields;
+    return text.substr(0, text.find(','));
+}
+
+// The value of a hex digit, or -1.
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
 }
 
 // The value of the number at the start of `text` as a decimal reader takes a
@@ -41,8 +52,7 @@ float leadingNumber(std::string_view text) {
         n = f;
     }
     if (digits == 0) return 0.0f;
-    const std::string number(text.substr(0, n));
-    return std::strtof(number.c_str(), nullptr);
+    return DecimalTextValue(text.substr(0, n));
 }
 
 } // namespace
@@ -58,7 +68,10 @@ std::unique_ptr<NMEA> NMEA::nmeaWithSelector(NMEASelector selector, std::string 
 NMEASelector NMEA::selectorWithNMEA(const std::string& line) const {
     constexpr std::size_t kTypeOffset = 3; // after "$" and the two-letter talker
     constexpr std::size_t kTypeLength = 3;
-    const std::string_view text = cString(line);
+    // Only the address field's first bytes matter: the line as a C string is
+    // looked at no further than the end of the type.
+    const std::string_view head = std::string_view(line).substr(0, kTypeOffset + kTypeLength);
+    const std::string_view text = head.substr(0, head.find('\0'));
     const std::string_view type =
         text.size() > kTypeOffset ? text.substr(kTypeOffset, kTypeLength) : std::string_view{};
     if (type == std::string_view(nmeaString_).substr(0, kTypeLength)) return selector_;
@@ -76,8 +89,16 @@ bool NMEA::checkSumValid(std::string& line) {
         // The transmitted value as the scan format "%02x" reads it; 0 when no hex
         // digit can be read.
         unsigned int transmitted = 0;
-        const std::string after(text.substr(star + 1));
-        std::sscanf(after.c_str(), "%02x", &transmitted);
+        const std::string_view after = text.substr(star + 1);
+        const int high = after.size() >= 2 ? hexValue(after[0]) : -1;
+        const int low = after.size() >= 2 ? hexValue(after[1]) : -1;
+        if (high >= 0 && low >= 0) {
+            // Two hex digits, as nearly every line has: what the scan reads.
+            transmitted = static_cast<unsigned int>(high * 16 + low);
+        } else {
+            const std::string rest(after);
+            std::sscanf(rest.c_str(), "%02x", &transmitted);
+        }
         unsigned int sum = 0;
         for (std::size_t i = 1; i < star; ++i)
             sum ^= static_cast<unsigned char>(text[i]);
@@ -94,14 +115,14 @@ bool NMEA::checkSumValid(std::string& line) {
 // $GPRMC,123519,A  - field 0 "$GPRMC", field 2 "A", field 3 absent.
 // $GPRMC,,A        - field 1 "".
 std::optional<std::string> NMEA::parse(const std::string& line, std::int32_t index) {
-    const auto fields = splitFields(cString(line));
-    const auto i = static_cast<std::uint32_t>(index);
-    if (i >= fields.size()) return std::nullopt;
-    return std::string(fields[i]);
+    const auto field = fieldAt(cString(line), static_cast<std::uint32_t>(index));
+    if (!field) return std::nullopt;
+    return std::string(*field);
 }
 
 std::uint32_t NMEA::count(const std::string& line) {
-    return static_cast<std::uint32_t>(splitFields(cString(line)).size());
+    const std::string_view text = cString(line);
+    return static_cast<std::uint32_t>(std::count(text.begin(), text.end(), ',')) + 1;
 }
 
 // 4807.038,N  -> 48.1173;  12311.12,W  -> -123.1853

@@ -1,7 +1,9 @@
 # fixwatch's NMEA sentence class, serial port and port list, receiver commands.
 add_library(fixwatch_core STATIC)
 target_sources(fixwatch_core PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/DecimalText.cpp
     ${CMAKE_CURRENT_LIST_DIR}/NMEA.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/NMEAFields.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Serial.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SerialWake.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SerialPortList.cpp

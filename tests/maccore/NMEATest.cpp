@@ -1,4 +1,5 @@
 #include "NMEA.h"
+#include "NMEAFields.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,12 @@ TEST(NMEAChecksum, SentencesAndCuts) {
         {"one hex digit only", "$\x07*7\n", true, "$\x07"},
         {"first star counts", "$A*41*00\n", true, "$A"},
         {"NUL before the star hides it and the CR", std::string("$A\0*41\r\n", 8), false, "$A"},
+        // Beyond two hex digits the value is what the "%02x" scan reads.
+        {"third digit not read", "$A*410\n", true, "$A"},
+        {"sign takes a digit place", "$\x04*+4\n", true, "$\x04"},
+        {"blank before the digits skipped", "$\x07* 7\n", true, "$\x07"},
+        {"0x prefix reads as 0", "$*0x41\n", true, "$"},
+        {"digit then a non-digit", "$\x04*4G\n", true, "$\x04"},
     };
     for (const auto& c : cases)
         expectChecksum(c);
@@ -148,6 +155,28 @@ TEST(NMEAFields, EmptyAndMissingFields) {
     };
     for (const auto& [line, n] : counts)
         EXPECT_EQ(NMEA::count(readerLine(line)), n) << line;
+}
+
+// The handlers split a line once; every field must be what parse() answers.
+TEST(NMEAFields, SplitOnceAnswersAsParse) {
+    std::string longLine = readerLine(corpusLine("mtk-3301", 7)); // 33 fields
+    if (longLine.size() <= 1) GTEST_SKIP() << "captures not found in " << FIX_CORPUS_DIR;
+    ASSERT_TRUE(NMEA::checkSumValid(longLine));
+    const std::string lines[] = {
+        longLine,
+        readerLine("$GPGSV,3,1,11,03,03,111,00,04,15,270,00,06,01,010,00,13,06,292,00"),
+        readerLine("$GPRMC,,A,"),
+        readerLine(""),
+        readerLine(std::string(30, ',')), // 31 fields, more than are kept
+        readerLine(std::string(23, ',')), // exactly the kept 24
+        readerLine(std::string("$GPGGA,1\0,2,3", 14)),
+        std::string("$GPVTG,1,T"), // no NUL
+    };
+    for (const auto& line : lines) {
+        const NMEAFields fields(line);
+        for (std::int32_t i = -2; i <= 40; ++i)
+            EXPECT_EQ(fields.field(i), NMEA::parse(line, i)) << line.c_str() << " #" << i;
+    }
 }
 
 TEST(NMEAFields, AfterChecksumCutTheLastFieldIsClean) {

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (const HeadlessField* f :
                  {&view.utc, &view.latitude, &view.longitude, &view.cog, &view.sog, &view.fix})
                 (void)f->text();
-            (void)view.monitor.take();
+            view.monitor.clear();
         });
     framer.feed(std::string_view(reinterpret_cast<const char*>(data), size));
     return 0;
