@@ -7,9 +7,12 @@
 
 #include <QApplication>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -22,7 +25,27 @@ constexpr const char* kUsage =
     "  --units N      speed unit for --decode: 0 Miles (default), 1 Kilometer,\n"
     "                 2 Nautical Miles\n"
     "Extra serial ports (a simulator's pseudo-terminal) can be offered with\n"
-    "FIX_EXTRA_PORTS=/dev/pts/N[:...].\n";
+    "FIX_EXTRA_PORTS=/dev/pts/N[:...].\n"
+    "FIXWATCH_NO_POSITION_SECONDS=N (5 to 90, default 90) shortens the wait before\n"
+    "the no-position warning, for trying it out; the check then runs every N/6 s.\n";
+
+// The no-position warning comes after 90 s without a valid position, looked at
+// every 15 s. A developer (or an end-to-end test) can shorten both through the
+// environment; out-of-range values are clamped and anything else is ignored.
+constexpr int kNoPositionSeconds = 90;
+constexpr int kMinNoPositionSeconds = 5;
+constexpr int kNoPositionChecks = 6; // 90 s / 15 s
+
+GPSControllerTiming timingFromEnvironment() {
+    GPSControllerTiming timing;
+    bool ok = false;
+    const int wanted = qEnvironmentVariableIntValue("FIXWATCH_NO_POSITION_SECONDS", &ok);
+    if (!ok) return timing;
+    const int seconds = std::clamp(wanted, kMinNoPositionSeconds, kNoPositionSeconds);
+    timing.noPositionTimeout = std::chrono::seconds(seconds);
+    timing.positionTimerInterval = std::chrono::milliseconds(seconds * 1000 / kNoPositionChecks);
+    return timing;
+}
 
 bool hasArgument(int argc, char** argv, const char* name) {
     for (int i = 1; i < argc; ++i)
@@ -50,7 +73,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("fixwatch"));
     QApplication::setOrganizationName(QStringLiteral("fixwatch"));
-    FixwatchLayout layout;
+    FixwatchLayoutOptions options;
+    options.timing = timingFromEnvironment();
+    FixwatchLayout layout(std::move(options));
     layout.awakeFromNib();
     return app.exec();
 }

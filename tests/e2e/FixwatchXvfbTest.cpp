@@ -1,0 +1,334 @@
+// End to end: the real fixwatch program on a virtual X display (Xvfb) against
+// gpssim. fixwatch finds gpssim's device in its stored preferences and connects
+// by itself; everything is checked from outside: the bytes gpssim received,
+// screenshots of the display, the window list of the X server and the
+// program's CPU time in /proc.
+//
+// Every child (Xvfb, gpssim, fixwatch) is owned by the fixture, whose members
+// end and reap them also when an assertion fails half-way.
+#include "GpsSimProcess.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <set>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kScreenWidth = 1500;
+constexpr int kScreenHeight = 1000;
+constexpr int kPoll = 30000; // ms: generous, for a loaded two-core machine
+
+// setNMEA: GGA, GLL, GSA, GSV, RMC and VTG once a second, checksum on, back to back.
+constexpr const char* kSixSentences = "$PSRF103,00,00,01,01*25\r\n"
+                                      "$PSRF103,01,00,01,01*24\r\n"
+                                      "$PSRF103,02,00,01,01*27\r\n"
+                                      "$PSRF103,03,00,01,01*26\r\n"
+                                      "$PSRF103,04,00,01,01*21\r\n"
+                                      "$PSRF103,05,00,01,01*20\r\n";
+
+constexpr QRgb kGreen = 0xFF00FF00; // lamp "decoded", satellite columns with a signal
+
+QString RunTool(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(10000) || p.exitCode() != 0) return {};
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+struct XWindow {
+    QString id;
+    QRect frame;
+};
+
+template <typename Match>
+int CountIf(const QImage& shot, const QRect& area, Match match) {
+    int n = 0;
+    const QRect r = area.intersected(shot.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) n += match(shot.pixel(x, y));
+    return n;
+}
+
+int Count(const QImage& shot, const QRect& area, QRgb colour) {
+    return CountIf(shot, area, [colour](QRgb p) { return p == colour; });
+}
+
+// Black lines and texts, drawn antialiased: dark grey counts too.
+int DarkPixels(const QImage& shot, const QRect& area) {
+    return CountIf(shot, area, [](QRgb p) { return qRed(p) < 100 && qGreen(p) < 100 && qBlue(p) < 100; });
+}
+
+// user + system CPU time of a process in clock ticks, from /proc/PID/stat.
+std::optional<long long> CpuTicks(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QByteArray text = stat.readAll();
+    // The command name may hold blanks; the fields after it are plain.
+    const auto close = text.lastIndexOf(')');
+    if (close < 0) return std::nullopt;
+    const QList<QByteArray> fields = text.mid(close + 2).split(' ');
+    if (fields.size() < 13) return std::nullopt; // fields 14 and 15: utime, stime
+    return fields[11].toLongLong() + fields[12].toLongLong();
+}
+
+class FixwatchOnXvfb : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!QCoreApplication::instance()) {
+            static int argc = 1;
+            static char name[] = "fixwatch_e2e_test";
+            static char* argv[] = {name, nullptr};
+            static QCoreApplication app(argc, argv);
+        }
+        xvfb_ = QStandardPaths::findExecutable("Xvfb");
+        if (xvfb_.isEmpty()) GTEST_SKIP() << "Xvfb is not installed (scripts/deps installs it)";
+        import_ = QStandardPaths::findExecutable("import");
+        xwininfo_ = QStandardPaths::findExecutable("xwininfo");
+        ASSERT_FALSE(import_.isEmpty()) << "ImageMagick's import is missing (scripts/deps)";
+        ASSERT_FALSE(xwininfo_.isEmpty()) << "xwininfo is missing (scripts/deps)";
+        ASSERT_TRUE(config_.isValid());
+
+        // Xvfb picks a free display itself and writes its number on standard
+        // output: no race with other X servers started at the same time.
+        server_.start(xvfb_, {"-displayfd", "1", "-screen", "0",
+                              QStringLiteral("%1x%2x24").arg(kScreenWidth).arg(kScreenHeight),
+                              "-nolisten", "tcp"});
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                server_.waitForReadyRead(100);
+                return server_.canReadLine() || server_.state() == QProcess::NotRunning;
+            },
+            kPoll));
+        const QByteArray number = server_.readLine().trimmed();
+        ASSERT_FALSE(number.isEmpty()) << "Xvfb did not start";
+        display_ = QStringLiteral(":") + QString::fromLatin1(number);
+
+        fixtest::GpsSimOptions options;
+        options.ttffSeconds = 2;
+        sim_ = std::make_unique<fixtest::GpsSimProcess>(options);
+        ASSERT_TRUE(sim_->ok()) << sim_->error();
+    }
+
+    void TearDown() override {
+        // fixwatch first, so it never sees its display or its receiver vanish.
+        if (app_.state() != QProcess::NotRunning) {
+            app_.terminate();
+            if (!app_.waitForFinished(10000)) app_.kill();
+            app_.waitForFinished(5000);
+        }
+        sim_.reset();
+        if (server_.state() != QProcess::NotRunning) {
+            server_.terminate();
+            if (!server_.waitForFinished(5000)) server_.kill();
+            server_.waitForFinished(5000);
+        }
+    }
+
+    // Starts fixwatch with preferences that name gpssim's device.
+    void StartFixwatch(const QProcessEnvironment& extra = {}) {
+        const QString device = QString::fromStdString(sim_->devicePath());
+        ASSERT_TRUE(QDir(config_.path()).mkpath("fixwatch"));
+        QFile prefs(config_.filePath("fixwatch/preferences.json"));
+        ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
+        prefs.write(QStringLiteral("{\"serialPort\": \"%1\", \"rate\": \"4800\", \"units\": 1}\n")
+                        .arg(device)
+                        .toUtf8());
+        prefs.close();
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", display_);
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("XDG_CONFIG_HOME", config_.path());
+        env.insert("FIX_EXTRA_PORTS", device);
+        for (const QString& key : extra.keys()) env.insert(key, extra.value(key));
+        app_.setProcessEnvironment(env);
+        app_.setProcessChannelMode(QProcess::ForwardedChannels);
+        app_.start(QStringLiteral(FIXWATCH_BINARY), {});
+        ASSERT_TRUE(app_.waitForStarted(10000)) << "fixwatch did not start";
+    }
+
+    // The automatic connection: the six sentence-rate commands on the wire.
+    bool Connected() { return sim_->waitForInput(kSixSentences, std::chrono::milliseconds(kPoll)); }
+
+    // The windows the X server shows now (mapped and viewable); on this private
+    // display they are all fixwatch's.
+    std::vector<XWindow> ViewableWindows() {
+        std::vector<XWindow> windows;
+        const QString tree = RunTool(xwininfo_, {"-display", display_, "-root", "-children"});
+        static const QRegularExpression line(QStringLiteral(R"(^\s+(0x[0-9a-f]+) )"));
+        for (const QString& row : tree.split('\n')) {
+            const auto m = line.match(row);
+            if (!m.hasMatch()) continue;
+            const QString info = RunTool(xwininfo_, {"-display", display_, "-id", m.captured(1)});
+            if (!info.contains(QStringLiteral("Map State: IsViewable"))) continue;
+            auto number = [&info](const char* label) {
+                const QRegularExpression re(QStringLiteral("%1:\\s+(-?\\d+)").arg(label));
+                return re.match(info).captured(1).toInt();
+            };
+            const QRect frame(number("Absolute upper-left X"), number("Absolute upper-left Y"),
+                              number("Width"), number("Height"));
+            if (frame.width() > 10 && frame.height() > 10) windows.push_back({m.captured(1), frame});
+        }
+        return windows;
+    }
+
+    QImage Screenshot() {
+        const QString path = QDir(config_.path()).filePath("screen.png");
+        QProcess grab;
+        grab.start(import_, {"-display", display_, "-window", "root", path});
+        if (!grab.waitForFinished(15000) || grab.exitCode() != 0) return {};
+        return QImage(path).convertToFormat(QImage::Format_RGB32);
+    }
+
+    qint64 Pid() const { return app_.processId(); }
+
+    QString xvfb_, import_, xwininfo_, display_;
+    QTemporaryDir config_;
+    QProcess server_;
+    std::unique_ptr<fixtest::GpsSimProcess> sim_;
+    QProcess app_;
+};
+
+// The window and its three drawers that open at start, found by where they sit:
+// the satellites on the right of the main window, the monitor below it and the
+// splash on its left.
+struct Layout {
+    QRect main, satellites, monitor, splash;
+    bool complete() const {
+        return !main.isNull() && !satellites.isNull() && !monitor.isNull() && !splash.isNull();
+    }
+    QRect all() const { return main | satellites | monitor | splash; }
+};
+
+Layout FindLayout(const std::vector<XWindow>& windows) {
+    Layout layout;
+    for (const XWindow& w : windows) {
+        int neighbours = 0; // the main window touches all three drawers
+        for (const XWindow& o : windows) {
+            if (o.id == w.id) continue;
+            const QRect f = o.frame;
+            neighbours += f.left() == w.frame.right() + 1 || f.right() + 1 == w.frame.left() ||
+                          f.top() == w.frame.bottom() + 1;
+        }
+        if (neighbours >= 3) layout.main = w.frame;
+    }
+    if (layout.main.isNull()) return layout;
+    for (const XWindow& w : windows) {
+        const QRect f = w.frame;
+        if (f.left() == layout.main.right() + 1) layout.satellites = f;
+        if (f.right() + 1 == layout.main.left()) layout.splash = f;
+        if (f.top() == layout.main.bottom() + 1) layout.monitor = f;
+    }
+    return layout;
+}
+
+TEST_F(FixwatchOnXvfb, ConnectsByItselfAndShowsTheFixWithTheDrawersOpen) {
+    ASSERT_NO_FATAL_FAILURE(StartFixwatch());
+    EXPECT_TRUE(Connected()) << "no $PSRF103 set from the stored port; gpssim received: "
+                             << sim_->inputRecord();
+
+    Layout layout;
+    QImage shot;
+    int lampGreen = 0, columnsGreen = 0, skyBlack = 0;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            layout = FindLayout(ViewableWindows());
+            if (!layout.complete()) return false;
+            shot = Screenshot();
+            if (shot.isNull()) return false;
+            // The lamp sits at the bottom right of the main window.
+            const QRect lampArea(layout.main.right() - 60, layout.main.bottom() - 60, 60, 60);
+            lampGreen = Count(shot, lampArea, kGreen);
+            // Columns in the lower right part of the drawer, rings in its left part.
+            const QRect s = layout.satellites;
+            columnsGreen =
+                Count(shot, QRect(s.center().x(), s.center().y(), s.width() / 2, s.height() / 2), kGreen);
+            skyBlack = DarkPixels(shot, QRect(s.left(), s.top(), s.width() / 2, s.height()));
+            return lampGreen > 30 && columnsGreen > 300 && skyBlack > 300;
+        },
+        kPoll);
+    EXPECT_TRUE(layout.complete()) << "the main window with the satellite, monitor and splash drawers";
+    EXPECT_TRUE(shown) << "lamp green pixels " << lampGreen << ", satellite columns " << columnsGreen
+                       << ", sky rings " << skyBlack;
+
+    // The HDOP, HPE and altitude line stands inside the drawer: some black text
+    // at the right end of the top band, where the altitude is written.
+    if (!shot.isNull() && layout.complete()) {
+        const QRect s = layout.satellites;
+        const QRect altitudeBand(s.left() + s.width() * 3 / 4, s.top(), s.width() / 4 - 2, 30);
+        EXPECT_GT(DarkPixels(shot, altitudeBand), 20) << "no altitude text at the drawer's right end";
+        EXPECT_EQ(DarkPixels(shot, QRect(s.right() - 3, s.top(), 4, 30)), 0)
+            << "the text line reaches the drawer's edge: it is cut off";
+        shot.copy(layout.all()).save(QStringLiteral(FIX_BINARY_DIR "/fixwatch-window.png"));
+    }
+}
+
+TEST_F(FixwatchOnXvfb, PulledReceiverCostsNoCpuAndItsReturnIsTaken) {
+    ASSERT_NO_FATAL_FAILURE(StartFixwatch());
+    ASSERT_TRUE(Connected()) << "gpssim received: " << sim_->inputRecord();
+
+    ASSERT_TRUE(sim_->hangUp());
+    std::this_thread::sleep_for(1s); // the reader notices the hang-up
+    const auto before = CpuTicks(Pid());
+    std::this_thread::sleep_for(5s);
+    const auto after = CpuTicks(Pid());
+    ASSERT_TRUE(before && after) << "fixwatch is gone after the hang-up";
+    const double seconds = double(*after - *before) / double(sysconf(_SC_CLK_TCK));
+    EXPECT_LT(seconds, 0.5) << "fixwatch used " << seconds << " s of CPU in 5 s without its receiver";
+
+    ASSERT_TRUE(sim_->clearInputRecord());
+    ASSERT_TRUE(sim_->comeBack());
+    std::this_thread::sleep_for(3s);
+    EXPECT_EQ(app_.state(), QProcess::Running) << "fixwatch ended after the receiver came back";
+    EXPECT_TRUE(CpuTicks(Pid()).has_value());
+}
+
+TEST_F(FixwatchOnXvfb, WarnsWhenTheReceiverFallsSilent) {
+    QProcessEnvironment env;
+    env.insert("FIXWATCH_NO_POSITION_SECONDS", "6"); // checked every second
+    ASSERT_NO_FATAL_FAILURE(StartFixwatch(env));
+    ASSERT_TRUE(Connected()) << "gpssim received: " << sim_->inputRecord();
+
+    Layout layout;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (layout = FindLayout(ViewableWindows())).complete(); }, kPoll));
+    // While positions arrive, twice the shortened time-out passes without a warning.
+    std::this_thread::sleep_for(12s);
+    std::set<QString> shownBefore;
+    for (const XWindow& w : ViewableWindows()) shownBefore.insert(w.id);
+    EXPECT_EQ(shownBefore.size(), 4u) << "a window besides the main window and its three drawers "
+                                         "appeared while positions arrived";
+
+    ASSERT_TRUE(sim_->silent());
+    std::optional<XWindow> warning;
+    const bool warned = QTest::qWaitFor(
+        [&] {
+            for (const XWindow& w : ViewableWindows())
+                if (!shownBefore.count(w.id)) warning = w;
+            return warning.has_value();
+        },
+        kPoll);
+    EXPECT_TRUE(warned) << "no warning window within " << kPoll / 1000 << " s of silence";
+    if (warning) {
+        // A sheet of the main window: it stands over or beside it, not elsewhere.
+        EXPECT_TRUE(warning->frame.intersects(layout.all())) << "warning window far from the main window";
+    }
+}
+
+} // namespace
