@@ -57,12 +57,12 @@ struct XWindow {
     QRect frame;
 };
 
-template <typename Match>
-int CountIf(const QImage& shot, const QRect& area, Match match) {
+template <typename Match> int CountIf(const QImage& shot, const QRect& area, Match match) {
     int n = 0;
     const QRect r = area.intersected(shot.rect());
     for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x) n += match(shot.pixel(x, y));
+        for (int x = r.left(); x <= r.right(); ++x)
+            n += match(shot.pixel(x, y));
     return n;
 }
 
@@ -72,7 +72,32 @@ int Count(const QImage& shot, const QRect& area, QRgb colour) {
 
 // Black lines and texts, drawn antialiased: dark grey counts too.
 int DarkPixels(const QImage& shot, const QRect& area) {
-    return CountIf(shot, area, [](QRgb p) { return qRed(p) < 100 && qGreen(p) < 100 && qBlue(p) < 100; });
+    return CountIf(shot, area,
+                   [](QRgb p) { return qRed(p) < 100 && qGreen(p) < 100 && qBlue(p) < 100; });
+}
+
+// Where dark text stands in a band: the number of words (ink separated by at
+// least kWordGap blank columns; letters stand closer) and the last inked column.
+struct TextLine {
+    int words = 0;
+    int lastInk = -1;
+};
+
+TextLine ReadTextLine(const QImage& shot, const QRect& band) {
+    constexpr int kWordGap = 5;
+    TextLine line;
+    int blank = kWordGap;
+    const QRect r = band.intersected(shot.rect());
+    for (int x = r.left(); x <= r.right(); ++x) {
+        if (DarkPixels(shot, QRect(x, r.top(), 1, r.height())) == 0) {
+            ++blank;
+            continue;
+        }
+        if (blank >= kWordGap) ++line.words;
+        blank = 0;
+        line.lastInk = x;
+    }
+    return line;
 }
 
 // user + system CPU time of a process in clock ticks, from /proc/PID/stat.
@@ -89,7 +114,7 @@ std::optional<long long> CpuTicks(qint64 pid) {
 }
 
 class FixwatchOnXvfb : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!QCoreApplication::instance()) {
             static int argc = 1;
@@ -157,7 +182,8 @@ protected:
         env.insert("QT_QPA_PLATFORM", "xcb");
         env.insert("XDG_CONFIG_HOME", config_.path());
         env.insert("FIX_EXTRA_PORTS", device);
-        for (const QString& key : extra.keys()) env.insert(key, extra.value(key));
+        for (const QString& key : extra.keys())
+            env.insert(key, extra.value(key));
         app_.setProcessEnvironment(env);
         app_.setProcessChannelMode(QProcess::ForwardedChannels);
         app_.start(QStringLiteral(FIXWATCH_BINARY), {});
@@ -184,7 +210,8 @@ protected:
             };
             const QRect frame(number("Absolute upper-left X"), number("Absolute upper-left Y"),
                               number("Width"), number("Height"));
-            if (frame.width() > 10 && frame.height() > 10) windows.push_back({m.captured(1), frame});
+            if (frame.width() > 10 && frame.height() > 10)
+                windows.push_back({m.captured(1), frame});
         }
         return windows;
     }
@@ -258,29 +285,31 @@ TEST_F(FixwatchOnXvfb, ConnectsByItselfAndShowsTheFixWithTheDrawersOpen) {
             lampGreen = Count(shot, lampArea, kGreen);
             // Columns in the lower right part of the drawer, rings in its left part.
             const QRect s = layout.satellites;
-            columnsGreen =
-                Count(shot, QRect(s.center().x(), s.center().y(), s.width() / 2, s.height() / 2), kGreen);
+            columnsGreen = Count(
+                shot, QRect(s.center().x(), s.center().y(), s.width() / 2, s.height() / 2), kGreen);
             skyBlack = DarkPixels(shot, QRect(s.left(), s.top(), s.width() / 2, s.height()));
             return lampGreen > 30 && columnsGreen > 300 && skyBlack > 300;
         },
         kPoll);
-    EXPECT_TRUE(layout.complete()) << "the main window with the satellite, monitor and splash drawers";
-    EXPECT_TRUE(shown) << "lamp green pixels " << lampGreen << ", satellite columns " << columnsGreen
-                       << ", sky rings " << skyBlack;
+    EXPECT_TRUE(layout.complete())
+        << "the main window with the satellite, monitor and splash drawers";
+    EXPECT_TRUE(shown) << "lamp green pixels " << lampGreen << ", satellite columns "
+                       << columnsGreen << ", sky rings " << skyBlack;
 
-    // The HDOP, HPE and altitude line stands inside the drawer: some black text
-    // at the right end of the top band, where the altitude is written.
+    // The HDOP, HPE and altitude line ("HDOP  1.4  HPE 10m  Altitude 527m")
+    // stands whole inside the drawer: at least five words apart, and blank space
+    // between its end and the drawer's edge.
     if (!shot.isNull() && layout.complete()) {
         const QRect s = layout.satellites;
-        const QRect altitudeBand(s.left() + s.width() * 3 / 4, s.top(), s.width() / 4 - 2, 30);
-        EXPECT_GT(DarkPixels(shot, altitudeBand), 20) << "no altitude text at the drawer's right end";
-        EXPECT_EQ(DarkPixels(shot, QRect(s.right() - 3, s.top(), 4, 30)), 0)
+        const TextLine line = ReadTextLine(shot, QRect(s.center().x(), s.top(), s.width() / 2, 30));
+        EXPECT_GE(line.words, 5) << "the HDOP, HPE and altitude texts are not all there";
+        EXPECT_GE(s.right() - line.lastInk, 20)
             << "the text line reaches the drawer's edge: it is cut off";
         shot.copy(layout.all()).save(QStringLiteral(FIX_BINARY_DIR "/fixwatch-window.png"));
     }
 }
 
-TEST_F(FixwatchOnXvfb, PulledReceiverCostsNoCpuAndItsReturnIsTaken) {
+TEST_F(FixwatchOnXvfb, PulledReceiverCostsNoCpuAndTheProgramLivesOn) {
     ASSERT_NO_FATAL_FAILURE(StartFixwatch());
     ASSERT_TRUE(Connected()) << "gpssim received: " << sim_->inputRecord();
 
@@ -291,13 +320,19 @@ TEST_F(FixwatchOnXvfb, PulledReceiverCostsNoCpuAndItsReturnIsTaken) {
     const auto after = CpuTicks(Pid());
     ASSERT_TRUE(before && after) << "fixwatch is gone after the hang-up";
     const double seconds = double(*after - *before) / double(sysconf(_SC_CLK_TCK));
-    EXPECT_LT(seconds, 0.5) << "fixwatch used " << seconds << " s of CPU in 5 s without its receiver";
+    EXPECT_LT(seconds, 0.5) << "fixwatch used " << seconds
+                            << " s of CPU in 5 s without its receiver";
 
-    ASSERT_TRUE(sim_->clearInputRecord());
+    // The program stays on its link until the user connects again (there is no
+    // automatic reconnection); it must live on, still idle, when the device returns.
     ASSERT_TRUE(sim_->comeBack());
+    const auto back = CpuTicks(Pid());
     std::this_thread::sleep_for(3s);
+    const auto later = CpuTicks(Pid());
     EXPECT_EQ(app_.state(), QProcess::Running) << "fixwatch ended after the receiver came back";
-    EXPECT_TRUE(CpuTicks(Pid()).has_value());
+    ASSERT_TRUE(back && later);
+    EXPECT_LT(double(*later - *back) / double(sysconf(_SC_CLK_TCK)), 0.5)
+        << "fixwatch busy after the receiver came back";
 }
 
 TEST_F(FixwatchOnXvfb, WarnsWhenTheReceiverFallsSilent) {
@@ -307,11 +342,13 @@ TEST_F(FixwatchOnXvfb, WarnsWhenTheReceiverFallsSilent) {
     ASSERT_TRUE(Connected()) << "gpssim received: " << sim_->inputRecord();
 
     Layout layout;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (layout = FindLayout(ViewableWindows())).complete(); }, kPoll));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (layout = FindLayout(ViewableWindows())).complete(); },
+                                kPoll));
     // While positions arrive, twice the shortened time-out passes without a warning.
     std::this_thread::sleep_for(12s);
     std::set<QString> shownBefore;
-    for (const XWindow& w : ViewableWindows()) shownBefore.insert(w.id);
+    for (const XWindow& w : ViewableWindows())
+        shownBefore.insert(w.id);
     EXPECT_EQ(shownBefore.size(), 4u) << "a window besides the main window and its three drawers "
                                          "appeared while positions arrived";
 
@@ -327,7 +364,12 @@ TEST_F(FixwatchOnXvfb, WarnsWhenTheReceiverFallsSilent) {
     EXPECT_TRUE(warned) << "no warning window within " << kPoll / 1000 << " s of silence";
     if (warning) {
         // A sheet of the main window: it stands over or beside it, not elsewhere.
-        EXPECT_TRUE(warning->frame.intersects(layout.all())) << "warning window far from the main window";
+        const QRect f = warning->frame;
+        EXPECT_TRUE(f.intersects(layout.all())) << "warning window far from the main window";
+        // A message box with its text and button, not a tool tip or a popup.
+        EXPECT_TRUE(f.width() >= 150 && f.height() >= 60)
+            << "warning window " << f.width() << "x" << f.height() << " at " << f.x() << ","
+            << f.y();
     }
 }
 
