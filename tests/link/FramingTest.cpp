@@ -92,6 +92,24 @@ TEST(FieldNumber, ReadsLikePercentD) {
     }
 }
 
+// Receivers send one to seven decimals of a minute; the display shows four.
+TEST(MinutesFraction, PadsOrCutsToFourDigits) {
+    struct Row {
+        const char16_t* text;
+        int from;
+        std::int32_t expected;
+    };
+    const Row rows[] = {
+        {u"4807.0381", 6, 381},    {u"4807.038", 6, 380},       {u"4807.5", 6, 5000},
+        {u"02730.04479", 7, 447},  {u"08802.041110", 7, 411},   {u"4807.", 6, 0},
+        {u"4807", 6, 0},           {u"", 6, 0},                 {u"4807.03x9", 6, 300},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(fixscope::ToUtf8(r.text));
+        EXPECT_EQ(MinutesFraction(r.text, r.from), r.expected);
+    }
+}
+
 TEST(SplitFields, StopRulesOfTheThreeTables) {
     char16_t slots[5][kFieldWidth] = {};
     const std::u16string rmc = u"$A,1,,2*7F\r\n";

@@ -152,10 +152,10 @@ void CDecoder::DecodeRmc() {
     if (!Empty(f[3]) && !Empty(f[4]) && !Empty(f[5]) && !Empty(f[6])) {
         CopyText(state_.latHemisphere, TextOf(f[4]));
         CopyText(state_.lonHemisphere, TextOf(f[6]));
-        const std::int64_t lat = FieldNumber(f[3]), latMin = FieldNumberFrom(f[3], 3), latFrac = FieldNumberFrom(f[3], 6);
+        const std::int64_t lat = FieldNumber(f[3]), latMin = FieldNumberFrom(f[3], 3), latFrac = MinutesFraction(f[3], 6);
         Format(state_.latText, "%.2lld`%.2lld.%.4lld'", static_cast<long long>((lat - latMin) / 100),
                static_cast<long long>(latMin), static_cast<long long>(latFrac));
-        const std::int64_t lon = FieldNumber(f[5]), lonMin = FieldNumberFrom(f[5], 4), lonFrac = FieldNumberFrom(f[5], 7);
+        const std::int64_t lon = FieldNumber(f[5]), lonMin = FieldNumberFrom(f[5], 4), lonFrac = MinutesFraction(f[5], 7);
         Format(state_.lonText, "%.3lld`%.2lld.%.4lld'", static_cast<long long>((lon - lonMin) / 100),
                static_cast<long long>(lonMin), static_cast<long long>(lonFrac));
     }

@@ -75,4 +75,17 @@ std::int32_t FieldNumberFrom(const char16_t* field, int j) {
     return FieldNumber(field);
 }
 
+std::int32_t MinutesFraction(const char16_t* field, int j) {
+    constexpr int kDigits = 4;
+    for (int k = 1; k < j; ++k) {
+        if (*field == 0) return 0;
+        ++field;
+    }
+    std::int32_t value = 0;
+    int digits = 0;
+    for (; digits < kDigits && *field >= u'0' && *field <= u'9'; ++digits, ++field) value = value * 10 + (*field - u'0');
+    for (; digits < kDigits; ++digits) value *= 10;
+    return value;
+}
+
 } // namespace fixscope

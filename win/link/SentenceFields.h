@@ -27,5 +27,10 @@ int SplitFieldsStopAtEnd(const char16_t* text, std::size_t n, char16_t (*slots)[
 std::int32_t FieldNumber(const char16_t* field);
 // The same, starting at the field's j-th character (1-based); 0 past its end.
 std::int32_t FieldNumberFrom(const char16_t* field, int j);
+// The fraction of a minute that starts at the field's j-th character, as
+// ten-thousandths: receivers send from one to seven decimals, so the digits are
+// padded or cut to four ("038" is 0380, "04479" is 0447) instead of being read
+// as a whole number, which would show 07.038 minutes as 07.0038.
+std::int32_t MinutesFraction(const char16_t* field, int j);
 
 } // namespace fixscope
