@@ -4,6 +4,10 @@
 # runs them for longer.
 set(FIX_FUZZ_SECONDS 15 CACHE STRING "Seconds each fuzzer runs under CTest")
 
+# The whole build carries the fuzzer's coverage instrumentation, so the
+# libraries under test guide the search and not only the small entry files.
+add_compile_options(-fsanitize=fuzzer-no-link)
+
 function(fix_add_fuzzer name)
     cmake_parse_arguments(ARG "" "SEEDS" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
