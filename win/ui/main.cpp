@@ -1,61 +1,47 @@
 // fixscope, the receiver console.
-//   fixscope                   the window
-//   fixscope --engineering     the window with the engineering controls shown
-//   fixscope --replay FILE     the window, replaying FILE at once
-//   fixscope --port ENTRY      the window, started at once on that port-list
-//                              entry (a listed device such as "/dev/pts/3")
 //   fixscope --decode FILE     no window: decodes FILE and prints the state
-#include "CBaseWnd.h"
+//   fixscope [OPTIONS]         the window (see WindowMain.cpp)
+//
+// The headless decode runs in this small program, which loads no window
+// libraries, so it starts as quickly as any command-line decoder. For
+// everything else this process becomes the window program with exec, keeping
+// its process id and arguments.
+#include "ExecutableFolder.h"
 #include "HeadlessDecode.h"
-#include "Window.h"
 
-#include <QApplication>
-
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <optional>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
-int Usage() {
-    std::fprintf(stderr, "usage: fixscope [--engineering] [--replay FILE | --port ENTRY]\n"
-                         "       fixscope --decode FILE\n");
-    return 2;
-}
+// Beside this program in a build tree; under libexec once installed.
+const char* const kWindowProgramPlaces[] = {"/fixscope-window", "/../libexec/fixscope/fixscope-window"};
 
 } // namespace
 
 int main(int argc, char** argv) {
-    bool engineering = false;
-    std::optional<std::string> replay;
-    std::optional<std::string> port;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--decode") == 0) {
-            if (i + 1 >= argc || argc != 3) return Usage();
-            return fixscope::RunHeadlessDecode(argv[i + 1], stdout, stderr);
-        }
-        if (std::strcmp(argv[i], "--engineering") == 0) {
-            engineering = true;
-        } else if (std::strcmp(argv[i], "--replay") == 0 && i + 1 < argc) {
-            replay = argv[++i];
-        } else if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
-            port = argv[++i];
-        } else {
-            return Usage();
+            if (argc != 3 || i != 1) {
+                std::fprintf(stderr, "usage: fixscope --decode FILE\n");
+                return 2;
+            }
+            return fixscope::RunHeadlessDecode(argv[2], stdout, stderr);
         }
     }
 
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("fixscope"));
-    fixui::MainWindowOptions options;
-    options.engineering = engineering;
-    options.firstReplayFile = replay;
-    fixui::CBaseWnd mainWindow(std::move(options));
-    if (!mainWindow.Create()) return 0;
-    mainWindow.hwnd->show();
-    if (replay) mainWindow.StartReplay();
-    if (port && !mainWindow.StartPort(QString::fromLocal8Bit(port->c_str())))
-        std::fprintf(stderr, "fixscope: %s is not in the port list\n", port->c_str());
-    return app.exec();
+    const std::string folder = fixscope::ExecutableFolder();
+    int error = ENOENT;
+    for (const char* place : kWindowProgramPlaces) {
+        const std::string path = folder + place;
+        if (folder.empty() || ::access(path.c_str(), X_OK) != 0) continue;
+        ::execv(path.c_str(), argv);
+        error = errno;
+    }
+    std::fprintf(stderr, "fixscope: cannot start the window program (fixscope-window beside %s): %s\n",
+                 folder.empty() ? "this program" : folder.c_str(), std::strerror(error));
+    return 1;
 }
