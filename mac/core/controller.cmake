@@ -3,6 +3,8 @@ add_library(fixwatch_controller STATIC)
 target_sources(fixwatch_controller PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/GPSOutlets.h
     ${CMAKE_CURRENT_LIST_DIR}/GPSUiHandOff.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GPSUiHandOffDelivery.h
+    ${CMAKE_CURRENT_LIST_DIR}/GPSUiHandOffDelivery.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GPSFieldValue.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GPSController.h
     ${CMAKE_CURRENT_LIST_DIR}/GPSController.cpp

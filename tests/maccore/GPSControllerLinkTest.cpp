@@ -139,8 +139,9 @@ TEST_F(Link, DisconnectClosesTheLinkAndResetsTheDisplay) {
     // Closing again is nothing; connecting again works.
     gps->closeConnection();
     EXPECT_EQ(gps->threadCommand(), GPSController::kCommandNone);
+    // The reader takes the command as soon as it is given, so only its
+    // outcome can be awaited here, not the queued command itself.
     gps->onGPSConnect();
-    EXPECT_EQ(gps->threadCommand(), GPSController::kCommandConnect);
     ASSERT_TRUE(pumpUntil([&] { return gps->hasConnection(); }));
 }
 

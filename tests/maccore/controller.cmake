@@ -9,7 +9,7 @@ if(TARGET fixwatch_controller)
 
     if(EXISTS ${_ctl}/GPSControllerLinkTest.cpp)
     fix_add_gtest(controller_link_test
-        SOURCES ${_ctl}/GPSControllerLinkTest.cpp
+        SOURCES ${_ctl}/GPSControllerLinkTest.cpp ${_ctl}/GPSUiHandOffTest.cpp
         LIBS fixwatch_controller fixtest_support
         LABELS serial)
     target_include_directories(controller_link_test PRIVATE ${_ctl})
