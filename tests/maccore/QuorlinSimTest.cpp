@@ -1,6 +1,7 @@
 // Quorlin against the simulated receiver gpssim: what gpssim records of its
 // input is exactly what the commands put on the wire, gpssim understands them,
 // and its version line ends the reading of reply lines.
+#include "ByteString.h"
 #include "Quorlin.h"
 #include "Serial.h"
 
@@ -16,13 +17,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using fixtest::GpsSimProcess;
-
-std::string bytes(std::initializer_list<unsigned> values) {
-    std::string out;
-    for (unsigned v : values)
-        out.push_back(static_cast<char>(v));
-    return out;
-}
+using fixtest::bytes;
 
 // A hot reset: gpssim answers it with its start-up text, version line first.
 const std::string kHotReset = "$PSRF104,0,0,0,96000,237759,1946,12,0";

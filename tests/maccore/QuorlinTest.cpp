@@ -1,3 +1,4 @@
+#include "ByteString.h"
 #include "Quorlin.h"
 #include "Serial.h"
 
@@ -14,12 +15,7 @@ namespace {
 using namespace std::chrono_literals;
 using fixtest::PtyPair;
 
-std::string bytes(std::initializer_list<unsigned> values) {
-    std::string out;
-    for (unsigned v : values)
-        out.push_back(static_cast<char>(v));
-    return out;
-}
+using fixtest::bytes;
 
 const std::string kPacket133On =
     bytes({0xA0, 0xA2, 0x00, 0x07, 0x85, 0x01, 0, 0, 0, 0, 0, 0x00, 0x86, 0xB0, 0xB3});

@@ -18,7 +18,7 @@ function(maccore_add_sim_test)
     get_property(source GLOBAL PROPERTY MACCORE_SIM_TEST_SOURCE)
     if(TARGET gpssim_harness)
         fix_add_gtest(maccore_quorlin_sim_test SOURCES ${source}
-            LIBS fixwatch_core gpssim_harness LABELS pty)
+            LIBS fixwatch_core gpssim_harness fixtest_support LABELS pty)
     endif()
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL maccore_add_sim_test)
