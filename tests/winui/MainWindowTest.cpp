@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QPointer>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -259,6 +260,36 @@ TEST_F(MainWindowTest, LogClearsAfter500LinesAndShowsLostDataWhenADecodeIsInterr
     EXPECT_EQ(nested, 0);
     EXPECT_TRUE(Log().startsWith("Lost Data")) << Log().toStdString();
     EXPECT_FALSE(Log().contains("nested"));
+}
+
+TEST_F(MainWindowTest, LogFollowsTheNewestLineUnlessScrolledBack) {
+    Open();
+    fixui::LogView* log = window->Setup().Log();
+    QScrollBar* bar = log->verticalScrollBar();
+    auto feed = [&](int lines) {
+        for (int i = 0; i < lines; ++i)
+            fixui::SendMessage(window->hwnd, fixui::kMsgLine,
+                               reinterpret_cast<fixui::WPARAM>(u"$GPTXT,line*00\r\n"), 0);
+        log->Flush();
+        QTest::qWait(50); // the document's layout and the scroll range catch up
+    };
+    feed(100);
+    const int firstEnd = bar->maximum();
+    ASSERT_GT(firstEnd, 0);
+    EXPECT_EQ(bar->value(), firstEnd) << "the newest line is not in view";
+
+    // Scrolled back to read: new lines leave the view where the user put it.
+    bar->setValue(10);
+    feed(50);
+    EXPECT_GT(bar->maximum(), firstEnd);
+    EXPECT_EQ(bar->value(), 10);
+
+    // Back at the end: the view follows again.
+    bar->setValue(bar->maximum());
+    const int secondEnd = bar->maximum();
+    feed(50);
+    EXPECT_GT(bar->maximum(), secondEnd);
+    EXPECT_EQ(bar->value(), bar->maximum());
 }
 
 TEST_F(MainWindowTest, RepaintsAndLogUpdatesAreCoalesced) {

@@ -17,6 +17,17 @@ LogView::LogView(QWidget* parent) : QPlainTextEdit(parent), flushTimer_(new QTim
     flushTimer_->setSingleShot(true);
     flushTimer_->setInterval(RefreshIntervalMs());
     connect(flushTimer_, &QTimer::timeout, this, &LogView::Flush);
+    // Follow the end as the receiver's lines come in, unless the user has
+    // scrolled back to read. The scroll range grows after an insert, when the
+    // document's layout catches up, so the end is followed on the range change
+    // itself; following stops when the view is moved away from the end and
+    // starts again when it is moved back to it.
+    QScrollBar* bar = verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this,
+            [this, bar](int value) { followEnd_ = value == bar->maximum(); });
+    connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int maximum) {
+        if (followEnd_) bar->setValue(maximum);
+    });
 }
 
 int LogView::CountBreaks(const QString& text, bool& lastWasCr) {
@@ -60,8 +71,6 @@ void LogView::ReplaceText(const QString& text) {
 void LogView::Flush() {
     flushTimer_->stop();
     if (pending_.empty()) return;
-    QScrollBar* bar = verticalScrollBar();
-    const bool atEnd = bar->value() == bar->maximum();
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
     cursor.beginEditBlock();
@@ -77,12 +86,7 @@ void LogView::Flush() {
     }
     cursor.endEditBlock();
     pending_.clear();
-    // Follow the end as the receiver's lines come in, unless the user has
-    // scrolled back to read.
-    if (atEnd) {
-        moveCursor(QTextCursor::End);
-        ensureCursorVisible();
-    }
+    if (followEnd_) verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 
 QString LogView::Text() {

@@ -48,6 +48,7 @@ private:
     QTimer* flushTimer_;
     int lineCount_ = 1;
     bool endsWithCr_ = false;
+    bool followEnd_ = true;
 };
 
 } // namespace fixui
