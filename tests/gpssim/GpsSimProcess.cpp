@@ -67,6 +67,7 @@ GpsSimProcess::GpsSimProcess(const GpsSimOptions& o) {
     if (o.longLine) args.push_back("--long-line");
     if (o.startSilent) args.push_back("--silent");
     if (!o.recordInputFile.empty()) args.insert(args.end(), {"--record-input", o.recordInputFile});
+    if (!o.recordOutputFile.empty()) args.insert(args.end(), {"--record-output", o.recordOutputFile});
     args.insert(args.end(), o.extraArgs.begin(), o.extraArgs.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());

@@ -31,6 +31,7 @@ struct GpsSimOptions {
     unsigned seed = 1;               // of the random faults (--seed)
     bool startSilent = false;        // --silent
     std::string recordInputFile;     // --record-input FILE, beside the in-memory record
+    std::string recordOutputFile;    // --record-output FILE: every byte put on the line
     std::vector<std::string> extraArgs;
 };
 

@@ -126,7 +126,7 @@ TEST(FaultInjector, ContinuousFaultsComeNowAndThen) {
 TEST(Options, ParsesTheCommandLine) {
     const auto r = parseOptions({"--speed", "10", "--ttff", "3", "--rate", "9600", "--link", "/tmp/gps",
                                  "--control", "--utc", "2011-03-23T12:35:19", "--noise", "--once", "--replay",
-                                 "a.pgl", "--record-input", "in.bin", "--seed", "9"});
+                                 "a.pgl", "--record-input", "in.bin", "--record-output", "out.bin", "--seed", "9"});
     ASSERT_TRUE(r.options) << r.error;
     const Options& o = *r.options;
     EXPECT_EQ(o.speed, 10.0);
@@ -140,6 +140,7 @@ TEST(Options, ParsesTheCommandLine) {
     EXPECT_FALSE(o.replayLoop);
     EXPECT_EQ(o.replayFile, "a.pgl");
     EXPECT_EQ(o.recordInput, "in.bin");
+    EXPECT_EQ(o.recordOutput, "out.bin");
     EXPECT_EQ(o.seed, 9u);
 
     EXPECT_TRUE(parseOptions({"--help"}).help);

@@ -69,6 +69,7 @@ GpsSimulator::GpsSimulator(Options options, ReceiverModel model)
 GpsSimulator::~GpsSimulator() {
     removeLink();
     if (recordFd_ >= 0) ::close(recordFd_);
+    if (outputRecordFd_ >= 0) ::close(outputRecordFd_);
 }
 
 bool GpsSimulator::start(std::string& error) {
@@ -76,6 +77,14 @@ bool GpsSimulator::start(std::string& error) {
         recordFd_ = ::open(options_.recordInput.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (recordFd_ < 0) {
             error = options_.recordInput + ": " + std::strerror(errno);
+            return false;
+        }
+    }
+    if (!options_.recordOutput.empty()) {
+        outputRecordFd_ =
+            ::open(options_.recordOutput.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (outputRecordFd_ < 0) {
+            error = options_.recordOutput + ": " + std::strerror(errno);
             return false;
         }
     }
@@ -127,8 +136,14 @@ void GpsSimulator::watchListener(Clock::time_point now) {
 
 void GpsSimulator::flushDue(Clock::time_point now) {
     while (!queue_.empty() && queue_.front().due <= now) {
-        if (listening_ && pty_.write(queue_.front().bytes) < 0)
-            writeAll(STDERR_FILENO, std::string("gpssim: write: ") + std::strerror(errno) + "\n");
+        if (listening_) {
+            const std::string_view bytes = queue_.front().bytes;
+            const ssize_t n = pty_.write(bytes);
+            if (n < 0)
+                writeAll(STDERR_FILENO, std::string("gpssim: write: ") + std::strerror(errno) + "\n");
+            else if (outputRecordFd_ >= 0)
+                writeAll(outputRecordFd_, bytes.substr(0, static_cast<std::size_t>(n)));
+        }
         queue_.pop_front();
     }
 }

@@ -59,6 +59,7 @@ private:
     std::string record_;
     std::string controlBuffer_;
     int recordFd_ = -1;
+    int outputRecordFd_ = -1;
     bool silent_ = false;
     bool poweredUp_ = false;
     bool listening_ = false;

@@ -55,6 +55,7 @@ Options:
   --once                with --replay: fall silent at the end of the capture instead of looping
   --link PATH           make PATH a symlink to the slave (removed on exit and while hung up)
   --record-input FILE   write every byte received from the program to FILE
+  --record-output FILE  write every byte put on the line (that the program could read) to FILE
   --utc YYYY-MM-DDTHH:MM:SS   receiver time of the first burst (default: the clock)
   --seed N              seed of the random faults (default 1)
   --noise --bad-checksum --pause --long-line
@@ -116,7 +117,7 @@ OptionsResult parseOptions(const std::vector<std::string_view>& args) {
         else if (a == "--pause") o.faults.pause = true;
         else if (a == "--long-line") o.faults.longLine = true;
         else if (a == "--speed" || a == "--rate" || a == "--ttff" || a == "--replay" || a == "--link" ||
-                 a == "--record-input" || a == "--utc" || a == "--seed") {
+                 a == "--record-input" || a == "--record-output" || a == "--utc" || a == "--seed") {
             const auto v = value();
             if (!v) return fail(std::string(a) + " needs a value");
             if (a == "--speed") {
@@ -142,6 +143,7 @@ OptionsResult parseOptions(const std::vector<std::string_view>& args) {
                 return fail(std::string(a) + " needs a path");
             } else if (a == "--replay") o.replayFile = *v;
             else if (a == "--link") o.link = *v;
+            else if (a == "--record-output") o.recordOutput = *v;
             else o.recordInput = *v;
         } else {
             return fail("unknown option " + std::string(a));

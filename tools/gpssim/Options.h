@@ -18,6 +18,7 @@ struct Options {
     bool replayLoop = true;
     std::string link;             // symlink to the slave, made and removed by gpssim
     std::string recordInput;      // file that receives every byte gpssim receives
+    std::string recordOutput;     // file that receives every byte gpssim puts on the line
     bool control = false;         // commands on standard input
     std::optional<std::int64_t> utc; // fixed start time instead of the clock
     std::uint32_t seed = 1;
