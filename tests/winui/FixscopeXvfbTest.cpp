@@ -46,14 +46,6 @@ int BarPixels(const QImage& shot) {
     return n;
 }
 
-QString FreeDisplay() {
-    for (int n = 90; n < 190; ++n)
-        if (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) &&
-            !QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-            return QStringLiteral(":%1").arg(n);
-    return {};
-}
-
 // The titles of the display's windows, as xwininfo lists them.
 QString WindowTitles(const QString& xwininfo, const QString& display) {
     QProcess list;
@@ -75,12 +67,19 @@ protected:
         ASSERT_FALSE(xwininfo_.isEmpty()) << "xwininfo is missing (scripts/deps installs x11-utils)";
         xdotool_ = QStandardPaths::findExecutable("xdotool");
         ASSERT_FALSE(xdotool_.isEmpty()) << "xdotool is missing (scripts/deps installs it)";
-        display_ = FreeDisplay();
-        ASSERT_FALSE(display_.isEmpty());
-        server_.start(xvfb_, {display_, "-screen", "0", QStringLiteral("640x%1x24").arg(kScreenHeight),
+        // Xvfb picks a free display itself and writes its number on standard
+        // output: tests running at the same time never share a display.
+        server_.start(xvfb_, {"-displayfd", "1", "-screen", "0", QStringLiteral("640x%1x24").arg(kScreenHeight),
                               "-nolisten", "tcp"});
-        const QString socket = QStringLiteral("/tmp/.X11-unix/X") + display_.mid(1);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(socket); }, 10000)) << "Xvfb did not start";
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                server_.waitForReadyRead(100);
+                return server_.canReadLine() || server_.state() == QProcess::NotRunning;
+            },
+            20000));
+        const QByteArray number = server_.readLine().trimmed();
+        ASSERT_FALSE(number.isEmpty()) << "Xvfb did not start";
+        display_ = QStringLiteral(":") + QString::fromLatin1(number);
     }
 
     void TearDown() override {
