@@ -69,7 +69,7 @@ public:
     bool setFault(std::string_view name, bool on);     // now and then, or no more
     bool sendLine(std::string_view text);              // text + CR LF on the line now
     // "protocol=nmea baud=4800 fix=1 waas=0 powersave=0 devdata=0
-    //  rates=1,1,1,1,1,1 second=12 silent=0 hungup=0", or empty on failure.
+    //  rates=1,1,1,1,1,1 second=12 silent=0 hungup=0 line=4800", or empty on failure.
     std::string state();
     // The value of one key of state(), e.g. stateValue("baud") == "9600".
     std::string stateValue(std::string_view key);

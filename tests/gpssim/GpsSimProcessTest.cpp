@@ -207,9 +207,11 @@ TEST(GpsSimProcess, RateSwitchSetsThePtySpeedAndKeepsTalking) {
     ASSERT_TRUE(sim.ok()) << sim.error();
     Device dev(sim.devicePath());
     ASSERT_TRUE(dev.ok());
+    EXPECT_EQ(sim.stateValue("line"), "4800");
     ASSERT_TRUE(dev.write("$PSRF100,1,9600,8,1,0*0D\r\n"));
     ASSERT_TRUE(sim.waitForInput("*0D\r\n", 2s));
     EXPECT_EQ(sim.stateValue("baud"), "9600");
+    EXPECT_EQ(sim.stateValue("line"), "9600");
     termios tio{};
     ASSERT_EQ(::tcgetattr(dev.fd(), &tio), 0);
     EXPECT_EQ(::cfgetispeed(&tio), B9600);
@@ -221,6 +223,13 @@ TEST(GpsSimProcess, RateSwitchSetsThePtySpeedAndKeepsTalking) {
     ASSERT_TRUE(again.ok());
     again.resync();
     EXPECT_NE(again.readUntil("$GPRMC", 2s).find("$GPRMC"), std::string::npos) << "still NMEA";
+
+    // The line's rate is whatever the program set last, also a wrong one.
+    again.close();
+    Device wrong(sim.devicePath(), B4800);
+    ASSERT_TRUE(wrong.ok());
+    EXPECT_EQ(sim.stateValue("line"), "4800");
+    EXPECT_EQ(sim.stateValue("baud"), "9600");
 }
 
 TEST(GpsSimProcess, BinaryWaasSequenceSilencesNmeaUntilMessage129) {

@@ -198,7 +198,8 @@ void GpsSimulator::handleControl(std::string_view line) {
     if (verb == "path") {
         reply(hungUp_ ? "error hung up" : "ok " + pty_.slavePath());
     } else if (verb == "state") {
-        reply("ok " + model_.stateText() + " silent=" + (silent_ ? "1" : "0") + " hungup=" + (hungUp_ ? "1" : "0"));
+        reply("ok " + model_.stateText() + " silent=" + (silent_ ? "1" : "0") + " hungup=" + (hungUp_ ? "1" : "0") +
+              " line=" + std::to_string(pty_.lineRate()));
     } else if (verb == "silent") {
         silent_ = true;
         queue_.clear();

@@ -82,6 +82,14 @@ bool PtyDevice::setBaud(int baud) {
     return ::tcsetattr(master_, TCSANOW, &tio) == 0;
 }
 
+int PtyDevice::lineRate() const {
+    termios tio{};
+    if (master_ < 0 || ::tcgetattr(master_, &tio) != 0) return 0;
+    for (const int baud : {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200})
+        if (::cfgetospeed(&tio) == speedOf(baud)) return baud;
+    return 0;
+}
+
 ssize_t PtyDevice::write(std::string_view bytes) {
     std::size_t done = 0;
     while (master_ >= 0 && done < bytes.size()) {

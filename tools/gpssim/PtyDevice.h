@@ -30,6 +30,9 @@ public:
     // speed, but the program can read the setting back). Terminal settings
     // asked of a pty's master are those of its slave.
     bool setBaud(int baud);
+    // The line rate the pseudo-terminal stands at now, as the program's side
+    // set it last or setBaud() did; 0 when closed or at a rate not offered.
+    int lineRate() const;
 
     // Whether some program has the slave open now.
     bool hasListener() const;
