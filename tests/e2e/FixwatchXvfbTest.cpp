@@ -6,6 +6,7 @@
 //
 // Every child (Xvfb, gpssim, fixwatch) is owned by the fixture, whose members
 // end and reap them also when an assertion fails half-way.
+#include "DisplayTool.h"
 #include "GpsSimProcess.h"
 
 #include <QByteArray>
@@ -226,7 +227,13 @@ class FixwatchOnXvfb : public ::testing::Test {
 
     qint64 Pid() const { return app_.processId(); }
 
-    QString xvfb_, import_, xwininfo_, display_;
+    // One xdotool command on the fixture's display, as a user's hand; true when
+    // xdotool ended with status 0.
+    bool Xdotool(const QStringList& args) {
+        return fixtest::RunOnDisplay(xdotool_, args, display_).has_value();
+    }
+
+    QString xvfb_, import_, xwininfo_, xdotool_, display_;
     QTemporaryDir config_;
     QProcess server_;
     std::unique_ptr<fixtest::GpsSimProcess> sim_;
@@ -371,6 +378,109 @@ TEST_F(FixwatchOnXvfb, WarnsWhenTheReceiverFallsSilent) {
             << "warning window " << f.width() << "x" << f.height() << " at " << f.x() << ","
             << f.y();
     }
+}
+
+TEST_F(FixwatchOnXvfb, RatePickedInTheSettingsDrawerSwitchesTheReceiverAndReconnects) {
+    xdotool_ = QStandardPaths::findExecutable("xdotool");
+    if (xdotool_.isEmpty()) GTEST_SKIP() << "xdotool is not installed (scripts/deps installs it)";
+    ASSERT_NO_FATAL_FAILURE(StartFixwatch());
+    ASSERT_TRUE(Connected()) << "gpssim received: " << sim_->inputRecord();
+
+    Layout layout;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (layout = FindLayout(ViewableWindows())).complete(); },
+                                kPoll));
+    QString mainId;
+    for (const XWindow& w : ViewableWindows())
+        if (w.frame == layout.main) mainId = w.id;
+    ASSERT_FALSE(mainId.isEmpty());
+    EXPECT_EQ(sim_->stateValue("line"), "4800");
+    // From here on, every byte fixwatch sends belongs to the switch.
+    ASSERT_TRUE(sim_->clearInputRecord());
+
+    // The settings drawer slides out of the main window's top edge, as wide as
+    // the window. Its full height is reached when two looks agree.
+    auto settingsDrawer = [&]() -> std::optional<XWindow> {
+        for (const XWindow& w : ViewableWindows())
+            if (w.frame.bottom() + 1 == layout.main.top() && w.frame.left() == layout.main.left() &&
+                w.frame.width() == layout.main.width())
+                return w;
+        return std::nullopt;
+    };
+    std::optional<XWindow> drawer;
+    auto drawerSettled = [&] {
+        const auto first = settingsDrawer();
+        if (!first) return false;
+        std::this_thread::sleep_for(500ms);
+        drawer = settingsDrawer();
+        return drawer && drawer->frame == first->frame;
+    };
+    // There is no window manager: the main window gets the keyboard from
+    // xdotool. Ctrl+1 toggles the drawer, so it is pressed again only when the
+    // drawer has not come after a while (the key came before the window could
+    // take it).
+    const bool opened = QTest::qWaitFor(
+        [&] {
+            if (settingsDrawer()) return drawerSettled();
+            Xdotool({"windowfocus", "--sync", mainId});
+            Xdotool({"key", "ctrl+1"});
+            return QTest::qWaitFor([&] { return settingsDrawer().has_value(); }, 5000) &&
+                   drawerSettled();
+        },
+        kPoll);
+    ASSERT_TRUE(opened) << "no settings drawer above the main window after Ctrl+1";
+
+    // The rate combo box is the second of the drawer's four rows, on the right
+    // of its label. A click opens its list; Down and Return pick the rate after
+    // 4800, as a user does. A click that lands on another row does no harm: the
+    // gpssim device is the last port, and Down stays on it.
+    const QRect f = drawer->frame;
+    const QPoint rateBox(f.right() - 40, f.top() + f.height() * 3 / 8);
+    std::set<QString> shown;
+    for (const XWindow& w : ViewableWindows())
+        shown.insert(w.id);
+    auto popupShown = [&] {
+        for (const XWindow& w : ViewableWindows())
+            if (!shown.count(w.id)) return true;
+        return false;
+    };
+    // A second click would close a list that came late: look before clicking.
+    const bool listOpen = QTest::qWaitFor(
+        [&] {
+            if (popupShown()) return true;
+            // No --sync: it waits for a pointer motion that never comes when
+            // the pointer already stands there, as on a second try.
+            Xdotool({"mousemove", QString::number(rateBox.x()), QString::number(rateBox.y()),
+                     "sleep", "0.2", "click", "1"});
+            return QTest::qWaitFor(popupShown, 5000);
+        },
+        kPoll);
+    ASSERT_TRUE(listOpen) << "no list opened on a click at " << rateBox.x() << "," << rateBox.y()
+                          << " in the drawer at " << f.x() << "," << f.y() << " " << f.width()
+                          << "x" << f.height();
+    ASSERT_TRUE(Xdotool({"key", "Down"}));
+    ASSERT_TRUE(Xdotool({"key", "Return"}));
+
+    // fixwatch tells the receiver to switch over the old link, then opens the
+    // port again at the new rate and sends the sentence rates again.
+    const std::string rateSwitch = "$PSRF100,1,9600,8,1,0*0D\r\n";
+    std::string record;
+    const bool reconnected = QTest::qWaitFor(
+        [&] {
+            record = sim_->inputRecord();
+            const auto at = record.find(rateSwitch);
+            return at != std::string::npos &&
+                   record.find(kSixSentences, at + rateSwitch.size()) != std::string::npos;
+        },
+        kPoll);
+    EXPECT_NE(record.find(rateSwitch), std::string::npos)
+        << "no switch to 9600; gpssim received: " << record;
+    EXPECT_TRUE(reconnected) << "no $PSRF103 set after the switch; gpssim received: " << record;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sim_->stateValue("baud") == "9600"; }, kPoll))
+        << "gpssim's state: " << sim_->state();
+    // gpssim set its line to 9600 on the switch; had fixwatch opened the port
+    // again at its old rate, the line would stand at 4800 now.
+    EXPECT_EQ(sim_->stateValue("line"), "9600") << "gpssim's state: " << sim_->state();
+    EXPECT_EQ(app_.state(), QProcess::Running);
 }
 
 } // namespace

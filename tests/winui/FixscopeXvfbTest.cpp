@@ -5,6 +5,7 @@
 // The receiver's WAAS reply must check the box on screen, and a recording
 // started like a user does (xdotool types the name and clicks "Log File") must
 // hold exactly the lines gpssim put on the line while it ran.
+#include "DisplayTool.h"
 #include "GpsSimProcess.h"
 #include "QtTestApp.h"
 
@@ -127,25 +128,15 @@ protected:
     }
 
     // Runs xdotool on the test's display; true when it succeeded.
-    bool Xdotool(const QStringList& args) {
-        QProcess tool;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", display_);
-        tool.setProcessEnvironment(env);
-        tool.start(xdotool_, args);
-        return tool.waitForFinished(10000) && tool.exitCode() == 0;
-    }
+    bool Xdotool(const QStringList& args) { return fixtest::RunOnDisplay(xdotool_, args, display_).has_value(); }
 
     // Where the client area of fixscope's window starts on the screen: below
     // its menu bar. Empty until the window is shown.
     std::optional<QPoint> ClientOrigin() {
-        QProcess tool;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", display_);
-        tool.setProcessEnvironment(env);
-        tool.start(xdotool_, {"search", "--onlyvisible", "--name", "Fixscope", "getwindowgeometry", "--shell"});
-        if (!tool.waitForFinished(10000) || tool.exitCode() != 0) return std::nullopt;
-        const QString out = QString::fromUtf8(tool.readAllStandardOutput());
+        const auto geometry = fixtest::RunOnDisplay(
+            xdotool_, {"search", "--onlyvisible", "--name", "Fixscope", "getwindowgeometry", "--shell"}, display_);
+        if (!geometry) return std::nullopt;
+        const QString out = QString::fromUtf8(*geometry);
         auto value = [&out](const char* key) {
             const QRegularExpression re(QStringLiteral("%1=(-?\\d+)").arg(key));
             const auto m = re.match(out);
