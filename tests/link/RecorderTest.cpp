@@ -7,6 +7,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <string>
+#include <unistd.h>
 
 using namespace fixscope;
 using fixtest::FakeWindow;
@@ -31,23 +33,32 @@ std::string Utf16Le(std::string_view ascii) {
     return out;
 }
 
+// Each test process has its own folder: ctest runs the cases side by side.
+fs::path ProcessFolder() {
+    return fs::path(::testing::TempDir()) / ("recorder_test_" + std::to_string(::getpid()));
+}
+
 class RecorderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = fs::path(::testing::TempDir()) / "recorder_test";
         fs::remove_all(folder);
         fs::create_directories(folder);
         window.fields[kRecordNameField] = u"test";
         window.fields[kOffsetField] = u"5";
         window.checks[kLogFileBox] = true;
     }
+    void TearDown() override {
+        session.reset();
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
     void Feed(std::u16string_view line) { session->DecodeLine(std::u16string(line).c_str()); }
 
-    fs::path folder;
+    fs::path folder = ProcessFolder();
     FakeWindow window;
     LineCollector lines;
     std::unique_ptr<CLinkSession> session = std::make_unique<CLinkSession>(
-        window, lines, LinkOptions{(fs::path(::testing::TempDir()) / "recorder_test").string(), MonotonicTick});
+        window, lines, LinkOptions{folder.string(), MonotonicTick});
 };
 
 TEST_F(RecorderTest, EveryDeliveredLineInUtf16WithByteOrderMark) {
