@@ -11,18 +11,17 @@
 namespace gpssim {
 namespace {
 
+// The line rates a SiRF receiver offers, with their termios speeds.
+constexpr struct {
+    int baud;
+    speed_t speed;
+} kRates[] = {{1200, B1200},   {2400, B2400},   {4800, B4800},   {9600, B9600},
+              {19200, B19200}, {38400, B38400}, {57600, B57600}, {115200, B115200}};
+
 speed_t speedOf(int baud) {
-    switch (baud) {
-    case 1200: return B1200;
-    case 2400: return B2400;
-    case 4800: return B4800;
-    case 9600: return B9600;
-    case 19200: return B19200;
-    case 38400: return B38400;
-    case 57600: return B57600;
-    case 115200: return B115200;
-    default: return B0;
-    }
+    for (const auto& r : kRates)
+        if (r.baud == baud) return r.speed;
+    return B0;
 }
 
 } // namespace
@@ -85,8 +84,8 @@ bool PtyDevice::setBaud(int baud) {
 int PtyDevice::lineRate() const {
     termios tio{};
     if (master_ < 0 || ::tcgetattr(master_, &tio) != 0) return 0;
-    for (const int baud : {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200})
-        if (::cfgetospeed(&tio) == speedOf(baud)) return baud;
+    for (const auto& r : kRates)
+        if (::cfgetospeed(&tio) == r.speed) return r.baud;
     return 0;
 }
 
