@@ -69,7 +69,7 @@ void CDecoder::MeasurementReset() {
 int CDecoder::DecodeLine(const char16_t* line) {
     const std::size_t delivered = BoundedLength(line, kMaxDeliveredUnits);
     // Recording keeps the line exactly as delivered, long lines included.
-    if (recorder_ != nullptr) recorder_->WriteLine(line, delivered);
+    if (recorder_ != nullptr) recorder_->WriteLine(window_, line, delivered);
 
     char16_t copy[kCopyUnits];
     const std::size_t n = std::min(delivered, kCopyUnits - 1);

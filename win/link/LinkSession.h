@@ -17,7 +17,8 @@
 namespace fixscope {
 
 struct LinkOptions {
-    // Folder of the recording file; empty: the folder of the executable.
+    // The program's folder, where recordings go when it may be written;
+    // empty: ProgramFolder().
     std::string executableFolder;
     TickSource tick = MonotonicTick;
 };

@@ -8,9 +8,11 @@
 // its process id and arguments.
 #include "ExecutableFolder.h"
 #include "HeadlessDecode.h"
+#include "RecordingFolder.h"
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unistd.h>
@@ -34,6 +36,9 @@ int main(int argc, char** argv) {
     }
 
     const std::string folder = fixscope::ExecutableFolder();
+    // The window program lives under libexec once installed; recordings
+    // belong beside the command the user ran, so it is told where that is.
+    if (!folder.empty()) ::setenv(fixscope::kProgramFolderVariable, folder.c_str(), 1);
     int error = ENOENT;
     for (const char* place : kWindowProgramPlaces) {
         const std::string path = folder + place;
