@@ -168,10 +168,12 @@ TEST_F(RecorderTest, WriteErrorStopsTheRecordingAndSaysWhy) {
     EXPECT_TRUE(window.Enabled(kOffsetField));
     const std::u16string expected =
         U16("Recording stopped: " + (folder / "test_log.txt").string() + ": File too large\r\n");
-    EXPECT_NE(logAfterThree.find(expected), std::u16string::npos) << std::string(logAfterThree.begin(), logAfterThree.end());
+    EXPECT_NE(logAfterThree.find(expected), std::u16string::npos)
+        << std::string(logAfterThree.begin(), logAfterThree.end());
     const std::string file = ReadAll(folder / "test_log.txt");
-    EXPECT_EQ(file.substr(0, 2 + 2 * lineBytes), "\xFF\xFE"s + Utf16Le(std::string(line.begin(), line.end())) +
-                                              Utf16Le(std::string(line.begin(), line.end())));
+    EXPECT_EQ(file.substr(0, 2 + 2 * lineBytes),
+              "\xFF\xFE"s + Utf16Le(std::string(line.begin(), line.end())) +
+                  Utf16Le(std::string(line.begin(), line.end())));
     // Stopping afterwards changes nothing: the recording is already over.
     session->HandleCommand(kMsgRecordOff);
     EXPECT_FALSE(window.checks[kLogFileBox]);
@@ -209,7 +211,8 @@ TEST_F(RecorderTest, KilledProcessLeavesEveryHandedOverLineInTheFile) {
         handedOver += static_cast<std::size_t>(n);
     }
     ::kill(child, SIGKILL);
-    for (ssize_t n; (n = ::read(acks[0], chunk, sizeof chunk)) > 0;) handedOver += static_cast<std::size_t>(n);
+    for (ssize_t n; (n = ::read(acks[0], chunk, sizeof chunk)) > 0;)
+        handedOver += static_cast<std::size_t>(n);
     ::close(acks[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
@@ -217,7 +220,8 @@ TEST_F(RecorderTest, KilledProcessLeavesEveryHandedOverLineInTheFile) {
     ASSERT_GE(handedOver, 2000u);
 
     std::string expected = "\xFF\xFE";
-    for (std::size_t i = 0; i < handedOver; ++i) expected += Utf16Le("$GPTXT,01,01,02,line " + std::to_string(i) + "\r\n");
+    for (std::size_t i = 0; i < handedOver; ++i)
+        expected += Utf16Le("$GPTXT,01,01,02,line " + std::to_string(i) + "\r\n");
     const std::string file = ReadAll(folder / "killed_log.txt");
     ASSERT_GE(file.size(), expected.size());
     EXPECT_EQ(file.substr(0, expected.size()), expected);

@@ -72,8 +72,10 @@ void CRecorder::StartRecording(WindowEffects& window) {
     if (path.size() > kMaxPathBytes) {
         reason = "path too long";
     } else {
-        recordFile_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kRecordingMode);
-        int error = recordFile_ < 0 ? errno : WriteAll(recordFile_, kByteOrderMark, sizeof kByteOrderMark);
+        recordFile_ =
+            ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kRecordingMode);
+        int error =
+            recordFile_ < 0 ? errno : WriteAll(recordFile_, kByteOrderMark, sizeof kByteOrderMark);
         if (error != 0) reason = std::strerror(error);
     }
     if (!reason.empty()) {
@@ -128,8 +130,8 @@ void CRecorder::WriteLine(WindowEffects& window, const char16_t* line, std::size
     window.SetCheckBox(kLogFileBox, false);
     window.EnableControl(kRecordNameField, true);
     window.EnableControl(kOffsetField, true);
-    window.AppendLog(u"Recording stopped: " + FromUtf8(recordPath_) + u": " + FromUtf8(std::strerror(error)) +
-                     u"\r\n");
+    window.AppendLog(u"Recording stopped: " + FromUtf8(recordPath_) + u": " +
+                     FromUtf8(std::strerror(error)) + u"\r\n");
 }
 
 } // namespace fixscope
