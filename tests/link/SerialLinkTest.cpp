@@ -217,6 +217,43 @@ TEST_F(ReplayTest, CancelledChoiceFails) {
     EXPECT_FALSE(link.IsOpen());
 }
 
+// fixscope's own recording (UTF-16LE behind a byte-order mark) replays as the
+// lines it recorded.
+TEST_F(ReplayTest, RecordingReplaysAsTheLinesItHolds) {
+    auto wide = [](std::string_view ascii) {
+        std::string out;
+        for (const char c : ascii)
+            out += std::string{c, '\0'};
+        return out;
+    };
+    struct Row {
+        const char* legend;
+        std::string bytes;
+        std::vector<std::u16string> lines;
+    };
+    const Row rows[] = {
+        {"two lines",
+         "\xFF\xFE" + wide("$GPGSA,1\r\n$GPRMC,2\n"),
+         {u"$GPGSA,1\r\n", u"$GPRMC,2\n"}},
+        {"a unit above 255 is no received byte",
+         "\xFF\xFE" + wide("$A") + "\x30\x01" + wide("\n"),
+         {u"$A?\n"}},
+        {"a cut last unit is dropped", "\xFF\xFE" + wide("$B\n") + "\n", {u"$B\n"}},
+        {"the mark alone", "\xFF\xFE", {}},
+        {"a line feed as the first unit", "\xFF\xFE" + wide("\n$C\n"), {u"\n", u"$C\n"}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.legend);
+        window.replayFile = Capture(r.bytes);
+        LineCollector collected;
+        CSerialLink replay{window};
+        ASSERT_TRUE(replay.OpenLink(collected, kReplayEntry, 0));
+        ASSERT_TRUE(collected.WaitForEnd());
+        EXPECT_EQ(collected.Lines(), r.lines);
+        replay.CloseLink();
+    }
+}
+
 TEST_F(ReplayTest, CorpusCaptureDeliversItsLines) {
     const std::string path = std::string(FIX_CORPUS_DIR) + "/bu353s4.pgl";
     if (::access(path.c_str(), R_OK) != 0) GTEST_SKIP() << "corpus not found at " << path;

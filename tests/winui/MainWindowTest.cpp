@@ -13,10 +13,13 @@
 
 #include <QAbstractButton>
 #include <QLabel>
-#include <QTest>
-#include <QTimer>
+#include <QLineEdit>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -146,6 +149,52 @@ TEST_F(MainWindowTest, ComPortErrorSaysWhy) {
     }
 }
 
+// The reason under "ComPort ERROR!!" is read whole: it wraps at the log view's
+// edge, however long the path; the next successful start shows lines unwrapped.
+TEST_F(MainWindowTest, FailureReasonsWrapToBeReadWhole) {
+    const std::string longDevice = "/nonexistent/" + std::string(70, 'd') + "/ttyUSB7";
+    const std::string missingCapture = "/nonexistent/capture.pgl";
+    struct Case {
+        const char* legend;
+        std::vector<std::string> ports;
+        QString expected;
+        int minLines; // on screen
+    };
+    const Case cases[] = {
+        {"a long device path",
+         {longDevice},
+         QString::fromStdString("ComPort ERROR!!\n" + longDevice +
+                                ": no such device (is the receiver plugged in?)"),
+         3},
+        {"a replay file that is not there",
+         {},
+         QString::fromStdString("ComPort ERROR!!\n" + missingCapture + ": no such file"),
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.legend);
+        fixui::MainWindowOptions o;
+        o.listPorts = [&c] { return c.ports; };
+        o.chooseReplay = [&] { return std::optional<std::string>(missingCapture); };
+        Open(std::move(o));
+        Click(IDC_START_GPS);
+        fixui::LogView* view = window->Setup().Log();
+        EXPECT_EQ(Log(), c.expected);
+        QCoreApplication::processEvents();
+        const int room = view->viewport()->width();
+        int lines = 0;
+        for (QTextBlock b = view->document()->begin(); b.isValid(); b = b.next()) {
+            ASSERT_NE(b.layout(), nullptr);
+            for (int i = 0; i < b.layout()->lineCount(); ++i) {
+                ++lines;
+                EXPECT_LE(b.layout()->lineAt(i).naturalTextWidth(), room) << b.text().toStdString();
+            }
+        }
+        EXPECT_GE(lines, c.minLines) << "a reason that does not fit one line is wrapped";
+        TearDown();
+    }
+}
+
 TEST_F(MainWindowTest, ReplayStartsWithoutAnyPortAndCancelIsAnError) {
     const std::string capture = std::string(FIX_CORPUS_DIR) + "/bu353s4.pgl";
     int asked = 0;
@@ -227,6 +276,20 @@ TEST_F(MainWindowTest, ReplyChecksWaasWithoutSendingAndFillsVersions) {
     QCoreApplication::processEvents();
     EXPECT_EQ(pty.receiveFor(200ms), "") << "a box changed by a reply sends no command";
     ASSERT_TRUE(WaitFor([&] { return fixui::GetDlgItemText(Panel(), IDC_SIRF_VERSION) == "GSW3.2.4"; }));
+    // A reply longer than its field shows its start, where the version is.
+    const QString longReply =
+        "GSW3.2.4_3.1.00.12-SDK003P1.00a build 2010-07-15 for the PS-3 firmware";
+    Receiver(("FW Version 5:" + longReply + "*00\r\n").toStdString());
+    ASSERT_TRUE(
+        WaitFor([&] { return fixui::GetDlgItemText(Panel(), IDC_FW_VERSION) == longReply; }));
+    auto* fwField = qobject_cast<QLineEdit*>(Panel()->Control(IDC_FW_VERSION));
+    ASSERT_NE(fwField, nullptr);
+    ASSERT_GT(fwField->fontMetrics().horizontalAdvance(longReply), fwField->width())
+        << "the reply must not fit";
+    EXPECT_EQ(fwField->cursorPosition(), 0);
+    // The view stands at the reply's start.
+    EXPECT_LT(fwField->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(),
+              fwField->width() / 4);
     Receiver("WAAS Disable\r\n");
     ASSERT_TRUE(WaitFor([&] { return !fixui::IsDlgButtonChecked(Panel(), IDC_WAAS); }));
     Click(IDC_COLD_START);

@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <unistd.h>
 
 namespace {
 
@@ -49,6 +51,77 @@ TEST(OpenFailure, SaysWhy) {
     std::fclose(f);
     EXPECT_EQ(fixui::DescribeOpenFailure(file.string()), file.string() + ": not a serial device");
     std::filesystem::remove(file);
+}
+
+TEST(PortList, PortOptionNamesAnEntryByItsTextOrItsDevice) {
+    const std::vector<std::string> entries = {"serial8250 (ttyS1)",
+                                              "USB-Serial Controller (ttyUSB0)", "/tmp/gpssim-pty"};
+    // by-id names are symlinks to the device; the gpssim link points at a pty.
+    const std::map<std::string, std::string> links = {
+        {"/dev/serial/by-id/usb-Prolific_USB-Serial_Controller-if00-port0", "/dev/ttyUSB0"},
+        {"/tmp/gpssim-pty", "/dev/pts/4"},
+    };
+    auto resolve = [&links](const std::string& p) {
+        const auto it = links.find(p);
+        return it == links.end() ? p : it->second;
+    };
+    struct Row {
+        const char* legend;
+        std::string request;
+        int expected;
+    };
+    const Row rows[] = {
+        {"the entry's own text", "USB-Serial Controller (ttyUSB0)", 1},
+        {"the device path of an entry in parentheses", "/dev/ttyUSB0", 1},
+        {"a by-id symlink to that device",
+         "/dev/serial/by-id/usb-Prolific_USB-Serial_Controller-if00-port0", 1},
+        {"the first entry by its device", "/dev/ttyS1", 0},
+        {"an extra port by the device its link points at", "/dev/pts/4", 2},
+        {"a device not in the list", "/dev/ttyUSB1", -1},
+        {"a bare device name is not a path", "ttyUSB0", -1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.legend);
+        EXPECT_EQ(fixui::FindPortEntry(entries, r.request, resolve), r.expected);
+    }
+}
+
+TEST(PortList, ResolvedPathFollowsSymlinks) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("fixscope-resolve-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::filesystem::create_symlink("/dev/null", folder / "by-id-link");
+    EXPECT_EQ(fixui::ResolvedPath((folder / "by-id-link").string()), "/dev/null");
+    EXPECT_EQ(fixui::ResolvedPath("/nonexistent/ttyUSB3"), "/nonexistent/ttyUSB3");
+    std::filesystem::remove_all(folder);
+}
+
+TEST(OpenFailure, ReplayFileSaysWhy) {
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("fixscope-replayfailure-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string locked = (folder / "locked.pgl").string();
+    std::FILE* f = std::fopen(locked.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    std::filesystem::permissions(locked, std::filesystem::perms::none);
+    struct Row {
+        const char* legend;
+        std::string path;
+        std::string expected;
+    };
+    std::vector<Row> rows = {
+        {"missing file", (folder / "gone.pgl").string(),
+         (folder / "gone.pgl").string() + ": no such file"},
+        {"a folder", folder.string(), folder.string() + ": a folder, not a file"},
+    };
+    // Root reads any file: the rights cannot be shown wrong then.
+    if (::geteuid() != 0) rows.push_back({"no read right", locked, locked + ": permission denied"});
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.legend);
+        EXPECT_EQ(fixui::DescribeReplayFailure(r.path), r.expected);
+    }
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

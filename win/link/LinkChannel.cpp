@@ -14,11 +14,23 @@ namespace {
 // failed attempt (a vanished device fails every read at once, for ever).
 constexpr int kReadTimeoutMs = 100;
 constexpr auto kFailurePause = std::chrono::milliseconds(100);
+// fixscope's own recordings begin with the UTF-16 little-endian byte-order mark.
+constexpr unsigned char kRecordingMark[] = {0xFF, 0xFE};
+// What a unit above 255 becomes: a byte no receiver line holds, so the line
+// shows as damaged rather than as another character.
+constexpr std::uint8_t kForeignUnit = '?';
 } // namespace
 
 LinkChannel::LinkChannel(int fd, bool replay) : fd_(fd), replay_(replay) {
     struct stat st {};
     buffered_ = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (buffered_ && replay_) {
+        unsigned char mark[sizeof kRecordingMark];
+        recording_ = ::pread(fd, mark, sizeof mark, 0) == static_cast<ssize_t>(sizeof mark) &&
+                     mark[0] == kRecordingMark[0] && mark[1] == kRecordingMark[1];
+        // The units follow the mark; a plain capture is read from its start.
+        if (recording_) ::lseek(fd, sizeof mark, SEEK_SET);
+    }
 }
 
 LinkChannel::~LinkChannel() { Stop(); }
@@ -51,6 +63,19 @@ LinkChannel::ReadResult LinkChannel::ReadByte(std::uint8_t& byte) {
 }
 
 LinkChannel::ReadResult LinkChannel::ReadBuffered(std::uint8_t& byte) {
+    if (!recording_) return ReadFileByte(byte);
+    // A recording holds each received byte as one little-endian unit: the low
+    // byte is the received one. A last lone byte is a cut unit and is dropped.
+    std::uint8_t high = 0;
+    ReadResult r = ReadFileByte(byte);
+    if (r != ReadResult::Byte) return r;
+    r = ReadFileByte(high);
+    if (r != ReadResult::Byte) return r;
+    if (high != 0) byte = kForeignUnit;
+    return ReadResult::Byte;
+}
+
+LinkChannel::ReadResult LinkChannel::ReadFileByte(std::uint8_t& byte) {
     if (bufferPos_ == bufferEnd_) {
         ssize_t n;
         do n = ::read(fd_, buffer_, sizeof buffer_);

@@ -87,7 +87,7 @@ void CBackupDlg::StartOrClose() {
         QString text = QStringLiteral("ComPort ERROR!!");
         if (!failureReason_.isEmpty()) text += QStringLiteral("\r\n") + failureReason_;
         SetLogColour(Qt::black);
-        ReplaceLog(text);
+        if (logView) logView->ShowMessage(text);
         return;
     }
     const bool open = linkOpen != 0;

@@ -6,6 +6,7 @@
 #include "DeviceName.h"
 #include "LogView.h"
 #include "OpenFailure.h"
+#include "PortList.h"
 #include "ResourceIds.h"
 #include "ResourceTables.h"
 #include "Window.h"
@@ -26,6 +27,12 @@ using namespace fixres;
 constexpr unsigned kArrivalPauseMs = 500;
 constexpr unsigned kArrivalTimerMs = 2000;
 constexpr int kPortEntryUnits = 255;
+
+// The receiver's raw captures first, as the program always offered them; then
+// captures from other tools, fixscope's own recordings, and anything at all.
+const QString kReplayFilters =
+    QStringLiteral("Log Files(*.pgl);;NMEA captures (*.nmea *.log *.txt);;"
+                   "fixscope recordings (*_log.txt);;All files (*)");
 
 QString AppTitle() { return QString::fromUtf8(LoadString(IDS_APP_TITLE)); }
 
@@ -71,14 +78,14 @@ void CBaseWnd::StartReplay() {
 
 bool CBaseWnd::StartPort(const QString& entry) {
     HWND panel = backup_.hwnd;
-    for (int i = 0; i < backup_.portCount; ++i) {
-        if (ComboGetItemText(panel, IDC_PORT_LIST, i) == entry) {
-            ComboSetCurSel(panel, IDC_PORT_LIST, i);
-            SendMessage(panel, WM_COMMAND, IDC_START_GPS, 0);
-            return true;
-        }
-    }
-    return false;
+    std::vector<std::string> entries;
+    for (int i = 0; i < backup_.portCount; ++i)
+        entries.push_back(ComboGetItemText(panel, IDC_PORT_LIST, i).toLocal8Bit().toStdString());
+    const int index = FindPortEntry(entries, entry.toLocal8Bit().toStdString(), ResolvedPath);
+    if (index < 0) return false;
+    ComboSetCurSel(panel, IDC_PORT_LIST, index);
+    SendMessage(panel, WM_COMMAND, IDC_START_GPS, 0);
+    return true;
 }
 
 std::optional<std::string> CBaseWnd::ChooseReplayFile() {
@@ -86,9 +93,9 @@ std::optional<std::string> CBaseWnd::ChooseReplayFile() {
         lastReplayChoice_ = std::exchange(options_.firstReplayFile, std::nullopt);
     } else if (options_.chooseReplay) lastReplayChoice_ = options_.chooseReplay();
     else {
-        const QString path = QFileDialog::getOpenFileName(hwnd ? hwnd->window() : nullptr,
-                                                          QStringLiteral("WAVE Files"), QString(),
-                                                          QStringLiteral("Log Files(*.pgl)"));
+        const QString path =
+            QFileDialog::getOpenFileName(hwnd ? hwnd->window() : nullptr,
+                                         QStringLiteral("WAVE Files"), QString(), kReplayFilters);
         lastReplayChoice_.reset();
         if (!path.isEmpty()) lastReplayChoice_ = path.toLocal8Bit().toStdString();
     }
@@ -163,7 +170,9 @@ LRESULT CBaseWnd::StartOrClose() {
         return 1;
     }
     std::string why;
-    if (replay) why = lastReplayChoice_ ? DescribeOpenFailure(*lastReplayChoice_) : "No replay file was chosen.";
+    if (replay)
+        why = lastReplayChoice_ ? DescribeReplayFailure(*lastReplayChoice_)
+                                : "No replay file was chosen.";
     else if (auto device = fixscope::DeviceName(text)) why = DescribeOpenFailure(*device);
     else why = "The port name gives no device.";
     backup_.SetFailureReason(QString::fromLocal8Bit(why.c_str()));

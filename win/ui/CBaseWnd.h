@@ -44,8 +44,9 @@ public:
     bool Create();
     // As if the user chose "Log File:" and pressed Start GPS.
     void StartReplay();
-    // As if the user chose the port-list entry `entry` and pressed Start GPS;
-    // false when the list has no such entry.
+    // As if the user chose the port-list entry `entry` (its text, or the path
+    // of its device, symlinks followed) and pressed Start GPS; false when the
+    // list has no such entry.
     bool StartPort(const QString& entry);
     LRESULT HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
 

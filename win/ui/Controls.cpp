@@ -18,8 +18,14 @@ template <typename T> T* FindAs(HWND dialog, int id) { return qobject_cast<T*>(F
 
 void SetDlgItemText(HWND dialog, int id, const QString& text) {
     QWidget* w = Find(dialog, id);
-    if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setText(text);
-    else if (auto* button = qobject_cast<QAbstractButton*>(w)) button->setText(text);
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        edit->setText(text);
+        // A text longer than the field shows from its start, as an edit
+        // control shows a text it is given (the receiver's name and version
+        // lead a long reply; setText would leave the view at the end).
+        edit->setCursorPosition(0);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(w))
+        button->setText(text);
     else if (auto* label = qobject_cast<QLabel*>(w)) label->setText(text);
     else if (auto* combo = qobject_cast<QComboBox*>(w)) {
         if (combo->isEditable()) combo->setEditText(text);

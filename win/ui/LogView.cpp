@@ -55,6 +55,7 @@ void LogView::Append(const QString& text) {
 }
 
 void LogView::Clear() {
+    setLineWrapMode(QPlainTextEdit::NoWrap);
     pending_.clear();
     flushTimer_->stop();
     clear();
@@ -66,6 +67,14 @@ void LogView::ReplaceText(const QString& text) {
     Clear();
     Append(text);
     Flush();
+}
+
+void LogView::ShowMessage(const QString& text) {
+    ReplaceText(text);
+    // A message is read, not scanned like the receiver's lines: it wraps at
+    // the view's edge (a long path anywhere), until the view is cleared.
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
 }
 
 void LogView::Flush() {

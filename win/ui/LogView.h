@@ -24,6 +24,9 @@ public:
     void Append(const QString& text);
     void Clear();                          // empty it
     void ReplaceText(const QString& text); // whole text, in the current colour
+    // Whole text, wrapped at the view's width until the next Clear(): a
+    // message such as why a port could not be opened is read whole.
+    void ShowMessage(const QString& text);
     // Lines as an edit control counts them: one more than the line breaks (a
     // CR LF pair, a lone LF or a lone CR each end one line).
     int LineCount() const { return lineCount_; }

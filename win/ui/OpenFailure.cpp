@@ -1,6 +1,8 @@
 #include "OpenFailure.h"
 
 #include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +21,23 @@ std::string DescribeOpenFailure(const std::string& devicePath) {
     }
     if (!S_ISCHR(st.st_mode)) return devicePath + ": not a serial device";
     return devicePath + ": busy, held by another program";
+}
+
+std::string DescribeReplayFailure(const std::string& filePath) {
+    struct stat st {};
+    if (::stat(filePath.c_str(), &st) != 0) {
+        if (errno == EACCES) return filePath + ": permission denied";
+        return filePath + ": no such file";
+    }
+    if (S_ISDIR(st.st_mode)) return filePath + ": a folder, not a file";
+    const int fd = ::open(filePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == EACCES) return filePath + ": permission denied";
+        return filePath + ": cannot be read (" + std::strerror(error) + ")";
+    }
+    ::close(fd);
+    return filePath + ": cannot be read";
 }
 
 } // namespace fixui

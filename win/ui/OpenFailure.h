@@ -8,4 +8,8 @@ namespace fixui {
 
 std::string DescribeOpenFailure(const std::string& devicePath);
 
+// The same for a replay file: "no such file", "permission denied", "a
+// folder, not a file", or "cannot be read" with the system's reason.
+std::string DescribeReplayFailure(const std::string& filePath);
+
 } // namespace fixui

@@ -1,5 +1,7 @@
 #include "PortList.h"
 
+#include "DeviceName.h"
+
 #include <libudev.h>
 
 #include <algorithm>
@@ -124,6 +126,27 @@ std::vector<std::string> ListSerialPorts() {
     std::stringstream text;
     text << consolesFile.rdbuf();
     return BuildPortEntries(EnumerateTtys(), ParseConsoles(text.str()), std::getenv("FIX_EXTRA_PORTS"));
+}
+
+int FindPortEntry(const std::vector<std::string>& entries, const std::string& request,
+                  const std::function<std::string(const std::string&)>& resolve) {
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (entries[i] == request) return static_cast<int>(i);
+    const std::string wanted = resolve(request);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const std::u16string entry(entries[i].begin(), entries[i].end());
+        const auto device = fixscope::DeviceName(entry);
+        if (device && resolve(*device) == wanted) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+std::string ResolvedPath(const std::string& path) {
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) return path;
+    std::string out(resolved);
+    std::free(resolved);
+    return out;
 }
 
 } // namespace fixui

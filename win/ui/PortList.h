@@ -4,6 +4,7 @@
 // shown as "<model or driver> (ttyUSB0)", never a kernel console; then the
 // device paths of FIX_EXTRA_PORTS. Reading udev is kept apart from the
 // choice, so the choice can be tested with made-up devices.
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -28,6 +29,17 @@ std::set<std::string> ParseConsoles(std::string_view procConsoles);
 std::vector<std::string> BuildPortEntries(const std::vector<TtyCandidate>& candidates,
                                           const std::set<std::string>& consoles,
                                           const char* extraPorts);
+
+// The index among `entries` of the port that `request` names (--port): the
+// entry's own text, or the path of its device ("/dev/ttyUSB0" names
+// "<model> (ttyUSB0)"), also through a symlink such as /dev/serial/by-id/...:
+// both sides are compared after `resolve`. -1 when no entry matches.
+int FindPortEntry(const std::vector<std::string>& entries, const std::string& request,
+                  const std::function<std::string(const std::string&)>& resolve);
+
+// The path with every symlink followed (realpath), or the path as it is when
+// it cannot be resolved (a device that is not there).
+std::string ResolvedPath(const std::string& path);
 
 // What udev reports now, sorted by device name.
 std::vector<TtyCandidate> EnumerateTtys();

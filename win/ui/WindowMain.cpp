@@ -3,7 +3,8 @@
 //   fixscope --engineering     the window with the engineering controls shown
 //   fixscope --replay FILE     the window, replaying FILE at once
 //   fixscope --port ENTRY      the window, started at once on that port-list
-//                              entry (a listed device such as "/dev/pts/3")
+//                              entry: its text, or its device's path
+//                              (/dev/ttyUSB0, /dev/serial/by-id/...)
 //   fixscope --decode FILE     no window: decodes FILE and prints the state
 #include "CBaseWnd.h"
 #include "HeadlessDecode.h"
