@@ -14,37 +14,37 @@ namespace fixscope {
 
 class LinkChannel {
 public:
-  // `fd` is owned from now on. A regular file (a replay) is read through a
-  // buffer; a device byte by byte with a wait of at most 100 ms. A replay
-  // file that begins with the UTF-16LE byte-order mark is one of fixscope's
-  // recordings: it yields the bytes that were recorded, one per unit.
-  LinkChannel(int fd, bool replay);
-  ~LinkChannel();
-  LinkChannel(const LinkChannel&) = delete;
-  LinkChannel& operator=(const LinkChannel&) = delete;
+    // `fd` is owned from now on. A regular file (a replay) is read through a
+    // buffer; a device byte by byte with a wait of at most 100 ms. A replay
+    // file that begins with the UTF-16LE byte-order mark is one of fixscope's
+    // recordings: it yields the bytes that were recorded, one per unit.
+    LinkChannel(int fd, bool replay);
+    ~LinkChannel();
+    LinkChannel(const LinkChannel&) = delete;
+    LinkChannel& operator=(const LinkChannel&) = delete;
 
-  enum class ReadResult {
-      Byte,      // one byte read
-      Timeout,   // nothing within 100 ms: a gap in the stream
-      Failed,    // an error, a hang-up, or nothing sooner than the time-out
-      EndOfFile, // a replay file is exhausted
-      Stopped,   // the link was closed
-  };
-  ReadResult ReadByte(std::uint8_t& byte);
+    enum class ReadResult {
+        Byte,      // one byte read
+        Timeout,   // nothing within 100 ms: a gap in the stream
+        Failed,    // an error, a hang-up, or nothing sooner than the time-out
+        EndOfFile, // a replay file is exhausted
+        Stopped,   // the link was closed
+    };
+    ReadResult ReadByte(std::uint8_t& byte);
 
-  // Writes all bytes, waiting at most 100 ms for room; false when not all went.
-  bool Write(const char* bytes, std::size_t n);
+    // Writes all bytes, waiting at most 100 ms for room; false when not all went.
+    bool Write(const char* bytes, std::size_t n);
 
-  // Clears readerRun and closes the descriptor. Waits at most for the read
-  // in progress (100 ms), never for a line being handed over.
-  void Stop();
-  bool Running() const { return readerRun_.load() != 0; }
-  bool IsReplay() const { return replay_; }
+    // Clears readerRun and closes the descriptor. Waits at most for the read
+    // in progress (100 ms), never for a line being handed over.
+    void Stop();
+    bool Running() const { return readerRun_.load() != 0; }
+    bool IsReplay() const { return replay_; }
 
-  // Between attempts after a failure: about 100 ms, or until Stop().
-  void PauseAfterFailure();
+    // Between attempts after a failure: about 100 ms, or until Stop().
+    void PauseAfterFailure();
 
-  std::atomic<bool> readerFinished{false};
+    std::atomic<bool> readerFinished{false};
 
 private:
     ReadResult ReadBuffered(std::uint8_t& byte);

@@ -14,29 +14,29 @@ namespace fixscope {
 
 class CRecorder {
 public:
-  // An empty folder means the folder of the program (ProgramFolder()).
-  explicit CRecorder(std::string executableFolder = {});
-  ~CRecorder(); // closes the file
-  CRecorder(const CRecorder&) = delete;
-  CRecorder& operator=(const CRecorder&) = delete;
+    // An empty folder means the folder of the program (ProgramFolder()).
+    explicit CRecorder(std::string executableFolder = {});
+    ~CRecorder(); // closes the file
+    CRecorder(const CRecorder&) = delete;
+    CRecorder& operator=(const CRecorder&) = delete;
 
-  // Message 2735. Reads "Mod:" (1021) into signalOffset and the name (1020),
-  // creates the file, says its full path in the log view and disables both
-  // fields. On failure the Log File box is unchecked, the fields stay
-  // enabled and the log view says why.
-  void StartRecording(WindowEffects& window);
-  // Message 2736: everything written so far is in the file when this returns.
-  void StopRecording(WindowEffects& window);
-  // The n units of a delivered line, when recording. A failed write (a full
-  // disk) ends the recording as a failed start would: the box is unchecked,
-  // the fields enabled, and the log view says why.
-  void WriteLine(WindowEffects& window, const char16_t* line, std::size_t n);
+    // Message 2735. Reads "Mod:" (1021) into signalOffset and the name (1020),
+    // creates the file, says its full path in the log view and disables both
+    // fields. On failure the Log File box is unchecked, the fields stay
+    // enabled and the log view says why.
+    void StartRecording(WindowEffects& window);
+    // Message 2736: everything written so far is in the file when this returns.
+    void StopRecording(WindowEffects& window);
+    // The n units of a delivered line, when recording. A failed write (a full
+    // disk) ends the recording as a failed start would: the box is unchecked,
+    // the fields enabled, and the log view says why.
+    void WriteLine(WindowEffects& window, const char16_t* line, std::size_t n);
 
-  bool RecordFileValid() const { return recordFile_ >= 0; }
-  bool Recording() const { return recording_ != 0; }
-  std::int32_t SignalOffset() const { return signalOffset_; }
-  void SetSignalOffset(std::int32_t offset) { signalOffset_ = offset; }
-  const std::string& RecordPath() const { return recordPath_; }
+    bool RecordFileValid() const { return recordFile_ >= 0; }
+    bool Recording() const { return recording_ != 0; }
+    std::int32_t SignalOffset() const { return signalOffset_; }
+    void SetSignalOffset(std::int32_t offset) { signalOffset_ = offset; }
+    const std::string& RecordPath() const { return recordPath_; }
 
 private:
     std::string executableFolder_;
