@@ -148,6 +148,25 @@ TEST_F(DecoderTest, TimeToFixAcrossTickWrap) {
     EXPECT_EQ(Text(St().ttffText), "Fixscope  8 Sec");
 }
 
+// An empty elevation or azimuth gives no place in the sky; a zero is a place.
+TEST_F(DecoderTest, GsvWithoutElevationOrAzimuthIsUnplaced) {
+    Feed("$GPGSV,2,1,05,01,,120,40,02,35,,41,03,,,42,04,00,000,43*00\r\n");
+    Feed("$GPGSV,2,2,05,05,45,045,44*00\r\n");
+    struct Row {
+        int slot;
+        bool unplaced;
+    };
+    const Row rows[] = {{0, true}, {1, true}, {2, true}, {3, false}, {4, false}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.slot);
+        EXPECT_EQ(St().satellites[r.slot].unplaced, r.unplaced);
+        EXPECT_EQ(St().satellites[r.slot].snr, 40 + r.slot) << "the bar keeps its signal";
+    }
+    // The next cycle gives satellite 01 a position: it is placed again.
+    Feed("$GPGSV,1,1,01,01,10,120,40*00\r\n");
+    EXPECT_FALSE(St().satellites[0].unplaced);
+}
+
 TEST_F(DecoderTest, GsvCycleFillsSlotsAndPlots) {
     Feed("$GPGSV,3,1,11,01,90,000,40,02,00,000,41,03,00,090,,04,00,180,43*00\r\n");
     Feed("$GPGSV,3,2,11,05,00,270,44,06,45,045,45,07,10,010,46,08,20,020,47*00\r\n");
@@ -170,6 +189,7 @@ TEST_F(DecoderTest, GsvCycleFillsSlotsAndPlots) {
         EXPECT_EQ(s.snr, r.snr);
         EXPECT_EQ(s.plotX, r.x);
         EXPECT_EQ(s.plotY, r.y);
+        EXPECT_FALSE(s.unplaced);
     }
     // GSA marks only satellites among the first satsInView records.
     Feed("$GPGSA,A,3,01,06,11,12,,,,,,,,,2.5,1.3,2.1*00\r\n");

@@ -109,6 +109,30 @@ TEST(StatusPanelPainting, SlotBarsRingsAndNumbers) {
     }
 }
 
+// A satellite whose $GPGSV gave no elevation or azimuth has no place in the
+// sky: no ring and no number in the plot, but its bar and number below.
+TEST(StatusPanelPainting, SatelliteWithoutPositionKeepsOnlyItsBar) {
+    struct Case {
+        const char* legend;
+        bool used;
+        int snr;
+        std::vector<DrawPrimitive> expected;
+    };
+    const Case cases[] = {
+        {"used", true, 45,
+         {Fill({55, 185, 73, 230}, fixui::kBlueColour), Text(u"45", {55, 210, 75, 230}, 0),
+          Text(u"07", {55, 230, 75, 280}, 0)}},
+        {"not tracked", false, 0, {Text(u"07", {55, 230, 75, 280}, 0)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.legend);
+        fixscope::DisplayState s = HiddenSlots();
+        SetSlot(s, 2, u"07", c.used, c.snr, 77, 14);
+        s.satellites[2].unplaced = true;
+        EXPECT_EQ(SlotPart(fixui::PaintStatusPanel(s, false, 0, kClient)), c.expected);
+    }
+}
+
 TEST(StatusPanelPainting, EmptySlotsAfterResetDrawARingAtTheCorner) {
     // After a measurement reset every prn is empty (not "00"): each slot then
     // draws a red ring around (0, 0) and its empty numbers.

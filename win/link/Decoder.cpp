@@ -202,8 +202,10 @@ void CDecoder::DecodeGsv(int lastField) {
         const int p = 4 + 4 * j;
         CopyText(sat.prn, TextOf(f[p]));
         sat.snr = Empty(f[p + 3]) ? 0 : FieldNumber(f[p + 3]);
-        // An empty elevation or azimuth reads as 0: such a satellite sits on
-        // the horizon due north, as the receiver's zeros would put it.
+        // An empty elevation or azimuth reads as 0 for the plot position, but
+        // the satellite is not placed: the sky plot leaves it out rather than
+        // draw it on the northern horizon, where it is not.
+        sat.unplaced = Empty(f[p + 1]) || Empty(f[p + 2]);
         const double elevation = FieldNumber(f[p + 1]);
         const double azimuth = FieldNumber(f[p + 2]);
         const double angle = (azimuth - 90) * kPi / 180;

@@ -34,6 +34,9 @@ struct SatelliteRecord {
     std::int32_t snr = 0;
     std::int32_t plotX = 0;
     std::int32_t plotY = 0;
+    // Its $GPGSV gave no elevation or no azimuth: plotX and plotY are no
+    // position, and the sky plot leaves the satellite out (its bar stays).
+    bool unplaced = false;
 };
 
 // The display part: cleared as a whole by the measurement reset.

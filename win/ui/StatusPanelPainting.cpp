@@ -80,12 +80,14 @@ void PaintSlot(std::vector<DrawPrimitive>& out, const fixscope::SatelliteRecord&
             out.push_back(Fill({left + 1, kBarBase - v, left + kBarWidth - 1, kBarBase - 1}, kWhite));
             pen = kGreenColour;
         }
-        out.push_back(Ring(r.plotX, r.plotY, pen));
-        out.push_back(Write(prn, ringBox, kRingLabelFlags));
+        if (!r.unplaced) {
+            out.push_back(Ring(r.plotX, r.plotY, pen));
+            out.push_back(Write(prn, ringBox, kRingLabelFlags));
+        }
         std::string digits = std::to_string(v).substr(0, 7);
         out.push_back(Write(std::u16string(digits.begin(), digits.end()),
                             {left, kBarBase - 20, right, kBarBase}, 0));
-    } else {
+    } else if (!r.unplaced) {
         out.push_back(Ring(r.plotX, r.plotY, kRedColour));
         out.push_back(Write(prn, ringBox, kRingLabelFlags));
     }
