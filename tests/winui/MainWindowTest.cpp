@@ -4,10 +4,12 @@
 // and the keyboard commands.
 #include "CBaseWnd.h"
 #include "Controls.h"
+#include "DialogLayout.h"
 #include "LogView.h"
 #include "PtyPair.h"
 #include "QtTestApp.h"
 #include "ResourceIds.h"
+#include "ResourceTables.h"
 #include "Window.h"
 #include "WindowCreation.h"
 
@@ -93,6 +95,71 @@ TEST_F(MainWindowTest, StartsWithTheListsAndDisabledCommands) {
     EXPECT_FALSE(fixui::IsDlgItemVisible(p, IDC_SEND)) << "engineering controls hidden";
     EXPECT_FALSE(fixui::IsMenuItemEnabled(window->hwnd, IDM_SETTIME));
     EXPECT_TRUE(fixui::IsMenuItemEnabled(window->hwnd, IDM_ABOUT));
+}
+
+// --engineering shows every control that the template hides where a user can
+// see and click it: inside the panel, under no other control or the log view,
+// and enabled or not as the template says while the link is closed.
+TEST_F(MainWindowTest, EngineeringControlsCanAllBeSeenAndClicked) {
+    fixui::MainWindowOptions o;
+    o.engineering = true;
+    Open(std::move(o));
+    QWidget* top = window->hwnd->window();
+    QWidget* client = Panel()->Client();
+    const QRect panelArea = QRect(QPoint(0, 0), Panel()->size());
+    const fixres::DialogTemplate* tpl = fixres::FindDialog(IDD_SETUP);
+    ASSERT_NE(tpl, nullptr);
+
+    // Every widget of the panel that is shown, the log view included.
+    std::vector<QWidget*> shown;
+    for (QWidget* w : client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->isVisible()) shown.push_back(w);
+    auto name = [](QWidget* w) {
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text().toStdString();
+        if (auto* l = qobject_cast<QLabel*>(w)) return l->text().toStdString();
+        return std::string(w->metaObject()->className()) + " " + w->objectName().toStdString();
+    };
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        for (std::size_t j = i + 1; j < shown.size(); ++j)
+            EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
+                << name(shown[i]) << " overlaps " << name(shown[j]);
+
+    for (const fixres::ControlTemplate& c : tpl->controls) {
+        if (!c.hidden) continue;
+        QWidget* w = nullptr;
+        if (c.id != IDC_STATIC)
+            w = Panel()->Control(c.id);
+        else
+            for (QWidget* s : shown)
+                if (auto* l = qobject_cast<QLabel*>(s);
+                    l && l->text() == QString::fromUtf8(c.caption))
+                    w = l;
+        SCOPED_TRACE(c.caption[0] ? c.caption : std::to_string(c.id).c_str());
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->isVisible());
+        // Whole, not cut by the panel's edge, and at least as large as the
+        // template made it.
+        EXPECT_TRUE(
+            panelArea.contains(w->mapTo(Panel(), QRect(QPoint(0, 0), w->size()).topLeft())) &&
+            panelArea.contains(w->mapTo(Panel(), QPoint(w->width() - 1, w->height() - 1))));
+        EXPECT_GE(w->width(), c.width * fixui::kDialogUnitX) << "narrower than the template";
+        // What a click at its centre reaches: the control itself (an editable
+        // list's own text field counts as the list).
+        const QPoint centre = w->mapTo(top, w->rect().center());
+        QWidget* hit = top->childAt(centre);
+        EXPECT_TRUE(hit == w || (hit && w->isAncestorOf(hit)))
+            << "covered by " << (hit ? name(hit) : "nothing");
+        EXPECT_EQ(w->isEnabled(), !c.disabled);
+    }
+
+    // The log view keeps room for several lines, and the status panel is
+    // still below it, whole.
+    fixui::LogView* log = window->Setup().Log();
+    EXPECT_GE(log->height(), 100);
+    EXPECT_TRUE(panelArea.contains(log->geometry()));
+    EXPECT_EQ(window->Status().hwnd->y(), Panel()->height());
+    EXPECT_GE(window->hwnd->Client()->height() - Panel()->height(), 588 - 324)
+        << "status panel cut";
 }
 
 TEST_F(MainWindowTest, StartAndCloseOnAPty) {

@@ -46,6 +46,34 @@ constexpr ControlTemplate kSetupControls[] = {
     {K::Edit, IDC_SIGNAL_OFFSET, "", 217, 154, 47, 13, H, D, T, false},
 };
 
+// Five rows under the check boxes (which end at y 57); each row a task:
+// commands, port and filter, recording, versions, the last version and the
+// auto-send period. Every control keeps the template's order within a row.
+constexpr ControlPlacement kSetupEngineering[] = {
+    {IDC_SEND, nullptr, 7, 62, 55, 13},
+    {IDC_SEND_TEXT, nullptr, 66, 62, 130, 13},
+    {IDC_GET_STATUS, nullptr, 200, 62, 66, 13},
+    {IDC_FACTORY_RESET, nullptr, 7, 78, 55, 13},
+    {IDC_SCAN_PORTS, nullptr, 66, 78, 60, 13},
+    {IDC_SET_FILTER, nullptr, 130, 78, 40, 13},
+    {IDC_FILTER_FIELD, nullptr, 174, 78, 44, 12},
+    {IDC_FILTER_OP, nullptr, 222, 78, 30, 12},
+    {IDC_STATIC, "File:", 7, 96, 21, 10},
+    {IDC_RECORD_NAME, nullptr, 30, 94, 70, 13},
+    {IDC_LOG_FILE, nullptr, 104, 95, 42, 10},
+    {IDC_STATIC, "Mod:", 150, 96, 22, 10},
+    {IDC_SIGNAL_OFFSET, nullptr, 174, 94, 47, 13},
+    {IDC_STATIC, "Sirf Version:", 7, 112, 44, 10},
+    {IDC_SIRF_VERSION, nullptr, 53, 110, 84, 13},
+    {IDC_STATIC, "FW Version:", 141, 112, 44, 10},
+    {IDC_FW_VERSION, nullptr, 187, 110, 82, 13},
+    {IDC_STATIC, "P Version:", 7, 128, 44, 10},
+    {IDC_P_VERSION, nullptr, 53, 126, 84, 13},
+    {IDC_STATIC, "Time:", 141, 128, 22, 10},
+    {IDC_AUTO, nullptr, 165, 127, 30, 10},
+    {IDC_AUTO_PERIOD, nullptr, 197, 126, 30, 13},
+};
+
 constexpr ControlTemplate kAboutControls[] = {
     {K::Static, IDC_STATIC, "Fixscope Version S-0PC-07-1109151", 24, 18, 153, 8, false, false,
      false, false},
@@ -77,6 +105,11 @@ const DialogTemplate* FindDialog(int id) {
     for (const DialogTemplate& d : kDialogs)
         if (d.id == id) return &d;
     return nullptr;
+}
+
+std::span<const ControlPlacement> EngineeringPlacements(int id) {
+    if (id != IDD_SETUP) return {};
+    return kSetupEngineering;
 }
 
 std::span<const MenuItemTemplate> MenuBar(int id) {

@@ -50,6 +50,24 @@ struct AcceleratorTemplate {
     int command;
 };
 
+// Where a control that the template creates hidden stands once the window
+// shows the engineering controls (--engineering): the template stacks them
+// over the visible controls and under the log view, so they get rows of
+// their own below the visible ones, in dialog units. Labels have no id and
+// are named by their caption.
+struct ControlPlacement {
+    int id;              // IDC_STATIC for a label
+    const char* caption; // the label's caption; nullptr for a control with an id
+    int x, y, width, height;
+};
+
+// The engineering rows of the setup panel, and what they need below them.
+std::span<const ControlPlacement> EngineeringPlacements(int dialogId);
+// Top of the log view under the engineering rows, in dialog units.
+inline constexpr int kEngineeringLogTop = 142;
+// How much the setup panel (and the window) grows to hold the rows, in pixels.
+inline constexpr int kEngineeringExtraHeight = 76;
+
 // Null when no dialog has that id.
 const DialogTemplate* FindDialog(int id);
 std::span<const MenuItemTemplate> MenuBar(int id);

@@ -16,6 +16,7 @@ const QString kLogFileEntry = QStringLiteral("Log File:");
 const char* const kBaudNames[] = {"1200",  "2400",  "4800",  "9600",  "14400",
                                   "19200", "38400", "57600", "115200"};
 constexpr int kDefaultBaudIndex = 2; // 4800, the NMEA rate
+constexpr int kEngineeringLogMargin = 8; // pixels under the log view
 
 // Controls that only make sense while the link is open.
 constexpr int kLinkControls[] = {IDC_VTG, IDC_POWER_SAVE, IDC_WAAS, IDC_GET_STATUS, IDC_SEND,
@@ -73,7 +74,10 @@ void CBackupDlg::Initialise(HWND dialog) {
     logView->setGeometry(20, 130, 500, 140);
     logView->Clear();
     logView->show();
-    if (engineering_) ShowEngineeringControls(*dialog);
+    if (engineering_) {
+        PlaceEngineeringControls(*dialog, EngineeringPlacements(IDD_SETUP));
+        ShowEngineeringControls(*dialog);
+    }
 }
 
 void CBackupDlg::EmptyVersionFields() {
@@ -121,7 +125,14 @@ LRESULT CBackupDlg::HandleMessage(HWND dialog, UINT msg, WPARAM wParam, LPARAM l
     case WM_SIZE: {
         const int w = static_cast<int>(lParam & 0xFFFF);
         const int h = static_cast<int>((lParam >> 16) & 0xFFFF);
-        if (logView) logView->setGeometry(30, h / 2, w - 60, h - 180);
+        if (!logView) return 0;
+        if (engineering_) {
+            // Below the engineering rows, down to the panel's bottom margin.
+            const int top = kEngineeringLogTop * kDialogUnitY;
+            logView->setGeometry(30, top, w - 60, h - top - kEngineeringLogMargin);
+        } else {
+            logView->setGeometry(30, h / 2, w - 60, h - 180);
+        }
         return 0;
     }
     case WM_PAINT:

@@ -110,7 +110,13 @@ LRESULT CBaseWnd::OnCreate(HWND frame) {
 
     HWND setup = CreateDialogParam(IDD_SETUP, frame, &backup_);
     if (!setup) return -1;
-    const int half = client.bottom / 2 + 30;
+    int half = client.bottom / 2 + 30;
+    if (options_.engineering) {
+        // The engineering controls get rows of their own above the log view:
+        // the setup panel grows by that much, and the window with it.
+        half += kEngineeringExtraHeight;
+        frame->Client()->setFixedSize(client.right, client.bottom + kEngineeringExtraHeight);
+    }
     setup->setGeometry(0, 0, client.right, half);
     setup->show();
 

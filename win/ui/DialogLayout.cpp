@@ -84,6 +84,29 @@ void LayOutDialog(Window& dialog, const fixres::DialogTemplate& tpl) {
     }
 }
 
+void PlaceEngineeringControls(Window& dialog,
+                              std::span<const fixres::ControlPlacement> placements) {
+    const QList<QWidget*> children =
+        dialog.Client()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (const fixres::ControlPlacement& p : placements) {
+        QWidget* w = nullptr;
+        if (p.id != fixres::IDC_STATIC) {
+            w = dialog.Control(p.id);
+        } else {
+            for (QWidget* child : children) {
+                auto* label = qobject_cast<QLabel*>(child);
+                if (label && label->property(kTemplateHidden).toBool() &&
+                    label->text() == QString::fromUtf8(p.caption))
+                    w = label;
+            }
+        }
+        if (!w) continue;
+        const bool combo = qobject_cast<QComboBox*>(w) != nullptr;
+        w->setGeometry(p.x * kDialogUnitX, p.y * kDialogUnitY, p.width * kDialogUnitX,
+                       (combo ? kComboHeightUnits : p.height) * kDialogUnitY);
+    }
+}
+
 void ShowEngineeringControls(Window& dialog) {
     for (QWidget* w : dialog.Client()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (w->property(kTemplateHidden).toBool()) w->show();

@@ -25,4 +25,9 @@ void LayOutDialog(Window& dialog, const fixres::DialogTemplate& tpl);
 // Shows the controls that the template creates hidden (the engineering set).
 void ShowEngineeringControls(Window& dialog);
 
+// Moves the controls that the template creates hidden to `placements`
+// (dialog units), so that each can be seen and clicked; a label is found by
+// its caption. Controls without a placement stay where they are.
+void PlaceEngineeringControls(Window& dialog, std::span<const fixres::ControlPlacement> placements);
+
 } // namespace fixui
