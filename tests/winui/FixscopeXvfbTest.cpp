@@ -4,7 +4,9 @@
 // plot. The last screenshot is kept as fixscope-window.png in the build folder.
 // The receiver's WAAS reply must check the box on screen, and a recording
 // started like a user does (xdotool types the name and clicks "Log File") must
-// hold exactly the lines gpssim put on the line while it ran.
+// hold exactly the lines gpssim put on the line while it ran and replay as
+// them. Get Status, clicked, puts its command on the line. Installed and run
+// by an ordinary user, fixscope records into that user's data folder.
 #include "DisplayTool.h"
 #include "GpsSimProcess.h"
 #include "QtTestApp.h"
@@ -14,6 +16,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -22,6 +25,8 @@
 
 #include <chrono>
 #include <optional>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -33,11 +38,15 @@ constexpr int kScreenHeight = 720;
 constexpr QRgb kBarBlue = 0xFF0000FF;
 // The client area is fixed; the menu bar stands above it in the window.
 constexpr int kClientHeight = 588;
+// With --engineering the setup panel grows to hold the engineering rows.
+constexpr int kEngineeringClientHeight = kClientHeight + 76;
 // Setup panel controls, in client pixels (the panel sits at the client's
 // top left; one dialog unit is two pixels).
 const QRect kWaasBox(250, 94, 124, 20);
-const QRect kLogFileBox(362, 122, 72, 20);
-const QRect kRecordName(434, 118, 94, 26);
+// The engineering controls, where --engineering lays them out.
+const QRect kLogFileBox(208, 190, 84, 20);
+const QRect kRecordName(60, 188, 140, 26);
+const QRect kGetStatus(400, 124, 132, 26);
 
 // Blue pixels in the band of the signal bars (below the sky plot).
 int BarPixels(const QImage& shot) {
@@ -96,6 +105,10 @@ protected:
     }
 
     void StartFixscope(const QStringList& args, const QString& extraPorts) {
+        StartProgram(QStringLiteral(FIXSCOPE_BINARY), args, extraPorts);
+    }
+
+    void StartProgram(const QString& program, const QStringList& args, const QString& extraPorts) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("DISPLAY", display_);
         env.insert("QT_QPA_PLATFORM", "xcb");
@@ -103,7 +116,7 @@ protected:
         if (!extraPorts.isEmpty()) env.insert("FIX_EXTRA_PORTS", extraPorts);
         app_.setProcessEnvironment(env);
         app_.setProcessChannelMode(QProcess::ForwardedChannels);
-        app_.start(QStringLiteral(FIXSCOPE_BINARY), args);
+        app_.start(program, args);
         ASSERT_TRUE(app_.waitForStarted(5000));
     }
 
@@ -132,7 +145,7 @@ protected:
 
     // Where the client area of fixscope's window starts on the screen: below
     // its menu bar. Empty until the window is shown.
-    std::optional<QPoint> ClientOrigin() {
+    std::optional<QPoint> ClientOrigin(int clientHeight = kClientHeight) {
         const auto geometry = fixtest::RunOnDisplay(
             xdotool_, {"search", "--onlyvisible", "--name", "Fixscope", "getwindowgeometry", "--shell"}, display_);
         if (!geometry) return std::nullopt;
@@ -143,8 +156,8 @@ protected:
             return m.hasMatch() ? std::optional<int>(m.captured(1).toInt()) : std::nullopt;
         };
         const auto x = value("X"), y = value("Y"), height = value("HEIGHT");
-        if (!x || !y || !height || *height < kClientHeight) return std::nullopt;
-        return QPoint(*x, *y + *height - kClientHeight);
+        if (!x || !y || !height || *height < clientHeight) return std::nullopt;
+        return QPoint(*x, *y + *height - clientHeight);
     }
 
     // A click on the middle of a panel control.
@@ -191,6 +204,27 @@ std::optional<QByteArray> ReadRecording(const QString& path) {
         bytes += raw[i];
     }
     return bytes;
+}
+
+// `fixscope --decode FILE` run as `program` `prefixArgs`: its JSON lines, or
+// nothing when it failed.
+std::optional<QByteArray> DecodeHeadless(const QString& program, QStringList prefixArgs,
+                                         const QString& file) {
+    QProcess decode;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TZ", "UTC");
+    decode.setProcessEnvironment(env);
+    if (prefixArgs.isEmpty())
+        decode.start(program, {"--decode", file});
+    else
+        decode.start(program, prefixArgs << "--decode" << file);
+    if (!decode.waitForFinished(20000) || decode.exitStatus() != QProcess::NormalExit ||
+        decode.exitCode() != 0) {
+        ADD_FAILURE() << "--decode " << file.toStdString() << ": "
+                      << decode.readAllStandardError().toStdString();
+        return std::nullopt;
+    }
+    return decode.readAllStandardOutput();
 }
 
 TEST_F(FixscopeOnXvfb, PaintsAFixFromGpssimAndTitlesTheTimeToFirstFix) {
@@ -276,7 +310,8 @@ TEST_F(FixscopeOnXvfb, RecordingHoldsExactlyTheLinesReceivedWhileItRan) {
     ASSERT_TRUE(sim.waitForInput("$PSRF104,0,0,0,96000,237759,1946,12,4*1D\r\n", 10s))
         << "fixscope did not open gpssim's port and send the cold start";
     std::optional<QPoint> origin;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (origin = ClientOrigin()).has_value(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (origin = ClientOrigin(kEngineeringClientHeight)).has_value(); }, 20000));
 
     // The recording goes beside the program, named after the text in the field.
     const QString name = QStringLiteral("e2e%1").arg(getpid());
@@ -310,6 +345,109 @@ TEST_F(FixscopeOnXvfb, RecordingHoldsExactlyTheLinesReceivedWhileItRan) {
     if (at > 0) {
         EXPECT_EQ(sent[at - 1], '\n') << "the recording starts inside a line";
     }
+
+    // The recording replays as the lines it holds: the decoded state after
+    // each line is the one that the same bytes as a plain capture give.
+    const QString plain =
+        QDir(QDir::tempPath()).filePath(QStringLiteral("fixscope-plain-%1.pgl").arg(getpid()));
+    const RemovedAtEnd plainGone{plain};
+    QFile plainFile(plain);
+    ASSERT_TRUE(plainFile.open(QIODevice::WriteOnly));
+    plainFile.write(*recorded);
+    plainFile.close();
+    const auto fromRecording = DecodeHeadless(QStringLiteral(FIXSCOPE_BINARY), {}, recording);
+    const auto fromCapture = DecodeHeadless(QStringLiteral(FIXSCOPE_BINARY), {}, plain);
+    ASSERT_TRUE(fromRecording && fromCapture);
+    EXPECT_EQ(fromRecording->count('\n'), recorded->count('\n')) << "one state per recorded line";
+    EXPECT_EQ(*fromRecording, *fromCapture);
+}
+
+TEST_F(FixscopeOnXvfb, GetStatusClickedWithTheMousePutsItsCommandOnTheWire) {
+    fixtest::GpsSimOptions options;
+    options.ttffSeconds = 2;
+    fixtest::GpsSimProcess sim(options);
+    ASSERT_TRUE(sim.ok()) << sim.error();
+    StartFixscope({"--engineering", "--port", QString::fromStdString(sim.devicePath())},
+                  QString::fromStdString(sim.devicePath()));
+    ASSERT_TRUE(sim.waitForInput("$PSRF104,0,0,0,96000,237759,1946,12,4*1D\r\n", 10s))
+        << "fixscope did not open gpssim's port and send the cold start";
+    std::optional<QPoint> origin;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (origin = ClientOrigin(kEngineeringClientHeight)).has_value(); }, 20000));
+    ASSERT_TRUE(sim.clearInputRecord());
+    ASSERT_TRUE(Click(*origin, kGetStatus));
+    EXPECT_TRUE(sim.waitForInput("$PSRF153,1*3D\r\n", 10s)) << "on the wire: " << sim.inputRecord();
+}
+
+// Installed into a prefix that only root may write and run by an ordinary
+// user: a recording goes to that user's ~/.local/share/fixscope and replays.
+TEST_F(FixscopeOnXvfb, InstalledForAnOrdinaryUserRecordsIntoTheDataFolderAndReplays) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to install into a root-owned prefix and to run as nobody";
+    const QString runuser =
+        QStandardPaths::findExecutable("runuser", {"/usr/sbin", "/sbin", "/usr/bin"});
+    if (runuser.isEmpty()) GTEST_SKIP() << "runuser is missing";
+    struct passwd* nobody = ::getpwnam("nobody");
+    if (!nobody) GTEST_SKIP() << "no user nobody";
+
+    QTemporaryDir prefix(QDir(QDir::tempPath()).filePath("fixscope-prefix-XXXXXX"));
+    QTemporaryDir home(QDir(QDir::tempPath()).filePath("fixscope-home-XXXXXX"));
+    ASSERT_TRUE(prefix.isValid() && home.isValid());
+    // The prefix is root's and only readable by others; the home is nobody's.
+    ASSERT_EQ(::chmod(prefix.path().toLocal8Bit().constData(), 0755), 0);
+    ASSERT_EQ(::chmod(home.path().toLocal8Bit().constData(), 0700), 0);
+    ASSERT_EQ(::chown(home.path().toLocal8Bit().constData(), nobody->pw_uid, nobody->pw_gid), 0);
+    QProcess install;
+    install.start(QStringLiteral(CMAKE_PROGRAM),
+                  {"--install", QStringLiteral(FIX_BINARY_DIR), "--prefix", prefix.path(),
+                   "--component", "fixscope"});
+    ASSERT_TRUE(install.waitForFinished(60000) && install.exitCode() == 0)
+        << install.readAllStandardError().toStdString();
+    const QString installed = prefix.filePath("bin/fixscope");
+    ASSERT_TRUE(QFile::exists(installed));
+    ASSERT_TRUE(QFile::exists(prefix.filePath("libexec/fixscope/fixscope-window")));
+
+    fixtest::GpsSimOptions options;
+    options.ttffSeconds = 2;
+    options.speed = 2;
+    fixtest::GpsSimProcess sim(options);
+    ASSERT_TRUE(sim.ok()) << sim.error();
+    // The user may use this receiver, as a member of its device's group would.
+    ASSERT_EQ(::chmod(sim.slavePath().c_str(), 0666), 0);
+
+    // runuser keeps the environment; HOME is set and XDG_DATA_HOME unset by
+    // env, so the data folder is the default one under the home folder.
+    const QStringList asUser = {
+        "-u", "nobody", "--", "env", "-u", "XDG_DATA_HOME", "HOME=" + home.path()};
+    QStringList args = asUser;
+    args << installed << "--engineering"
+         << "--port" << QString::fromStdString(sim.slavePath());
+    StartProgram(runuser, args, QString::fromStdString(sim.slavePath()));
+    ASSERT_TRUE(sim.waitForInput("$PSRF104,0,0,0,96000,237759,1946,12,4*1D\r\n", 10s))
+        << "the installed fixscope did not open gpssim's port";
+    std::optional<QPoint> origin;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (origin = ClientOrigin(kEngineeringClientHeight)).has_value(); }, 20000));
+
+    const QString recording =
+        home.filePath(".local/share/fixscope/_log.txt"); // the name field is empty
+    ASSERT_TRUE(Click(*origin, kLogFileBox));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(recording); }, 20000))
+        << "no recording at " << recording.toStdString();
+    QTest::qWait(3000);
+    ASSERT_TRUE(Click(*origin, kLogFileBox));
+    QTest::qWait(1000);
+    const auto recorded = ReadRecording(recording);
+    ASSERT_TRUE(recorded.has_value()) << "not a UTF-16 recording with a byte order mark";
+    EXPECT_GE(recorded->count('\n'), 10);
+    EXPECT_EQ(QFileInfo(recording).ownerId(), nobody->pw_uid);
+    EXPECT_FALSE(QFile::exists(prefix.filePath("bin/_log.txt")));
+
+    // The same user replays it with the installed program.
+    const auto replayed = DecodeHeadless(runuser, QStringList(asUser) << installed, recording);
+    ASSERT_TRUE(replayed.has_value());
+    EXPECT_EQ(replayed->count('\n'), recorded->count('\n'));
+    EXPECT_TRUE(replayed->contains("\"fix\":\"3D\"")) << replayed->left(2000).toStdString();
 }
 
 } // namespace
