@@ -124,4 +124,23 @@ TEST(OpenFailure, ReplayFileSaysWhy) {
     std::filesystem::remove_all(folder);
 }
 
+TEST(OpenFailure, PermissionDeniedNamesTheGroupOnlyWhenJoiningItHelps) {
+    struct Row {
+        const char* legend;
+        unsigned mode;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {"serial adapter: group dialout may read and write", 020660,
+         "permission denied; the user must be in the group \"dialout\" that owns the device"},
+        {"a terminal: the group may only write", 020620,
+         "permission denied; only its owner may use it (mode 620)"},
+        {"owner only", 020600, "permission denied; only its owner may use it (mode 600)"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.legend);
+        EXPECT_EQ(fixui::PermissionDenied(r.mode, "dialout"), r.expected);
+    }
+}
+
 } // namespace

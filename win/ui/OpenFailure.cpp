@@ -1,6 +1,7 @@
 #include "OpenFailure.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <grp.h>
@@ -9,6 +10,16 @@
 
 namespace fixui {
 
+std::string PermissionDenied(unsigned mode, const std::string& groupName) {
+    // Joining the group helps only when the group may read and write.
+    if ((mode & (S_IRGRP | S_IWGRP)) == (S_IRGRP | S_IWGRP))
+        return "permission denied; the user must be in the group \"" + groupName +
+               "\" that owns the device";
+    char octal[8];
+    std::snprintf(octal, sizeof octal, "%03o", mode & 0777u);
+    return std::string("permission denied; only its owner may use it (mode ") + octal + ")";
+}
+
 std::string DescribeOpenFailure(const std::string& devicePath) {
     struct stat st{};
     if (::stat(devicePath.c_str(), &st) != 0)
@@ -16,8 +27,7 @@ std::string DescribeOpenFailure(const std::string& devicePath) {
     if (::access(devicePath.c_str(), R_OK | W_OK) != 0 && errno == EACCES) {
         std::string groupName = std::to_string(st.st_gid);
         if (const struct group* g = ::getgrgid(st.st_gid)) groupName = g->gr_name;
-        return devicePath + ": permission denied; the user must be in the group \"" + groupName +
-               "\" that owns the device";
+        return devicePath + ": " + PermissionDenied(st.st_mode, groupName);
     }
     if (!S_ISCHR(st.st_mode)) return devicePath + ": not a serial device";
     return devicePath + ": busy, held by another program";

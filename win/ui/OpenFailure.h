@@ -8,6 +8,11 @@ namespace fixui {
 
 std::string DescribeOpenFailure(const std::string& devicePath);
 
+// The reason for a device that this user may not open, from its mode bits:
+// the group to join when the group may read and write it, otherwise that
+// only its owner may use it.
+std::string PermissionDenied(unsigned mode, const std::string& groupName);
+
 // The same for a replay file: "no such file", "permission denied", "a
 // folder, not a file", or "cannot be read" with the system's reason.
 std::string DescribeReplayFailure(const std::string& filePath);
