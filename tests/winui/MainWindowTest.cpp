@@ -26,6 +26,7 @@
 
 #include <chrono>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -189,6 +190,21 @@ TEST_F(MainWindowTest, StartAndCloseOnAPty) {
     EXPECT_TRUE(fixui::IsDlgItemEnabled(p, IDC_PORT_LIST));
     EXPECT_FALSE(fixui::IsDlgItemEnabled(p, IDC_COLD_START));
     EXPECT_TRUE(Log().contains("$GPRMC")) << "closing keeps the log";
+}
+
+// --port names the port by a link to its device, as /dev/serial/by-id does.
+TEST_F(MainWindowTest, PortOptionFollowsALinkToTheListedDevice) {
+    const std::string link = ::testing::TempDir() + "fixscope-by-id-" + std::to_string(::getpid());
+    ::unlink(link.c_str());
+    ASSERT_EQ(::symlink(pty.slavePath().c_str(), link.c_str()), 0);
+    Open();
+    EXPECT_FALSE(window->StartPort(QStringLiteral("/dev/nonexistent-ttyUSB9")));
+    EXPECT_EQ(window->Setup().linkOpen, 0);
+    EXPECT_TRUE(window->StartPort(QString::fromStdString(link)));
+    EXPECT_EQ(window->Setup().linkOpen, 1);
+    EXPECT_NE(pty.receiveUntil("*1D\r\n", 2s).find("$PSRF104,"), std::string::npos)
+        << "the listed device was opened";
+    ::unlink(link.c_str());
 }
 
 TEST_F(MainWindowTest, ComPortErrorSaysWhy) {
