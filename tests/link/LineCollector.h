@@ -32,6 +32,18 @@ public:
         ++ended_;
         wake_.notify_all();
     }
+    // "lost <port>" and "restored <port>", in the order the reader reported them.
+    void LinkLost(const std::string& port) override { AddEvent("lost " + port); }
+    void LinkRestored(const std::string& port) override { AddEvent("restored " + port); }
+
+    bool WaitForEvents(std::size_t n, std::chrono::milliseconds timeout) {
+        std::unique_lock lock(mutex_);
+        return wake_.wait_for(lock, timeout, [&] { return events_.size() >= n; });
+    }
+    std::vector<std::string> Events() {
+        std::lock_guard lock(mutex_);
+        return events_;
+    }
 
     bool WaitForLines(std::size_t n, std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
         std::unique_lock lock(mutex_);
@@ -58,6 +70,13 @@ public:
     std::function<void(const char16_t*)> onLine; // runs on the reader, after the hold
 
 private:
+    void AddEvent(std::string event) {
+        std::lock_guard lock(mutex_);
+        events_.push_back(std::move(event));
+        wake_.notify_all();
+    }
+
+    std::vector<std::string> events_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::vector<std::u16string> lines_;

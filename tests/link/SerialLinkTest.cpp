@@ -171,7 +171,9 @@ public:
     using CSerialLink::CSerialLink;
 
 protected:
-    bool StartReader(const std::shared_ptr<LinkChannel>&, LineHandOff&) override { return false; }
+    bool StartReader(const std::shared_ptr<LinkChannel>&, LineHandOff&, std::optional<SerialTarget>) override {
+        return false;
+    }
 };
 
 TEST_F(SerialLinkTest, ReaderThatCannotStartClosesTheLink) {

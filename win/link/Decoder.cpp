@@ -27,6 +27,8 @@ constexpr double kPlotCentre = 77;
 constexpr double kPixelsPerDegree = 0.7;
 constexpr double kPi = 3.14159;
 constexpr std::u16string_view kTitle = u"Fixscope";
+constexpr std::u16string_view kDisconnected = u"Receiver disconnected: ";
+constexpr std::u16string_view kReconnected = u"Receiver reconnected: ";
 constexpr std::u16string_view kLostData = u"Lost Data";
 
 bool Contains(std::u16string_view text, std::u16string_view what) { return text.find(what) != std::u16string_view::npos; }
@@ -64,6 +66,20 @@ void CDecoder::MeasurementReset() {
     state_.startTick = 0;
     window_.SetTitle(kTitle);
     ClearDisplay();
+}
+
+void CDecoder::LinkLost(std::u16string_view port) {
+    window_.SetLogColour(kRed);
+    window_.AppendLog(std::u16string(kDisconnected) + std::u16string(port) + u"\r\n");
+    ClearDisplay();
+    std::fill(std::begin(state_.ttffText), std::end(state_.ttffText), u'\0');
+    window_.SetTitle(kTitle);
+    window_.RepaintStatus();
+}
+
+void CDecoder::LinkRestored(std::u16string_view port) {
+    window_.SetLogColour(kBlack);
+    window_.AppendLog(std::u16string(kReconnected) + std::u16string(port) + u"\r\n");
 }
 
 int CDecoder::DecodeLine(const char16_t* line) {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 namespace fixscope {
 
@@ -31,6 +32,14 @@ public:
     void MeasurementReset();
     // Only the display part (texts, satsInView, satellites).
     void ClearDisplay();
+
+    // The receiver on `port` went away: a red "Receiver disconnected: <port>"
+    // line in the log, the display cleared (nothing of the old fix stays on
+    // screen) and the time to first fix dropped from the title and the state.
+    // A measurement that is running goes on when the receiver comes back.
+    void LinkLost(std::u16string_view port);
+    // The receiver on `port` is back: "Receiver reconnected: <port>" in the log.
+    void LinkRestored(std::u16string_view port);
 
     const ReceiverState& State() const { return state_; }
     ReceiverState& MutableState() { return state_; }

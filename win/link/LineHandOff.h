@@ -1,6 +1,8 @@
 #pragma once
 // The hand-over of one received line from the reader thread to the
 // user-interface thread (message 2726).
+#include <string>
+
 namespace fixscope {
 
 class LineHandOff {
@@ -19,6 +21,14 @@ public:
     // Called on the reader thread, once, when a replay reaches the end of its
     // file (or can no longer be read). Nothing more arrives until CloseLink.
     virtual void ReplayEnded() {}
+
+    // Called on the reader thread, without waiting for the window: the serial
+    // device `port` went away (hang-up, I/O error, node removed); the link
+    // stays open and waits for the receiver to come back.
+    virtual void LinkLost(const std::string& port) { (void)port; }
+    // Called on the reader thread: the receiver is back and reopened at the
+    // same rate (without a cold start); its lines follow.
+    virtual void LinkRestored(const std::string& port) { (void)port; }
 };
 
 } // namespace fixscope

@@ -51,14 +51,38 @@ void LinkChannel::Stop() {
     pauseWake_.notify_all();
 }
 
-void LinkChannel::PauseAfterFailure() {
+void LinkChannel::PauseAfterFailure() { Pause(kFailurePause); }
+
+bool LinkChannel::Pause(std::chrono::milliseconds wait) {
     std::unique_lock lock(pauseMutex_);
-    pauseWake_.wait_for(lock, kFailurePause, [this] { return readerRun_.load() == 0; });
+    return !pauseWake_.wait_for(lock, wait, [this] { return readerRun_.load() == 0; });
+}
+
+void LinkChannel::Detach() {
+    std::scoped_lock lock(readMutex_, writeMutex_);
+    if (fd_ >= 0) {
+        if (!buffered_) ::ioctl(fd_, TIOCNXCL);
+        ::close(fd_);
+    }
+    fd_ = -1;
+}
+
+bool LinkChannel::Attach(int fd) {
+    std::scoped_lock lock(readMutex_, writeMutex_);
+    if (readerRun_.load() == 0) {
+        ::ioctl(fd, TIOCNXCL);
+        ::close(fd);
+        return false;
+    }
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
+    return true;
 }
 
 LinkChannel::ReadResult LinkChannel::ReadByte(std::uint8_t& byte) {
     std::lock_guard lock(readMutex_);
-    if (readerRun_.load() == 0 || fd_ < 0) return ReadResult::Stopped;
+    if (readerRun_.load() == 0) return ReadResult::Stopped;
+    if (fd_ < 0) return ReadResult::Failed; // detached: the device is away
     return buffered_ ? ReadBuffered(byte) : ReadDevice(byte);
 }
 

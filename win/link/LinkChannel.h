@@ -5,6 +5,7 @@
 // so a reader never reads a descriptor that was closed (and whose number may
 // already belong to the next link).
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -26,7 +27,8 @@ public:
     enum class ReadResult {
         Byte,      // one byte read
         Timeout,   // nothing within 100 ms: a gap in the stream
-        Failed,    // an error, a hang-up, or nothing sooner than the time-out
+        Failed,    // an error, a hang-up, or nothing sooner than the time-out: a
+                   // device that did this has gone away (or was never there)
         EndOfFile, // a replay file is exhausted
         Stopped,   // the link was closed
     };
@@ -43,6 +45,15 @@ public:
 
     // Between attempts after a failure: about 100 ms, or until Stop().
     void PauseAfterFailure();
+    // Waits `wait`, or less when Stop() comes; false when the link was stopped.
+    bool Pause(std::chrono::milliseconds wait);
+
+    // The device went away: its descriptor is closed (so a USB adapter can go
+    // and come back) while the reader keeps running to wait for its return.
+    void Detach();
+    // The device is back under `fd`, which is owned from now on. False (and
+    // `fd` closed) when the link was stopped meanwhile.
+    bool Attach(int fd);
 
     std::atomic<bool> readerFinished{false};
 

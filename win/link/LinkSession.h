@@ -41,6 +41,8 @@ public:
     int DecodeLine(const char16_t* line) { return decoder_.DecodeLine(line); }
     void MeasurementReset() { decoder_.MeasurementReset(); }
     void ClearDisplay() { decoder_.ClearDisplay(); }
+    void LinkLost(std::u16string_view port) { decoder_.LinkLost(port); }
+    void LinkRestored(std::u16string_view port) { decoder_.LinkRestored(port); }
     const ReceiverState& State() const { return decoder_.State(); }
 
     // Messages 2725 and 2728-2740 (2726 excepted). Returns the handler's

@@ -1,13 +1,17 @@
 #include "SerialLink.h"
 
 #include "CommandSet.h"
+#include "DeviceHolders.h"
 #include "DeviceName.h"
 #include "LineFramer.h"
 #include "LinkChannel.h"
 #include "PortSettings.h"
+#include "ReceiverIdentity.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -17,10 +21,46 @@ namespace {
 
 constexpr int kBaudRateCount = sizeof kBaudRates / sizeof kBaudRates[0];
 
+// How often a receiver that went away is looked for: a stat() of its name
+// twice a second finds it back well within two seconds and costs nothing.
+constexpr auto kReturnCheck = std::chrono::milliseconds(500);
+
+int OpenDevice(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    // Another reader of the same line would take half of every sentence:
+    // refuse, and let the caller say who holds it.
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISCHR(st.st_mode) && !DeviceHolders(st.st_rdev).empty()) {
+        ::close(fd);
+        errno = EBUSY;
+        return -1;
+    }
+    // Exclusive use while we hold it; refused (ignored) where not supported.
+    ::ioctl(fd, TIOCEXCL);
+    return fd;
+}
+
+// Waits, without spinning, until the receiver is back under its name and
+// reopens it at `baud`. False when the link was closed meanwhile.
+bool AwaitReturn(LinkChannel& channel, const SerialTarget& target) {
+    while (channel.Pause(kReturnCheck)) {
+        struct stat st {};
+        if (::stat(target.identity.c_str(), &st) != 0) continue;
+        const int fd = OpenDevice(target.identity);
+        if (fd < 0) continue; // not ready yet (permissions still being set), or held
+        ConfigurePort(fd, target.baud);
+        return channel.Attach(fd);
+    }
+    return false;
+}
+
 // The reader: line attempts until the link is closed. An attempt ends with a
 // delivered line, a gap of 100 ms, an overflow or a failure; a partial line
-// is never delivered.
-void ReaderThreadProc(std::shared_ptr<LinkChannel> channel, LineHandOff& mainWindow) {
+// is never delivered. A serial device that fails has gone away: the window
+// is told, and the reader waits for the receiver to come back.
+void ReaderThreadProc(std::shared_ptr<LinkChannel> channel, LineHandOff& mainWindow,
+                      std::optional<SerialTarget> target) {
     LineFramer framer;
     bool endReported = false;
     while (channel->Running()) {
@@ -36,6 +76,14 @@ void ReaderThreadProc(std::shared_ptr<LinkChannel> channel, LineHandOff& mainWin
             }
             if (pushed == LineFramer::Result::Overflow) break;
         }
+        if (result == LinkChannel::ReadResult::Failed && target) {
+            channel->Detach();
+            if (!channel->Running()) break;
+            mainWindow.LinkLost(target->port);
+            if (!AwaitReturn(*channel, *target)) break;
+            mainWindow.LinkRestored(target->port);
+            continue;
+        }
         const bool ended = result == LinkChannel::ReadResult::EndOfFile ||
                            (result == LinkChannel::ReadResult::Failed && channel->IsReplay());
         if (ended && !endReported) {
@@ -45,14 +93,6 @@ void ReaderThreadProc(std::shared_ptr<LinkChannel> channel, LineHandOff& mainWin
         if (ended || result == LinkChannel::ReadResult::Failed) channel->PauseAfterFailure();
     }
     channel->readerFinished.store(true);
-}
-
-int OpenDevice(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return -1;
-    // Exclusive use while we hold it; refused (ignored) where not supported.
-    ::ioctl(fd, TIOCEXCL);
-    return fd;
 }
 
 } // namespace
@@ -69,9 +109,10 @@ CSerialLink::~CSerialLink() {
     for (auto& r : readers) r.thread.join();
 }
 
-bool CSerialLink::StartReader(const std::shared_ptr<LinkChannel>& channel, LineHandOff& mainWindow) {
+bool CSerialLink::StartReader(const std::shared_ptr<LinkChannel>& channel, LineHandOff& mainWindow,
+                              std::optional<SerialTarget> target) {
     try {
-        std::thread thread(ReaderThreadProc, channel, std::ref(mainWindow));
+        std::thread thread(ReaderThreadProc, channel, std::ref(mainWindow), std::move(target));
         std::lock_guard lock(mutex_);
         readers_.push_back({channel, std::move(thread)});
         return true;
@@ -86,6 +127,7 @@ bool CSerialLink::OpenLink(LineHandOff& mainWindow, std::u16string_view entry, i
 
     const bool replay = entry == kReplayEntry;
     int fd = -1;
+    std::optional<SerialTarget> target;
     if (replay) {
         const auto path = chooser_.ChooseReplayFile();
         if (!path) return false;
@@ -98,6 +140,7 @@ bool CSerialLink::OpenLink(LineHandOff& mainWindow, std::u16string_view entry, i
         if (!device) return false;
         fd = OpenDevice(*device);
         if (fd >= 0) ConfigurePort(fd, kBaudRates[baudIndex]);
+        target = SerialTarget{*device, ReceiverIdentity(*device), kBaudRates[baudIndex]};
     }
     if (fd < 0) return false;
 
@@ -107,7 +150,7 @@ bool CSerialLink::OpenLink(LineHandOff& mainWindow, std::u16string_view entry, i
         linkHandle_ = channel;
     }
     if (!replay) SendLine(kColdStartLine);
-    if (!StartReader(channel, mainWindow)) {
+    if (!StartReader(channel, mainWindow, std::move(target))) {
         CloseLink();
         return false;
     }

@@ -8,6 +8,8 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <thread>
 
@@ -24,6 +26,14 @@ inline constexpr std::size_t kMaxCommandUnits = 253;
 
 class LinkChannel;
 
+// A serial link's device: the path it was opened by (named in messages), the
+// name it is looked for under when it comes back, and its rate.
+struct SerialTarget {
+    std::string port;
+    std::string identity;
+    std::uint32_t baud = 0;
+};
+
 class CSerialLink {
 public:
     explicit CSerialLink(ReplayFileChooser& chooser);
@@ -37,7 +47,10 @@ public:
     // at kBaudRates[baudIndex] and starts a reader that hands lines to
     // `mainWindow`. A serial port gets the cold-start line at once. False when
     // the device cannot be opened, the replay choice is cancelled or the reader
-    // cannot be started (the link is then closed).
+    // cannot be started (the link is then closed), and when another process
+    // has the device open. A serial device that goes away later is waited for
+    // while the link stays open, and reopened at the same rate (no cold start)
+    // when the same receiver comes back (see LineHandOff::LinkLost).
     bool OpenLink(LineHandOff& mainWindow, std::u16string_view entry, int baudIndex);
     // Never waits for a line being handed over; that line is still handled
     // after the close, and no later read touches the closed descriptor.
@@ -48,9 +61,11 @@ public:
     bool IsOpen() const;
 
 protected:
-    // Starts the reader of a freshly opened channel; false when no thread
-    // could be started. Tests override it to see that failure handled.
-    virtual bool StartReader(const std::shared_ptr<LinkChannel>& channel, LineHandOff& mainWindow);
+    // Starts the reader of a freshly opened channel (`target`: none for a
+    // replay); false when no thread could be started. Tests override it to see
+    // that failure handled.
+    virtual bool StartReader(const std::shared_ptr<LinkChannel>& channel, LineHandOff& mainWindow,
+                             std::optional<SerialTarget> target);
 
 private:
     void JoinFinishedReaders();

@@ -27,6 +27,14 @@ using namespace fixres;
 constexpr unsigned kArrivalPauseMs = 500;
 constexpr unsigned kArrivalTimerMs = 2000;
 constexpr int kPortEntryUnits = 255;
+// A receiver sends every second; five seconds without a line is silence.
+constexpr unsigned kSilenceMs = 5000;
+
+std::u16string ToU16(const std::string& bytes) {
+    const QString text = QString::fromLocal8Bit(bytes.c_str());
+    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()),
+                          static_cast<std::size_t>(text.size()));
+}
 
 // The receiver's raw captures first, as the program always offered them; then
 // captures from other tools, fixscope's own recordings, and anything at all.
@@ -45,7 +53,7 @@ CBaseWnd::CBaseWnd(MainWindowOptions options)
     if (options_.listPorts) backup_.SetPortLister(options_.listPorts);
     restore_.SetInputs([this] {
         return StatusInputs{&session_->State(), session_->RecordFileValid(),
-                            static_cast<int>(session_->SignalOffset())};
+                            static_cast<int>(session_->SignalOffset()), stale_};
     });
 }
 
@@ -130,6 +138,7 @@ LRESULT CBaseWnd::OnCreate(HWND frame) {
 
 void CBaseWnd::OnDestroy(HWND frame) {
     frame->KillTimer(kArrivalTimer);
+    frame->KillTimer(kSilenceTimer);
     devices_.reset();
     background_ = QImage();
     restore_.SetBackground(background_);
@@ -147,6 +156,9 @@ LRESULT CBaseWnd::StartOrClose() {
     EnableDlgItem(panel, IDC_START_GPS, false);
     if (session_->IsLinkOpen()) {
         session_->CloseLink();
+        serialLink_ = false;
+        hwnd->KillTimer(kSilenceTimer);
+        SetStale(false);
         backup_.linkOpen = 0;
         for (int id : {IDC_START_GPS, IDC_PORT_LIST, IDC_BAUD_LIST}) EnableDlgItem(panel, id, true);
         return 1;
@@ -169,6 +181,9 @@ LRESULT CBaseWnd::StartOrClose() {
     const bool ok = session_->OpenLink(text, baudIndex);
     session_->MeasurementReset();
     if (ok) {
+        serialLink_ = !replay;
+        SetStale(false);
+        if (serialLink_) hwnd->SetTimer(kSilenceTimer, kSilenceMs);
         backup_.linkOpen = 1;
         EnableDlgItem(panel, IDC_START_GPS, true);
         EnableDlgItem(panel, IDC_PORT_LIST, false);
@@ -212,6 +227,32 @@ void CBaseWnd::ShowTimeToFix() {
     if (GetWindowText(hwnd) != title) SetWindowText(hwnd, title);
 }
 
+void CBaseWnd::NoteReceived(HWND frame) {
+    if (!serialLink_) return;
+    frame->SetTimer(kSilenceTimer, kSilenceMs); // restarts it
+    SetStale(false);
+}
+
+void CBaseWnd::SetStale(bool stale) {
+    if (stale_ == stale) return;
+    stale_ = stale;
+    restore_.Invalidate();
+}
+
+void CBaseWnd::OnLinkLost(HWND frame, const std::string& port) {
+    // A loss reported by a reader whose link the user closed meanwhile is old news.
+    if (!session_->IsLinkOpen() || !serialLink_) return;
+    frame->KillTimer(kSilenceTimer);
+    SetStale(false); // blank now, not stale
+    session_->LinkLost(ToU16(port));
+}
+
+void CBaseWnd::OnLinkRestored(HWND frame, const std::string& port) {
+    if (!session_->IsLinkOpen() || !serialLink_) return;
+    session_->LinkRestored(ToU16(port));
+    frame->SetTimer(kSilenceTimer, kSilenceMs);
+}
+
 void CBaseWnd::OnCommand(HWND frame, unsigned id) {
     switch (id) {
     case IDM_ABOUT: {
@@ -248,6 +289,9 @@ LRESULT CBaseWnd::HandleMessage(HWND frame, UINT msg, WPARAM wParam, LPARAM lPar
             arrivalTimerArmed_ = false;
         } else if (wParam == static_cast<WPARAM>(kAutoSendTimer)) {
             session_->OnTimer(kAutoSendTimer);
+        } else if (wParam == static_cast<WPARAM>(kSilenceTimer)) {
+            frame->KillTimer(kSilenceTimer);
+            if (session_->IsLinkOpen() && serialLink_) SetStale(true);
         }
         return 0;
     case WM_DEVICECHANGE:
@@ -261,9 +305,14 @@ LRESULT CBaseWnd::HandleMessage(HWND frame, UINT msg, WPARAM wParam, LPARAM lPar
         }
         return 1;
     case kMsgStartClose: return StartOrClose();
+    case kMsgLinkLost: OnLinkLost(frame, *reinterpret_cast<const std::string*>(wParam)); return 0;
+    case kMsgLinkRestored:
+        OnLinkRestored(frame, *reinterpret_cast<const std::string*>(wParam));
+        return 0;
     case kMsgLine: {
         const int result = session_->DecodeLine(reinterpret_cast<const char16_t*>(wParam));
         ShowTimeToFix();
+        NoteReceived(frame);
         return result;
     }
     case kMsgColdStart:

@@ -54,6 +54,8 @@ public:
     CRestoreDlg& Status() { return restore_; }
     fixscope::CLinkSession& Session() { return *session_; }
     bool ArrivalTimerArmed() const { return arrivalTimerArmed_; }
+    // The receiver has sent nothing for kSilenceMs: the values are shown as stale.
+    bool Stale() const { return stale_; }
     std::optional<std::string> ChooseReplayFile();
 
 private:
@@ -64,6 +66,11 @@ private:
     LRESULT StartOrClose();
     void SetTimeFromGps();
     void ShowTimeToFix();
+    // A line came: the status panel is live again, and the silence watch restarts.
+    void NoteReceived(HWND frame);
+    void SetStale(bool stale);
+    void OnLinkLost(HWND frame, const std::string& port);
+    void OnLinkRestored(HWND frame, const std::string& port);
 
     MainWindowOptions options_;
     CBackupDlg backup_;
@@ -75,6 +82,8 @@ private:
     QImage background_;
     std::int32_t creating_ = 0;
     bool arrivalTimerArmed_ = false;
+    bool serialLink_ = false; // the open link is a serial port, not a replay
+    bool stale_ = false;      // the status panel's values are old (receiver silent)
     std::optional<std::string> lastReplayChoice_;
 };
 

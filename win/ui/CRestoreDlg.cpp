@@ -21,7 +21,7 @@ std::vector<DrawPrimitive> CRestoreDlg::CurrentPicture() const {
     StatusInputs in = inputs_ ? inputs_() : StatusInputs{};
     RECT client = hwnd ? hwnd->ClientRect() : RECT{};
     return PaintStatusPanel(in.state ? *in.state : kBlankState, in.recording, in.signalOffset,
-                            client);
+                            client, in.stale);
 }
 
 LRESULT CRestoreDlg::HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -36,7 +36,7 @@ LRESULT CRestoreDlg::HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
         for (const DrawPrimitive& p : CurrentPicture()) {
             switch (p.kind) {
             case DrawPrimitive::Kind::FillRect: gdi->FillRect(p.rect, p.colour); break;
-            case DrawPrimitive::Kind::Text: gdi->DrawText(p.text, p.rect, p.flags); break;
+            case DrawPrimitive::Kind::Text: gdi->DrawText(p.text, p.rect, p.flags, p.colour); break;
             case DrawPrimitive::Kind::Blit: gdi->BitBlt(p.rect.left, p.rect.top, background_); break;
             case DrawPrimitive::Kind::Ellipse: {
                 Pen previous = gdi->SelectPen(Pen{p.colour, kRingPenWidth, true});

@@ -16,6 +16,7 @@ struct StatusInputs {
     const fixscope::DisplayState* state = nullptr;
     bool recording = false;
     int signalOffset = 0;
+    bool stale = false; // the receiver fell silent: values shown as old
 };
 
 class CRestoreDlg : public CWnd {

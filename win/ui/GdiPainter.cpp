@@ -51,14 +51,15 @@ void GdiPainter::Ellipse(const RECT& box) {
     painter_.restore();
 }
 
-void GdiPainter::DrawText(std::u16string_view text, const RECT& rect, unsigned flags) {
+void GdiPainter::DrawText(std::u16string_view text, const RECT& rect, unsigned flags,
+                          COLORREF ink) {
     // Without DT_SINGLELINE the vertical centring flag has no effect: the text
     // sits at the top of its rectangle.
     int align = Qt::AlignTop;
     if (flags & DT_SINGLELINE && flags & DT_VCENTER) align = Qt::AlignVCenter;
     align |= (flags & DT_CENTER) ? Qt::AlignHCenter : Qt::AlignLeft;
     painter_.save();
-    painter_.setPen(Qt::black);
+    painter_.setPen(QColor(GetRValue(ink), GetGValue(ink), GetBValue(ink)));
     painter_.drawText(ToQRect(rect), align,
                       QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
     painter_.restore();

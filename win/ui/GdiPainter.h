@@ -2,7 +2,7 @@
 // A GDI-like painter over QPainter: fill a rectangle with a brush colour, draw
 // text in a rectangle with DrawText flags, an ellipse outlined with the
 // selected pen and filled white, and a bitmap copied at its own size. Text is
-// black in the panel font, drawn without a background, clipped to its rectangle.
+// black (or the given ink) in the panel font, drawn without a background, clipped to its rectangle.
 #include "WinTypes.h"
 
 #include <QColor>
@@ -30,7 +30,8 @@ public:
     // Returns the pen that was selected before.
     Pen SelectPen(const Pen& pen);
     void Ellipse(const RECT& box);
-    void DrawText(std::u16string_view text, const RECT& rect, unsigned flags);
+    void DrawText(std::u16string_view text, const RECT& rect, unsigned flags,
+                  COLORREF ink = RGB(0, 0, 0));
     void BitBlt(int x, int y, const QImage& image);
 
     // The font of fixscope's panels (the stand-in for the system font).

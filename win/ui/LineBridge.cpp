@@ -49,6 +49,18 @@ int LineBridge::HandOverLine(const char16_t* line) {
     return result;
 }
 
+void LineBridge::PostLinkEvent(UINT message, const std::string& port) {
+    if (released_ || !mainWindow_) return;
+    HWND window = mainWindow_;
+    QMetaObject::invokeMethod(
+        this,
+        [this, window, message, port] {
+            if (released_) return;
+            window->Dispatch(message, reinterpret_cast<WPARAM>(&port), 0);
+        },
+        Qt::QueuedConnection);
+}
+
 void LineBridge::Release() {
     std::shared_ptr<Transfer> waiting;
     {

@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <string>
 
 namespace fixui {
 
@@ -24,10 +25,16 @@ public:
 
     void SetWindow(HWND mainWindow) { mainWindow_ = mainWindow; }
     int HandOverLine(const char16_t* line) override;
+    // Posted to the window as kMsgLinkLost / kMsgLinkRestored, in order with
+    // the lines; the reader does not wait for them.
+    void LinkLost(const std::string& port) override { PostLinkEvent(kMsgLinkLost, port); }
+    void LinkRestored(const std::string& port) override { PostLinkEvent(kMsgLinkRestored, port); }
     void Release();
     bool Released() const { return released_; }
 
 private:
+    void PostLinkEvent(UINT message, const std::string& port);
+
     struct Transfer {
         std::mutex mutex;
         std::condition_variable done;

@@ -97,7 +97,7 @@ void PaintSlot(std::vector<DrawPrimitive>& out, const fixscope::SatelliteRecord&
 } // namespace
 
 std::vector<DrawPrimitive> PaintStatusPanel(const fixscope::DisplayState& s, bool recording,
-                                            int signalOffset, const RECT& client) {
+                                            int signalOffset, const RECT& client, bool stale) {
     std::vector<DrawPrimitive> out;
     out.reserve(8 + 9 + 11 + 1 + fixscope::kSatelliteSlots * 6);
     out.push_back(Fill(client, kWhite));
@@ -111,7 +111,10 @@ std::vector<DrawPrimitive> PaintStatusPanel(const fixscope::DisplayState& s, boo
         {Text(s.latText), {60, 157, 155, 180}},      {Text(s.lonHemisphere), {215, 157, 245, 180}},
         {Text(s.lonText), {235, 157, 330, 180}},
     };
-    for (const auto& [text, rect] : values) out.push_back(Write(text, rect, kTextFlags));
+    for (const auto& [text, rect] : values) {
+        out.push_back(Write(text, rect, kTextFlags));
+        if (stale) out.back().colour = kStaleColour;
+    }
 
     out.push_back({DrawPrimitive::Kind::Blit, kSkyPlotRect, 0, {}, 0});
     for (int i = 0; i < fixscope::kSatelliteSlots; ++i)

@@ -15,7 +15,7 @@ struct DrawPrimitive {
     enum class Kind { FillRect, Text, Ellipse, Blit };
     Kind kind = Kind::FillRect;
     RECT rect;
-    COLORREF colour = 0; // FillRect: the brush; Ellipse: the pen (dashed, 2 wide)
+    COLORREF colour = 0; // FillRect: the brush; Ellipse: the pen (dashed, 2 wide); Text: the ink
     std::u16string text; // Text only
     unsigned flags = 0;  // Text only: DrawText flags
     friend bool operator==(const DrawPrimitive&, const DrawPrimitive&) = default;
@@ -25,12 +25,16 @@ inline constexpr COLORREF kWhite = RGB(255, 255, 255);
 inline constexpr COLORREF kRedColour = RGB(255, 0, 0);
 inline constexpr COLORREF kBlueColour = RGB(0, 0, 255);
 inline constexpr COLORREF kGreenColour = RGB(0, 255, 0);
+// The ink of values that are no longer current (the receiver fell silent).
+inline constexpr COLORREF kStaleColour = RGB(170, 170, 170);
 
 // The background picture's place and size.
 inline constexpr RECT kSkyPlotRect{0, 0, 155, 155};
 
 // `recording`: the recording file is open, so `signalOffset` is added to the bars.
+// `stale`: the receiver fell silent, so every value text is drawn in kStaleColour.
 std::vector<DrawPrimitive> PaintStatusPanel(const fixscope::DisplayState& state, bool recording,
-                                            int signalOffset, const RECT& client);
+                                            int signalOffset, const RECT& client,
+                                            bool stale = false);
 
 } // namespace fixui

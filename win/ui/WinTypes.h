@@ -47,9 +47,15 @@ inline constexpr UINT kMsgSendText = 2737;
 inline constexpr UINT kMsgAutoSendOn = 2738;
 inline constexpr UINT kMsgAutoSendOff = 2739;
 inline constexpr UINT kMsgFactoryReset = 2740;
+// Posted by the reader (LineHandOff::LinkLost / LinkRestored); wParam points
+// at the port's path (a std::string) for the time of the call.
+inline constexpr UINT kMsgLinkLost = 2741;
+inline constexpr UINT kMsgLinkRestored = 2742;
 
 inline constexpr int kArrivalTimer = 4096;
 inline constexpr int kAutoSendTimer = 4098;
+// Restarted by every received line; when it fires the receiver is silent.
+inline constexpr int kSilenceTimer = 4099;
 
 inline constexpr unsigned LowWord(WPARAM w) { return static_cast<unsigned>(w & 0xFFFF); }
 
