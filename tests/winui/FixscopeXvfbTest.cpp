@@ -7,6 +7,8 @@
 // hold exactly the lines gpssim put on the line while it ran and replay as
 // them. Get Status, clicked, puts its command on the line. Installed and run
 // by an ordinary user, fixscope records into that user's data folder.
+// A receiver pulled out must vanish from the window within seconds, cost no
+// CPU while it is away, and be read again by itself when it is plugged back in.
 #include "DisplayTool.h"
 #include "GpsSimProcess.h"
 #include "QtTestApp.h"
@@ -54,6 +56,42 @@ int BarPixels(const QImage& shot) {
     for (int y = shot.height() / 2 + 100; y < shot.height(); ++y)
         for (int x = 0; x < std::min(kWindowWidth, shot.width()); ++x) n += shot.pixel(x, y) == kBarBlue;
     return n;
+}
+
+// Pixels of dark text in an area of a screenshot.
+int DarkPixels(const QImage& shot, const QRect& area) {
+    int n = 0;
+    const QRect r = area.intersected(shot.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QRgb p = shot.pixel(x, y);
+            n += qRed(p) < 100 && qGreen(p) < 100 && qBlue(p) < 100;
+        }
+    return n;
+}
+
+// Pixels of red text (the log view's red lines) in an area.
+int RedPixels(const QImage& shot, const QRect& area) {
+    int n = 0;
+    const QRect r = area.intersected(shot.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QRgb p = shot.pixel(x, y);
+            n += qRed(p) > 180 && qGreen(p) < 90 && qBlue(p) < 90;
+        }
+    return n;
+}
+
+// user + system CPU time of a process in seconds, from /proc/PID/stat.
+std::optional<double> CpuSeconds(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QByteArray text = stat.readAll();
+    const auto close = text.lastIndexOf(')'); // the command name may hold blanks
+    if (close < 0) return std::nullopt;
+    const QList<QByteArray> fields = text.mid(close + 2).split(' ');
+    if (fields.size() < 13) return std::nullopt; // fields 14 and 15: utime, stime
+    return double(fields[11].toLongLong() + fields[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
 }
 
 // The titles of the display's windows, as xwininfo lists them.
@@ -448,6 +486,81 @@ TEST_F(FixscopeOnXvfb, InstalledForAnOrdinaryUserRecordsIntoTheDataFolderAndRepl
     ASSERT_TRUE(replayed.has_value());
     EXPECT_EQ(replayed->count('\n'), recorded->count('\n'));
     EXPECT_TRUE(replayed->contains("\"fix\":\"3D\"")) << replayed->left(2000).toStdString();
+}
+
+// The status panel's value column (date, time, direction, speed, status,
+// HDOP, PDOP) in client pixels: the panel starts halfway down plus 30.
+const QRect kStatusValues(250, 324 + 5, 80, 140);
+// The setup panel with the log view.
+const QRect kSetupPanel(0, 0, kWindowWidth, 324);
+
+TEST_F(FixscopeOnXvfb, PulledReceiverVanishesFromTheWindowAndIsReadAgainWhenItReturns) {
+    fixtest::GpsSimOptions options;
+    options.ttffSeconds = 2;
+    fixtest::GpsSimProcess sim(options);
+    ASSERT_TRUE(sim.ok()) << sim.error();
+    StartFixscope({"--port", QString::fromStdString(sim.devicePath())}, QString::fromStdString(sim.devicePath()));
+    ASSERT_TRUE(sim.waitForInput("$PSRF104,0,0,0,96000,237759,1946,12,4*1D\r\n", 10s))
+        << "fixscope did not open gpssim's port and send the cold start";
+    std::optional<QPoint> origin;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (origin = ClientOrigin()).has_value(); }, 20000));
+    const QString shotPath = QStringLiteral(FIX_BINARY_DIR "/fixscope-receiver-gone.png");
+    QImage shot;
+    ASSERT_TRUE(WaitForBars(shotPath, shot)) << "no fix painted before the receiver was pulled";
+    shot = shot.convertToFormat(QImage::Format_RGB32);
+    const int redBefore = RedPixels(shot, kSetupPanel.translated(*origin));
+    const QString windowsBefore = WindowTitles(xwininfo_, display_);
+
+    // Pulled: within 3 s no bars and no values are left, and a red line says so.
+    ASSERT_TRUE(sim.hangUp());
+    const auto pulled = std::chrono::steady_clock::now();
+    int bars = -1, values = -1, red = -1;
+    const bool gone = QTest::qWaitFor(
+        [&] {
+            shot = Screenshot(shotPath);
+            if (shot.isNull()) return false;
+            bars = BarPixels(shot);
+            values = DarkPixels(shot, kStatusValues.translated(*origin));
+            red = RedPixels(shot, kSetupPanel.translated(*origin));
+            return bars == 0 && values == 0 && red > redBefore + 30;
+        },
+        3000);
+    const auto shownAfter = std::chrono::steady_clock::now() - pulled;
+    EXPECT_TRUE(gone) << "3 s after the hang-up: bar pixels " << bars << ", value pixels " << values
+                      << ", red log pixels " << red << " (before " << redBefore << ")";
+    EXPECT_LT(shownAfter, 3500ms);
+    if (!shot.isNull()) shot.copy(0, 0, kWindowWidth, shot.height()).save(shotPath);
+    QString titles = WindowTitles(xwininfo_, display_);
+    EXPECT_TRUE(titles.contains(QStringLiteral("\"Fixscope\"")) && !titles.contains(QStringLiteral(" Sec\"")))
+        << "the time to first fix stayed in the title:\n" << titles.toStdString();
+
+    // Away: no CPU and no new window. Ten seconds (rather than twenty) keep
+    // the test short; at 0.5 % that is 0.05 s, five clock ticks.
+    const auto cpuBefore = CpuSeconds(app_.processId());
+    QTest::qWait(10000);
+    const auto cpuAfter = CpuSeconds(app_.processId());
+    ASSERT_TRUE(cpuBefore && cpuAfter) << "fixscope ended while the receiver was away";
+    EXPECT_LT(*cpuAfter - *cpuBefore, 0.05) << "fixscope used " << *cpuAfter - *cpuBefore
+                                            << " s of CPU in 10 s without its receiver";
+    auto windowCount = [](const QString& tree) { return tree.count(QStringLiteral("\n     0x")); };
+    titles = WindowTitles(xwininfo_, display_);
+    EXPECT_EQ(windowCount(titles), windowCount(windowsBefore)) << "a window appeared while the receiver was away:\n"
+                                                                << titles.toStdString();
+
+    // Back: read again within 3 s without a click, and without a cold start.
+    ASSERT_TRUE(sim.clearInputRecord());
+    ASSERT_TRUE(sim.comeBack());
+    const QString backPath = QStringLiteral(FIX_BINARY_DIR "/fixscope-receiver-back.png");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            shot = Screenshot(backPath);
+            return !shot.isNull() && (values = DarkPixels(shot, kStatusValues.translated(*origin))) > 30;
+        },
+        3000))
+        << "no decoded values on screen 3 s after the receiver returned (" << values << " dark pixels)";
+    QTest::qWait(1000);
+    EXPECT_EQ(sim.inputRecord().find("$PSRF104"), std::string::npos) << "a returning receiver was cold-started";
+    if (!shot.isNull()) shot.copy(0, 0, kWindowWidth, shot.height()).save(backPath);
 }
 
 } // namespace

@@ -207,6 +207,39 @@ TEST_F(MainWindowTest, PortOptionFollowsALinkToTheListedDevice) {
     ::unlink(link.c_str());
 }
 
+// A receiver that falls silent leaves its values on the panel, marked stale;
+// its next line makes them live again. A receiver that goes away leaves no
+// value behind, says so in red, drops the time to first fix from the title and
+// keeps the link (and "Close GPS") for its return.
+TEST_F(MainWindowTest, SilentReceiverGoesStaleAndAPulledOneIsReportedWithTheLinkKept) {
+    Open();
+    StartOnPty();
+    Receiver("$GPRMC,123519.000,A,4807.0381,N,01131.0000,E,022.4,084.4,230311,,*2D\r\n");
+    Receiver("$GPRMC,123519.000,A,4807.0381,N,01131.0000,E,022.4,084.4,230311,,*2D\r\n");
+    ASSERT_TRUE(WaitFor([&] { return Log().count("$GPRMC") == 2; }));
+    EXPECT_FALSE(window->Stale());
+    QTest::qWait(4000);
+    EXPECT_FALSE(window->Stale()) << "stale before five seconds of silence";
+    EXPECT_TRUE(WaitFor([&] { return window->Stale(); })) << "not stale after five seconds of silence";
+    EXPECT_EQ(std::u16string(window->Session().State().latText), u"48`07.0381'");
+    Receiver("$GPRMC,123520.000,A,4807.0381,N,01131.0000,E,022.4,084.4,230311,,*2C\r\n");
+    EXPECT_TRUE(WaitFor([&] { return !window->Stale(); })) << "a new line left the values stale";
+
+    Receiver("$GPGSA,A,3,04,07,12,,,,,,,,,,2.3,1.4,1.8*3F\r\n"); // the first 3D fix
+    ASSERT_TRUE(WaitFor([&] { return fixui::GetWindowText(window->hwnd).endsWith(" Sec"); }));
+    const QString gone = "Receiver disconnected: " + QString::fromStdString(pty.slavePath());
+    pty.releaseSlave();
+    pty.hangUp();
+    ASSERT_TRUE(WaitFor([&] { return Log().contains(gone); })) << Log().toStdString();
+    EXPECT_EQ(window->Setup().Log()->ColourAt(static_cast<int>(Log().indexOf(gone))), QColor(255, 0, 0));
+    EXPECT_EQ(std::u16string(window->Session().State().latText), u"") << "the old fix stayed on the panel";
+    EXPECT_EQ(std::u16string(window->Session().State().speedText), u"");
+    EXPECT_EQ(fixui::GetWindowText(window->hwnd), "Fixscope");
+    EXPECT_TRUE(window->Session().IsLinkOpen());
+    EXPECT_EQ(fixui::GetDlgItemText(Panel(), IDC_START_GPS), "Close GPS");
+    EXPECT_FALSE(window->Stale()) << "a blank panel is not marked stale";
+}
+
 TEST_F(MainWindowTest, ComPortErrorSaysWhy) {
     struct Case {
         const char* legend;

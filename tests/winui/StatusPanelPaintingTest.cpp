@@ -156,3 +156,30 @@ TEST(StatusPanelPainting, OnlyHiddenSlotsAreSkipped) {
 }
 
 } // namespace
+
+namespace {
+
+// A silent receiver: every value is drawn in the stale ink, and nothing else
+// of the picture changes (labels, background, slots).
+TEST(StatusPanelPainting, StaleValuesAreAllDrawnInTheStaleInkAndNothingElseChanges) {
+    fixscope::DisplayState s = HiddenSlots();
+    std::copy_n(u"2011/03/23", 11, s.dateText);
+    std::copy_n(u"3D", 3, s.fixText);
+    SetSlot(s, 0, u"12", true, 40, 50, 60);
+    const auto live = fixui::PaintStatusPanel(s, false, 0, kClient);
+    const auto stale = fixui::PaintStatusPanel(s, false, 0, kClient, true);
+    ASSERT_EQ(live.size(), stale.size());
+    constexpr std::size_t kFirstValue = 10, kValues = 11;
+    for (std::size_t i = 0; i < live.size(); ++i) {
+        SCOPED_TRACE(i);
+        if (i >= kFirstValue && i < kFirstValue + kValues) {
+            EXPECT_EQ(live[i].colour, 0u);
+            EXPECT_EQ(stale[i].colour, fixui::kStaleColour);
+            EXPECT_EQ(stale[i].text, live[i].text) << "stale values are still shown";
+        } else {
+            EXPECT_EQ(stale[i], live[i]);
+        }
+    }
+}
+
+} // namespace

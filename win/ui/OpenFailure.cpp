@@ -1,5 +1,7 @@
 #include "OpenFailure.h"
 
+#include "DeviceHolders.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -30,6 +32,8 @@ std::string DescribeOpenFailure(const std::string& devicePath) {
         return devicePath + ": " + PermissionDenied(st.st_mode, groupName);
     }
     if (!S_ISCHR(st.st_mode)) return devicePath + ": not a serial device";
+    const auto holders = fixscope::DeviceHolders(st.st_rdev);
+    if (!holders.empty()) return devicePath + ": " + fixscope::DescribeHolders(holders);
     return devicePath + ": busy, held by another program";
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // One line that says why a port could not be opened, for the user who reads
 // "ComPort ERROR!!": found without opening the device again (that could
-// disturb a receiver), from the device file's existence, owner and rights.
+// disturb a receiver), from the device file's existence, owner and rights,
+// and the other processes that hold it open.
 #include <string>
 
 namespace fixui {
