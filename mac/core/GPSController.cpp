@@ -55,6 +55,8 @@ GPSController::GPSController(const GPSOutlets& outlets, GPSControllerTiming timi
     nmeaArray_.push_back(NMEA::nmeaWithSelector(NMEASelector::updateSatelliteGSA, "GSA"));
     nmeaArray_.push_back(NMEA::nmeaWithSelector(NMEASelector::updateUnknown, NMEA::kAnyType));
     connect(&positionTimer_, &QTimer::timeout, this, &GPSController::positionTimer);
+    silenceTimer_.setSingleShot(true);
+    connect(&silenceTimer_, &QTimer::timeout, this, &GPSController::receiverSilent);
 }
 
 GPSController::~GPSController() {
@@ -89,7 +91,10 @@ void GPSController::onGPSSettingsChange() {
 }
 
 void GPSController::closeConnection() {
+    // Also when the device is away: it is then not reopened on its return.
+    autoReopen_.store(false);
     if (hasConnection()) setCommand(kCommandDisconnect);
+    sleepWake_.notify_all();
 }
 
 void GPSController::releaseSerial() {
@@ -107,11 +112,13 @@ void GPSController::setCommand(std::uint32_t command) {
         const auto rate = settings->rate();
         choice_.rate = rate ? std::optional<std::string>(rate->toStdString()) : std::nullopt;
     }
+    if (command == kCommandConnect) autoReopen_.store(true);
     threadCommand_.store(command);
     sleepWake_.notify_all();
 }
 
 void GPSController::connectionClosed() {
+    silenceTimer_.stop();
     resetPositionDate();
     clearFields();
     out_.dataReadyView->drawDataReady(kDataReadyNoData);
@@ -123,6 +130,18 @@ void GPSController::connectionClosed() {
 
 void GPSController::openPortFail(const QString& port) {
     out_.gpsWindow->showMessageWithKey(QStringLiteral("NSUnableToOpenPort"), port);
+}
+
+void GPSController::linkLost(const QString& port) {
+    updateMonitor(std::optional<QString>(QStringLiteral("#### Receiver disconnected: %1").arg(port)));
+}
+
+void GPSController::noteSentence() {
+    silenceTimer_.start(timing_.silence);
+}
+
+void GPSController::receiverSilent() {
+    if (hasConnection()) out_.dataReadyView->drawDataReady(kDataReadyNoData);
 }
 
 bool GPSController::validateConnectMenuItem() const {

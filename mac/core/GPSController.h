@@ -38,6 +38,12 @@ struct GPSControllerTiming {
     std::chrono::milliseconds startDelay{2000};
     // Between two looks at threadCommand while there is no link.
     std::chrono::milliseconds unconnectedPoll{1000};
+    // Between two looks for a receiver that went away: a stat() of its name,
+    // so it is found again well within two seconds of its return.
+    std::chrono::milliseconds returnCheck{500};
+    // No sentence for this long while connected: the receiver is silent and
+    // the data-ready lamp turns red at once.
+    std::chrono::milliseconds silence{5000};
     // After the rate switch went out over the old link, before it is closed.
     std::chrono::milliseconds switchDelay{1000};
     // Period of positionTimer().
@@ -97,6 +103,11 @@ class GPSController : public QObject {
     // Main-thread side of the link, queued by the reader thread.
     void connectionClosed();
     void openPortFail(const QString& port);
+    // The device of the link went away (after connectionClosed): a monitor
+    // line names the port; no alert, the reader looks for the receiver's return.
+    void linkLost(const QString& port);
+    // No sentence came for timing.silence while connected: the lamp turns red.
+    void receiverSilent();
 
     // Verified-line dispatch: the entry of the table that takes the line.
     NMEASelector selectorForLine(const std::string& line) const;
@@ -152,8 +163,16 @@ class GPSController : public QObject {
     void beginDecodedSentence(const std::string& line);
     void setCommand(std::uint32_t command);
     void getRawSentencesThread();
-    void connectLink(const LinkChoice& choice);
+    // `automatic`: a reopening after the device went away: a failed open is
+    // not shown (the receiver is looked for again) and the display, reset when
+    // the device went, is not reset again.
+    void connectLink(const LinkChoice& choice, bool automatic = false);
     void disconnectLink();
+    // The reader's side of a device that went away: the link is closed as a
+    // disconnect closes it, and its choice kept for the return.
+    void loseLink(const std::shared_ptr<Serial>& port);
+    // A sentence was handled: the silence watch starts again.
+    void noteSentence();
     // Replaces the live link; the old object lives on while a connection test
     // still holds it.
     void setSerialPort(std::shared_ptr<Serial> port);
@@ -174,6 +193,16 @@ class GPSController : public QObject {
     QTimer positionTimer_;
 
     std::atomic<std::uint32_t> threadCommand_{kCommandNone};
+    // A link whose device goes away is reopened when it comes back, from a
+    // connect command until the user's disconnect.
+    std::atomic<bool> autoReopen_{false};
+    // The reader thread's own: the choice of the open link and the name its
+    // receiver comes back under, and the choice of a link whose device is away.
+    std::optional<LinkChoice> linked_;
+    std::string linkedName_;
+    std::optional<LinkChoice> lost_;
+    std::string lostName_;
+    QTimer silenceTimer_;
     mutable std::mutex choiceMutex_;
     LinkChoice choice_;
 

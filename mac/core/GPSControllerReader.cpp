@@ -5,7 +5,10 @@
 
 #include "Quorlin.h"
 #include "Serial.h"
+#include "SerialDevice.h"
 #include "SerialWake.h"
+
+#include <sys/stat.h>
 
 void GPSController::stopReader() {
     stopping_.store(true);
@@ -91,37 +94,57 @@ void GPSController::getRawSentencesThread() {
                 std::lock_guard lock(choiceMutex_);
                 choice = choice_;
             }
+            lost_.reset();
             connectLink(choice);
         } else if (command == kCommandDisconnect) {
+            lost_.reset();
             disconnectLink();
         }
+        if (!autoReopen_.load()) lost_.reset(); // disconnected while the device was away
         if (stopping()) break;
 
         const auto port = serialPort();
         if (!port || !port->isOpen()) {
+            // A receiver that went away is back when its name is there again;
+            // it is then connected as at start-up, receiver commands included.
+            struct stat st {};
+            if (lost_ && ::stat(lostName_.c_str(), &st) == 0) {
+                const LinkChoice choice = *lost_;
+                connectLink(choice, true);
+                if (hasConnection()) lost_.reset();
+                if (stopping()) break;
+            }
             std::unique_lock lock(sleepMutex_);
-            sleepWake_.wait_for(lock, timing_.unconnectedPoll, [this] {
-                return stopping() || threadCommand_.load() != kCommandNone;
+            sleepWake_.wait_for(lock, lost_ ? timing_.returnCheck : timing_.unconnectedPoll, [this] {
+                return stopping() || threadCommand_.load() != kCommandNone ||
+                       (lost_ && !autoReopen_.load());
             });
             continue;
         }
-        // A silent or pulled receiver makes this take its full wait (Serial
-        // sleeps out every failed byte), so a dead link costs no CPU.
+        // A silent receiver makes this take its full wait; a pulled one ends
+        // it at once with gone(), and the link is closed: no CPU either way.
         std::optional<std::string> line = port->readPortUntilChar(kLineTerminator, kMaxLineLength);
+        if (port->gone()) {
+            loseLink(port);
+            continue;
+        }
         if (!line || line->empty()) continue;
         line->push_back('\0');
         if (!NMEA::checkSumValid(*line)) continue;
         const NMEASelector selector = selectorForLine(*line);
         if (selector == NMEASelector::none) continue;
         // The handler owns its line: after a release at quit it may run late.
-        handOff_.runAndWait([this, selector, l = std::move(*line)] { runHandler(selector, l); });
+        handOff_.runAndWait([this, selector, l = std::move(*line)] {
+            runHandler(selector, l);
+            noteSentence();
+        });
     }
     // Quitting: the link goes with the thread, closed and released here.
     if (const auto port = serialPort()) port->closePort();
     setSerialPort(nullptr);
 }
 
-void GPSController::connectLink(const LinkChoice& choice) {
+void GPSController::connectLink(const LinkChoice& choice, bool automatic) {
     if (const auto old = serialPort(); old && old->isOpen()) {
         // Tell the receiver, over the old link, to switch to the new rate, and
         // give it time to do so before the link goes.
@@ -132,15 +155,20 @@ void GPSController::connectLink(const LinkChoice& choice) {
         old->closePort();
         setSerialPort(nullptr);
     }
-    handOff_.post([this] { connectionClosed(); });
+    if (!automatic) handOff_.post([this] { connectionClosed(); });
     if (stopping()) return;
 
     auto port = std::make_shared<Serial>();
     port->setWake(serialWake_);
     if (!port->openPort(choice.port, choice.rate)) {
-        handOff_.post([this, name = QString::fromStdString(choice.port)] { openPortFail(name); });
+        if (automatic) return; // not ready yet, or held by another process: looked for again
+        std::string why = choice.port;
+        if (!port->openFailure().empty()) why += ": " + port->openFailure();
+        handOff_.post([this, name = QString::fromStdString(why)] { openPortFail(name); });
         return;
     }
+    linked_ = choice;
+    linkedName_ = SerialDevice::stableName(choice.port);
     setSerialPort(port);
     const QString rate = QString::fromStdString(choice.rate.value_or(std::string()));
     handOff_.post([this, text = QStringLiteral("#### Open %1 at %2")
@@ -152,6 +180,20 @@ void GPSController::connectLink(const LinkChoice& choice) {
     quorlin.setPort(port.get(), choice.port, choice.rate.value_or(std::string()));
     quorlin.waitForInitialize();
     quorlin.setNMEA();
+}
+
+void GPSController::loseLink(const std::shared_ptr<Serial>& port) {
+    port->closePort();
+    setSerialPort(nullptr);
+    if (linked_ && autoReopen_.load()) {
+        lost_ = linked_;
+        lostName_ = linkedName_;
+    }
+    const QString name = QString::fromStdString(linked_ ? linked_->port : std::string());
+    handOff_.post([this, name] {
+        connectionClosed();
+        linkLost(name);
+    });
 }
 
 void GPSController::disconnectLink() {

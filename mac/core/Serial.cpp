@@ -1,5 +1,6 @@
 #include "Serial.h"
 
+#include "SerialDevice.h"
 #include "SerialPortList.h"
 #include "SerialWake.h"
 
@@ -9,6 +10,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
@@ -44,9 +46,20 @@ bool Serial::openPort(const std::string& path, const std::optional<std::string>&
     closePort(); // never leak a descriptor held from an earlier open
     // O_NOCTTY: the receiver must never become the program's controlling
     // terminal, or pulling it out would send the program a hang-up signal.
+    openFailure_.clear();
+    gone_.store(false);
     const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return false;
     fd_.store(fd);
+    // A second reader of the line would get part of every sentence.
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISCHR(st.st_mode)) {
+        openFailure_ = SerialDevice::describeHolders(SerialDevice::holders(st.st_rdev));
+        if (!openFailure_.empty()) {
+            closePort();
+            return false;
+        }
+    }
     if (::ioctl(fd, TIOCEXCL) != 0) {
         closePort();
         return false;
@@ -85,10 +98,11 @@ void Serial::flushPort() {
 // Waiting in poll() rather than in read() lets a wake end the wait; a byte
 // that is there is then read at once (VMIN 0 returns what is waiting), so the
 // attempts keep the timing that VTIME gives a plain read.
-Serial::Wait Serial::waitForByte(int fd, int timeoutMs) const {
+Serial::Wait Serial::waitForByte(int fd, int timeoutMs, short& revents) const {
     const int wakeFd = wake_ ? wake_->fd() : -1;
     pollfd fds[2] = {{fd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
     const int n = ::poll(fds, wakeFd >= 0 ? 2 : 1, timeoutMs);
+    revents = fds[0].revents;
     if (n < 0) return Wait::failed;
     if (n == 0) return Wait::timedOut;
     if (wakeFd >= 0 && fds[1].revents != 0) return Wait::woken;
@@ -109,17 +123,26 @@ bool Serial::sleepUnlessWoken(int timeoutMs) const {
 bool Serial::readPortChar(char& byte) {
     using Clock = std::chrono::steady_clock;
     constexpr int kReadTimeoutMs = static_cast<int>(kReadTimeout.count());
+    if (gone_.load()) return false; // every read would fail at once
     for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
         const int fd = fd_.load();
         if (fd < 0) return false;
         const auto started = Clock::now();
-        const Wait wait = waitForByte(fd, kReadTimeoutMs);
+        short revents = 0;
+        const Wait wait = waitForByte(fd, kReadTimeoutMs, revents);
         if (wait == Wait::woken) return false;
         if (wait == Wait::timedOut) continue; // the attempt took its full wait
         char c = 0;
-        if (wait == Wait::readable && ::read(fd, &c, 1) == 1) {
-            byte = c;
-            return true;
+        if (wait == Wait::readable) {
+            const ssize_t n = ::read(fd, &c, 1);
+            if (n == 1) {
+                byte = c;
+                return true;
+            }
+            if (deviceGone(revents, static_cast<long>(n), errno)) {
+                gone_.store(true);
+                return false;
+            }
         }
         // A device that is gone answers at once, for ever (a pty whose other end
         // closed) or fails (a pulled USB adapter). Take the time an empty read
@@ -131,6 +154,18 @@ bool Serial::readPortChar(char& byte) {
             !sleepUnlessWoken(static_cast<int>((kReadTimeout - spent).count())))
             return false;
     }
+    return false;
+}
+
+// A pty whose other end closed polls POLLHUP and reads nothing, for ever; a
+// pulled USB adapter polls POLLHUP or POLLERR and fails reads with EIO or
+// ENODEV. A device that is there never hangs up, and a read that found
+// nothing within VTIME (another reader took the byte) is not a failure.
+bool Serial::deviceGone(short revents, long readResult, int readErrno) {
+    if (readResult > 0) return false;
+    if (revents & (POLLHUP | POLLERR | POLLNVAL)) return true;
+    if (readResult < 0)
+        return readErrno == EIO || readErrno == ENODEV || readErrno == ENXIO || readErrno == EBADF;
     return false;
 }
 

@@ -29,8 +29,19 @@ class Serial {
 
     // openPort:: - opens `path` raw 8N1 at `rate` ("1200", "4800", "9600", "19200"
     // or "38400"; any other or no rate gives 4800). False when the device cannot be
-    // opened, claimed for exclusive use or configured; the object is then closed.
+    // opened, claimed for exclusive use or configured, and when another process
+    // has it open (see openFailure()); the object is then closed.
     bool openPort(const std::string& path, const std::optional<std::string>& rate);
+    // Why the last openPort() refused a device it could open: "in use by gpsd
+    // (process 812)"; empty when it did not, or failed for another reason.
+    const std::string& openFailure() const { return openFailure_; }
+    // The device went away under the open descriptor (hang-up, I/O error,
+    // node removed): every read fails at once from then on. Cleared by openPort().
+    bool gone() const { return gone_.load(); }
+    // How a read tells a device that went away: poll's `revents` for the
+    // descriptor, then read()'s result and errno. A live device that merely
+    // had nothing gives false.
+    static bool deviceGone(short revents, long readResult, int readErrno);
     // True while a descriptor is held (any descriptor not negative, 0 included).
     bool isOpen() const { return fd_.load() >= 0; }
     // The open descriptor, -1 when closed.
@@ -43,7 +54,8 @@ class Serial {
     void setWake(std::shared_ptr<const SerialWake> wake) { wake_ = std::move(wake); }
 
     // readPortChar: - at most kReadAttempts waits of half a second for one byte.
-    // False when the object is closed, no byte came or the wake was signalled.
+    // False when the object is closed, no byte came, the wake was signalled or
+    // the device went away (gone(), answered at once).
     bool readPortChar(char& byte);
     // readPortUntilChar:: - a line ending in `terminator`, at most maxLength - 1
     // bytes. No value on a time-out or when maxLength bytes came without the
@@ -66,10 +78,12 @@ class Serial {
   private:
     enum class Wait { readable, timedOut, failed, woken };
     // Waits up to `timeout` for `fd` to have a byte (or to fail) or for the wake.
-    Wait waitForByte(int fd, int timeoutMs) const;
+    Wait waitForByte(int fd, int timeoutMs, short& revents) const;
     // Sleeps `timeoutMs` unless the wake comes first; false when it came.
     bool sleepUnlessWoken(int timeoutMs) const;
 
     std::atomic<int> fd_{-1};
+    std::atomic<bool> gone_{false};
+    std::string openFailure_;
     std::shared_ptr<const SerialWake> wake_;
 };

@@ -5,6 +5,7 @@ target_sources(fixwatch_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/NMEA.cpp
     ${CMAKE_CURRENT_LIST_DIR}/NMEAFields.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Serial.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SerialDevice.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SerialWake.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SerialPortList.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Quorlin.cpp)

@@ -4,13 +4,20 @@
 #include "GPSController.h"
 #include "GPSFakeOutlets.h"
 #include "PtyPair.h"
+#include "SerialDevice.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <ctime>
+#include <fcntl.h>
+#include <filesystem>
 #include <memory>
 #include <poll.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 #ifdef FIX_HAVE_GPSSIM
 #include "GpsSimProcess.h"
@@ -161,25 +168,153 @@ double processCpuSeconds() {
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
 }
 
-TEST_F(Link, APulledReceiverCostsNoCpuAndTheNoDataWarningFollows) {
-    fixtest::PtyPair pty;
+// A folder of the test's own that stands in for /dev/serial/by-id: the port
+// is given as a link in it, which follows the receiver to its new device.
+class ByIdFolder {
+  public:
+    ByIdFolder() {
+        char pattern[] = "/tmp/fixwatch-by-id-XXXXXX";
+        if (::mkdtemp(pattern)) path_ = pattern;
+    }
+    ~ByIdFolder() {
+        if (!path_.empty()) std::filesystem::remove_all(path_);
+    }
+    bool ok() const { return !path_.empty(); }
+    std::string link(const std::string& name, const std::string& target) const {
+        const std::string at = path_ + "/" + name;
+        ::unlink(at.c_str());
+        return ::symlink(target.c_str(), at.c_str()) == 0 ? at : std::string();
+    }
+    void unlink(const std::string& name) const { ::unlink((path_ + "/" + name).c_str()); }
+
+  private:
+    std::string path_;
+};
+
+int countOf(const FakeMonitor& monitor, const QString& text) {
+    int n = 0;
+    for (const auto& e : monitor.entries)
+        n += e.text == text;
+    return n;
+}
+
+constexpr const char* kReceiverName = "usb-Test_Receiver-if00-port0";
+
+// Pulled out: the link closes as a disconnect closes it, a monitor line names
+// the port, no alert comes (not even the no-position warning), and waiting for
+// the receiver costs nothing. Plugged back in (a new device under the same
+// stable name): connected again by itself, receiver commands included.
+TEST_F(Link, APulledReceiverIsClosedAndNamedThenReconnectedByItselfWhenItReturns) {
+    ByIdFolder byId;
+    ASSERT_TRUE(byId.ok());
+    auto first = std::make_unique<fixtest::PtyPair>();
+    const std::string port = byId.link(kReceiverName, first->slavePath());
     GPSControllerTiming timing = shortTiming();
     timing.positionTimerInterval = 50ms;
-    timing.noPositionTimeout = 1500ms;
-    start(pty.slavePath(), "4800", timing);
-    expectInitialised(pty, pty.slavePath(), "4800");
-    pty.releaseSlave();
-    pty.hangUp(); // every read now returns at once
+    timing.noPositionTimeout = 300ms;
+    start(port, "9600", timing);
+    expectInitialised(*first, port, "9600");
+    const int resetsBefore = fake.satellites.resets;
+    first->releaseSlave();
+    first->hangUp();
+    byId.unlink(kReceiverName);
+
+    const QString gone = QString::fromStdString("#### Receiver disconnected: " + port);
+    ASSERT_TRUE(pumpUntil([&] { return fake.monitor.contains(gone); }, 2s))
+        << "the loss was not shown within 2 s";
+    EXPECT_FALSE(gps->hasConnection());
+    EXPECT_EQ(fake.dataReady.state(), 0);
+    EXPECT_GT(fake.satellites.resets, resetsBefore);
 
     const double cpuBefore = processCpuSeconds();
     std::this_thread::sleep_for(1s); // no events pumped: only the reader could spin
-    EXPECT_LT(processCpuSeconds() - cpuBefore, 0.25);
+    EXPECT_LT(processCpuSeconds() - cpuBefore, 0.05);
+    pumpUntil([] { return false; }, 500ms); // several no-position periods
+    EXPECT_TRUE(fake.window.sheets.empty()) << "an alert while the receiver is away";
+    EXPECT_EQ(countOf(fake.monitor, gone), 1);
 
-    ASSERT_TRUE(pumpUntil([&] { return !fake.window.sheets.empty(); }));
-    EXPECT_EQ(fake.window.sheets.front().first, "NSNoGPSPositionData");
-    EXPECT_EQ(fake.window.beeps, 1);
-    EXPECT_EQ(fake.dataReady.state(), 0);
-    EXPECT_TRUE(gps->hasConnection()); // the link stays open until the user acts
+    fixtest::PtyPair second;
+    ASSERT_FALSE(byId.link(kReceiverName, second.slavePath()).empty());
+    ASSERT_TRUE(pumpUntil([&] { return countOf(fake.monitor, openLine(port, "9600")) == 2; }, 2s))
+        << "not reopened within 2 s of its return";
+    ASSERT_TRUE(second.send("$Version 2.3.2-GSW2-2.05.024-C1Prod1.1\r\n"));
+    const std::string wire = second.receiveUntil(kSixRates, 10s);
+    EXPECT_NE(wire.find(kSixRates), std::string::npos) << wire;
+    ASSERT_TRUE(second.send(framed("$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,,M,,")));
+    ASSERT_TRUE(pumpUntil([&] { return fake.latitude.value.has_value(); }));
+    EXPECT_TRUE(gps->hasConnection());
+}
+
+// Disconnect while the receiver is away: it is not reopened when it returns,
+// until the user connects again.
+TEST_F(Link, DisconnectWhileAwayStopsTheReopeningAndConnectReopens) {
+    ByIdFolder byId;
+    ASSERT_TRUE(byId.ok());
+    auto first = std::make_unique<fixtest::PtyPair>();
+    const std::string port = byId.link(kReceiverName, first->slavePath());
+    start(port, "4800");
+    expectInitialised(*first, port, "4800");
+    first->releaseSlave();
+    first->hangUp();
+    byId.unlink(kReceiverName);
+    ASSERT_TRUE(pumpUntil([&] { return !gps->hasConnection(); }, 2s));
+    gps->closeConnection();
+
+    fixtest::PtyPair second;
+    ASSERT_FALSE(byId.link(kReceiverName, second.slavePath()).empty());
+    pumpUntil([] { return false; }, 1500ms);
+    EXPECT_EQ(countOf(fake.monitor, openLine(port, "4800")), 1) << "reopened after a disconnect";
+    EXPECT_EQ(second.receiveFor(100ms), "");
+
+    gps->onGPSConnect();
+    ASSERT_TRUE(pumpUntil([&] { return countOf(fake.monitor, openLine(port, "4800")) == 2; }, 3s));
+    EXPECT_TRUE(gps->hasConnection());
+}
+
+// A receiver that is there but sends nothing turns the lamp red after the
+// silence time, long before the no-position warning; the link stays.
+TEST_F(Link, ASilentReceiverTurnsTheLampRedAtOnce) {
+    fixtest::PtyPair pty;
+    GPSControllerTiming timing = shortTiming();
+    timing.silence = 400ms;
+    start(pty.slavePath(), "4800", timing);
+    expectInitialised(pty, pty.slavePath(), "4800");
+    ASSERT_TRUE(pty.send(framed("$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,,M,,")));
+    ASSERT_TRUE(pumpUntil([&] { return fake.dataReady.state() == 2; }));
+    pumpUntil([] { return false; }, 200ms);
+    EXPECT_EQ(fake.dataReady.state(), 2) << "red before the silence time";
+    EXPECT_TRUE(pumpUntil([&] { return fake.dataReady.state() == 0; }, 1s));
+    EXPECT_TRUE(gps->hasConnection());
+    EXPECT_TRUE(fake.window.sheets.empty());
+    ASSERT_TRUE(pty.send(framed("$GPGGA,123520,4807.038,N,01131.000,E,1,08,0.9,545.4,M,,M,,")));
+    EXPECT_TRUE(pumpUntil([&] { return fake.dataReady.state() == 2; }));
+}
+
+// Another process holds the device: the alert names it, and the link is not opened.
+TEST_F(Link, APortHeldByAnotherProcessNamesItInTheAlert) {
+    fixtest::PtyPair pty;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int fd = ::open(pty.slavePath().c_str(), O_RDWR | O_NOCTTY);
+        if (fd < 0 || ::dup2(fd, STDIN_FILENO) < 0) ::_exit(1);
+        ::execlp("sleep", "sleep", "30", static_cast<char*>(nullptr));
+        ::_exit(1);
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(pty.slavePath().c_str(), &st), 0);
+    for (int i = 0; i < 100 && SerialDevice::holders(st.st_rdev).empty(); ++i)
+        std::this_thread::sleep_for(20ms);
+    start(pty.slavePath(), "4800");
+    const bool shown = pumpUntil([&] { return !fake.window.sheets.empty(); });
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(fake.window.sheets.front().second,
+              QString::fromStdString(pty.slavePath() + ": in use by sleep (process " +
+                                     std::to_string(child) + ")"));
+    EXPECT_FALSE(gps->hasConnection());
+    EXPECT_EQ(pty.receiveFor(100ms), "") << "receiver commands went to a shared device";
 }
 
 TEST_F(Link, NoPositionWarningComesOncePerTimeOutAndOnlyWhileConnected) {

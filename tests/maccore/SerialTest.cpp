@@ -1,13 +1,16 @@
 #include "Serial.h"
 
 #include "PtyPair.h"
+#include "SerialDevice.h"
 #include "SerialWake.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <ctime>
+#include <cerrno>
 #include <dirent.h>
+#include <filesystem>
 #include <fcntl.h>
 #include <memory>
 #include <poll.h>
@@ -220,17 +223,70 @@ TEST_F(SerialOnPty, ByteDuringTheTenthWaitIsReturned) {
     EXPECT_EQ(c, 'Z');
 }
 
-TEST_F(SerialOnPty, VanishedDeviceIsNotSpunOn) {
+// A vanished device is reported at once (the reader closes the link on it)
+// instead of being read for the whole wait; a silent one is not.
+TEST_F(SerialOnPty, VanishedDeviceIsReportedAtOnce) {
+    EXPECT_FALSE(serial.gone());
     pty.releaseSlave();
     pty.hangUp(); // from now on a read answers at once with nothing, or fails
     const auto started = Clock::now();
-    const std::clock_t cpuStarted = std::clock();
     char c = 0;
     EXPECT_FALSE(serial.readPortChar(c));
-    EXPECT_GE(Clock::now() - started, kByteTimeoutFloor) << "gave up without waiting";
-    const double cpuSeconds = double(std::clock() - cpuStarted) / CLOCKS_PER_SEC;
-    EXPECT_LT(cpuSeconds, 1.0) << "busy-looped on the dead device";
+    EXPECT_LT(Clock::now() - started, 1s) << "a vanished device was waited on";
+    EXPECT_TRUE(serial.gone());
+    EXPECT_TRUE(serial.isOpen()) << "the reader closes it, not the read";
+    EXPECT_EQ(serial.readPortUntilChar('\n', 256), std::nullopt);
     EXPECT_EQ(serial.writePort(std::string_view("$PSRF")), 0) << "nothing can be written";
+}
+
+TEST(SerialGone, HangUpsAndDeviceErrorsAreGoneAnEmptyWaitIsNot) {
+    const struct {
+        const char* legend;
+        short revents;
+        long readResult;
+        int readErrno;
+        bool gone;
+    } rows[] = {
+        {"a byte", POLLIN, 1, 0, false},
+        {"a byte that came with the hang-up", POLLIN | POLLHUP, 1, 0, false},
+        {"pty whose other end closed: hang-up, nothing read", POLLIN | POLLERR | POLLHUP, 0, 0, true},
+        {"pulled USB adapter: error, EIO", POLLERR, -1, EIO, true},
+        {"node removed: ENODEV", POLLIN, -1, ENODEV, true},
+        {"descriptor no longer valid", POLLNVAL, -1, EBADF, true},
+        {"another reader took the byte: nothing within VTIME", POLLIN, 0, 0, false},
+        {"interrupted by a signal", POLLIN, -1, EINTR, false},
+        {"no byte yet on a non-blocking read", POLLIN, -1, EAGAIN, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.legend);
+        EXPECT_EQ(Serial::deviceGone(row.revents, row.readResult, row.readErrno), row.gone);
+    }
+}
+
+TEST(SerialDeviceName, StableNameWhenUdevMadeOneElseThePathItself) {
+    char pattern[] = "/tmp/fixwatch-names-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    PtyPair pty, other;
+    const std::string stable = folder + "/usb-Maker_Receiver_123-if00-port0";
+    const std::string own = folder + "/gps0";
+    ASSERT_EQ(::symlink(pty.slavePath().c_str(), stable.c_str()), 0);
+    ASSERT_EQ(::symlink(other.slavePath().c_str(), (folder + "/usb-Maker_Other-if00").c_str()), 0);
+    ASSERT_EQ(::symlink(pty.slavePath().c_str(), own.c_str()), 0);
+    const struct {
+        const char* legend;
+        std::string path, byId, expected;
+    } rows[] = {
+        {"the device node has a stable name", pty.slavePath(), folder, stable},
+        {"the stable name is its own", stable, folder, stable},
+        {"no such folder: the path as given", pty.slavePath(), "/nonexistent", pty.slavePath()},
+        {"a path that leads nowhere stays", "/dev/pts/none", folder, "/dev/pts/none"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.legend);
+        EXPECT_EQ(SerialDevice::stableName(row.path, row.byId), row.expected);
+    }
+    std::filesystem::remove_all(folder);
 }
 
 // Another thread ends a reader's wait without touching its descriptor: in the
@@ -281,6 +337,7 @@ TEST_F(SerialOnPty, AnUnsignalledWakeChangesNothing) {
     EXPECT_EQ(serial.readPortUntilChar('\n', 256), std::nullopt);
     EXPECT_GE(Clock::now() - started, kByteTimeoutFloor);
     EXPECT_FALSE(wake->signalled());
+    EXPECT_FALSE(serial.gone()) << "a silent receiver is not a vanished one";
 }
 
 TEST_F(SerialOnPty, WritesEveryByteInOrder) {

@@ -159,6 +159,10 @@ void FixwatchLayout::wire() {
 
     QObject::connect(ui.gpsConnectMenuItem, &QAction::triggered, gps,
                      [gps] { gps->onGPSConnect(); });
+    // Ends the link, and stops a receiver that went away from being reopened
+    // on its return, until the next Connect.
+    QObject::connect(ui.gpsDisconnectMenuItem, &QAction::triggered, gps,
+                     [gps] { gps->closeConnection(); });
     QObject::connect(ui.gpsMenu, &QMenu::aboutToShow, gps, [this] { validateMenuItems(); });
     QObject::connect(ui.quitMenuItem, &QAction::triggered, gps, [this] { terminate(); });
     QObject::connect(settingsController_.get(), &GPSSettingsController::settingsChanged, gps,
