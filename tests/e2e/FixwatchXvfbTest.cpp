@@ -316,30 +316,123 @@ TEST_F(FixwatchOnXvfb, ConnectsByItselfAndShowsTheFixWithTheDrawersOpen) {
     }
 }
 
-TEST_F(FixwatchOnXvfb, PulledReceiverCostsNoCpuAndTheProgramLivesOn) {
+int RedPixels(const QImage& shot, const QRect& area) {
+    return CountIf(shot, area,
+                   [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60; });
+}
+
+// The data-ready lamp at the bottom right of the main window.
+QRect LampArea(const Layout& layout) {
+    return QRect(layout.main.right() - 60, layout.main.bottom() - 60, 60, 60);
+}
+
+// Pulled out: the lamp turns red within 3 s, fixwatch then costs no CPU and
+// shows no window while the receiver is away; plugged back in, it is read
+// again within 3 s without any input.
+TEST_F(FixwatchOnXvfb, PulledReceiverShowsAtOnceCostsNoCpuAndIsReadAgainWhenItReturns) {
     ASSERT_NO_FATAL_FAILURE(StartFixwatch());
     ASSERT_TRUE(Connected()) << "gpssim received: " << sim_->inputRecord();
+    Layout layout;
+    QImage shot;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            layout = FindLayout(ViewableWindows());
+            if (!layout.complete()) return false;
+            shot = Screenshot();
+            return !shot.isNull() && Count(shot, LampArea(layout), kGreen) > 30;
+        },
+        kPoll))
+        << "the lamp never turned green";
+    std::set<QString> shownBefore;
+    for (const XWindow& w : ViewableWindows())
+        shownBefore.insert(w.id);
 
     ASSERT_TRUE(sim_->hangUp());
-    std::this_thread::sleep_for(1s); // the reader notices the hang-up
+    int red = 0, green = 0;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            shot = Screenshot();
+            if (shot.isNull()) return false;
+            red = RedPixels(shot, LampArea(layout));
+            green = Count(shot, LampArea(layout), kGreen);
+            return red > 30 && green == 0;
+        },
+        3000);
+    EXPECT_TRUE(shown) << "3 s after the hang-up the lamp has " << red << " red and " << green
+                       << " green pixels";
+    if (!shot.isNull()) shot.copy(layout.all()).save(QStringLiteral(FIX_BINARY_DIR "/fixwatch-receiver-gone.png"));
+
+    // Ten seconds away (rather than twenty, to keep the test short): below
+    // 0.5 % of a core is below 0.05 s, five clock ticks.
     const auto before = CpuTicks(Pid());
-    std::this_thread::sleep_for(5s);
+    std::this_thread::sleep_for(10s);
     const auto after = CpuTicks(Pid());
     ASSERT_TRUE(before && after) << "fixwatch is gone after the hang-up";
     const double seconds = double(*after - *before) / double(sysconf(_SC_CLK_TCK));
-    EXPECT_LT(seconds, 0.5) << "fixwatch used " << seconds
-                            << " s of CPU in 5 s without its receiver";
+    EXPECT_LT(seconds, 0.05) << "fixwatch used " << seconds << " s of CPU in 10 s without its receiver";
+    std::set<QString> shownAway;
+    for (const XWindow& w : ViewableWindows())
+        shownAway.insert(w.id);
+    EXPECT_EQ(shownAway, shownBefore) << "a window (an alert?) appeared while the receiver was away";
 
-    // The program stays on its link until the user connects again (there is no
-    // automatic reconnection); it must live on, still idle, when the device returns.
+    ASSERT_TRUE(sim_->clearInputRecord());
     ASSERT_TRUE(sim_->comeBack());
-    const auto back = CpuTicks(Pid());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            shot = Screenshot();
+            return !shot.isNull() && Count(shot, LampArea(layout), kGreen) > 30;
+        },
+        3000))
+        << "no decoded sentence on screen 3 s after the receiver returned";
+    EXPECT_TRUE(sim_->waitForInput(kSixSentences, 1ms)) << "not connected as at start-up: "
+                                                       << sim_->inputRecord();
+    if (!shot.isNull()) shot.copy(layout.all()).save(QStringLiteral(FIX_BINARY_DIR "/fixwatch-receiver-back.png"));
+}
+
+// GPS > Disconnect while the receiver is away: it stays unread when it comes
+// back, until GPS > Connect (Ctrl+K) connects it.
+TEST_F(FixwatchOnXvfb, DisconnectWhileAwayKeepsTheReturnUnreadUntilConnect) {
+    xdotool_ = QStandardPaths::findExecutable("xdotool");
+    if (xdotool_.isEmpty()) GTEST_SKIP() << "xdotool is not installed (scripts/deps installs it)";
+    ASSERT_NO_FATAL_FAILURE(StartFixwatch());
+    ASSERT_TRUE(Connected()) << "gpssim received: " << sim_->inputRecord();
+    Layout layout;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (layout = FindLayout(ViewableWindows())).complete(); },
+                                kPoll));
+    QString mainId;
+    for (const XWindow& w : ViewableWindows())
+        if (w.frame == layout.main) mainId = w.id;
+    ASSERT_FALSE(mainId.isEmpty());
+
+    ASSERT_TRUE(sim_->hangUp());
+    QImage shot;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            shot = Screenshot();
+            return !shot.isNull() && RedPixels(shot, LampArea(layout)) > 30;
+        },
+        3000));
+    ASSERT_TRUE(Xdotool({"windowfocus", "--sync", mainId}));
+    ASSERT_TRUE(Xdotool({"key", "ctrl+d"}));
+    std::this_thread::sleep_for(500ms);
+
+    ASSERT_TRUE(sim_->clearInputRecord());
+    ASSERT_TRUE(sim_->comeBack());
     std::this_thread::sleep_for(3s);
-    const auto later = CpuTicks(Pid());
-    EXPECT_EQ(app_.state(), QProcess::Running) << "fixwatch ended after the receiver came back";
-    ASSERT_TRUE(back && later);
-    EXPECT_LT(double(*later - *back) / double(sysconf(_SC_CLK_TCK)), 0.5)
-        << "fixwatch busy after the receiver came back";
+    EXPECT_EQ(sim_->inputRecord(), "") << "reopened after GPS > Disconnect";
+    shot = Screenshot();
+    EXPECT_EQ(Count(shot, LampArea(layout), kGreen), 0) << "sentences read after GPS > Disconnect";
+
+    ASSERT_TRUE(Xdotool({"windowfocus", "--sync", mainId}));
+    ASSERT_TRUE(Xdotool({"key", "ctrl+k"}));
+    EXPECT_TRUE(Connected()) << "GPS > Connect did not connect: " << sim_->inputRecord();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            shot = Screenshot();
+            return !shot.isNull() && Count(shot, LampArea(layout), kGreen) > 30;
+        },
+        kPoll))
+        << "no decoded sentence after GPS > Connect";
 }
 
 TEST_F(FixwatchOnXvfb, WarnsWhenTheReceiverFallsSilent) {
