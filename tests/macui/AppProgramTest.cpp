@@ -100,6 +100,8 @@ TEST(AppProgramTest, WindowProgramConnectsByItselfToTheRememberedPort) {
                         .arg(QString::fromStdString(pty.slavePath()))
                         .toUtf8());
     }
+    // The program refuses a device that another process (this test) holds open.
+    pty.releaseSlave();
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
