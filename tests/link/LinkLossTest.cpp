@@ -154,6 +154,10 @@ TEST_F(LinkLoss, NodeRemovedAndCreatedAgainUnderItsStableNameIsReopenedAtTheSame
     first->send("$GPGGA,1*00\r\n");
     ASSERT_TRUE(lines.WaitForLines(1));
 
+    // Held here, the old number stays taken, so the receiver comes back as
+    // another node, as a USB receiver may.
+    const int oldNumber = ::open(first->slavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(oldNumber, 0);
     first->hangUp();
     byId.Unlink("usb-Test_Receiver-if00-port0");
     ASSERT_TRUE(lines.WaitForEvents(1, 2s)) << "the loss was not noticed within 2 s";
@@ -179,6 +183,7 @@ TEST_F(LinkLoss, NodeRemovedAndCreatedAgainUnderItsStableNameIsReopenedAtTheSame
     EXPECT_EQ(second.receiveFor(300ms).find(kColdStart), std::string::npos)
         << "a returning receiver was cold-started";
     link.CloseLink();
+    ::close(oldNumber);
 }
 
 // A hang-up that leaves the node in place (the device is still there and can
