@@ -1,12 +1,18 @@
 // Which ttys the port list offers and how it names them; why an open failed.
 #include "OpenFailure.h"
 #include "PortList.h"
+#include "PtyPair.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <map>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -141,6 +147,30 @@ TEST(OpenFailure, PermissionDeniedNamesTheGroupOnlyWhenJoiningItHelps) {
         SCOPED_TRACE(r.legend);
         EXPECT_EQ(fixui::PermissionDenied(r.mode, "dialout"), r.expected);
     }
+}
+
+// A device another process has open: the line names that process.
+TEST(OpenFailure, NamesTheProcessThatHoldsTheDevice) {
+    fixtest::PtyPair pty;
+    ASSERT_TRUE(pty.ok());
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int fd = ::open(pty.slavePath().c_str(), O_RDWR | O_NOCTTY);
+        if (fd < 0 || ::dup2(fd, STDIN_FILENO) < 0) ::_exit(1);
+        ::execlp("sleep", "sleep", "30", static_cast<char*>(nullptr));
+        ::_exit(1);
+    }
+    const std::string expected =
+        pty.slavePath() + ": in use by sleep (process " + std::to_string(child) + ")";
+    std::string said;
+    for (int i = 0; i < 100 && said != expected; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        said = fixui::DescribeOpenFailure(pty.slavePath());
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    EXPECT_EQ(said, expected);
 }
 
 } // namespace
