@@ -6,6 +6,7 @@
 #include "LinkChannel.h"
 #include "PortSettings.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <system_error>
@@ -48,8 +49,17 @@ void ReaderThreadProc(std::shared_ptr<LinkChannel> channel, LineHandOff& mainWin
 }
 
 int OpenDevice(const std::string& path) {
+    // O_NONBLOCK also keeps a FIFO given as the port from blocking the open.
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return -1;
+    // Only a terminal is a receiver. A regular file, /dev/null or a FIFO would
+    // take the cold-start line and the commands as writes into it; it is closed
+    // before anything is sent or set, and the caller finds ENOTTY in errno.
+    if (!::isatty(fd)) {
+        ::close(fd);
+        errno = ENOTTY;
+        return -1;
+    }
     // Exclusive use while we hold it; refused (ignored) where not supported.
     ::ioctl(fd, TIOCEXCL);
     return fd;
@@ -100,7 +110,17 @@ bool CSerialLink::OpenLink(LineHandOff& mainWindow, std::u16string_view entry, i
         if (fd >= 0) ConfigurePort(fd, kBaudRates[baudIndex]);
     }
     if (fd < 0) return false;
+    return StartChannel(mainWindow, fd, replay);
+}
 
+bool CSerialLink::OpenReplayDescriptor(LineHandOff& mainWindow, int fd) {
+    CloseLink();
+    JoinFinishedReaders();
+    if (fd < 0) return false;
+    return StartChannel(mainWindow, fd, true);
+}
+
+bool CSerialLink::StartChannel(LineHandOff& mainWindow, int fd, bool replay) {
     auto channel = std::make_shared<LinkChannel>(fd, replay);
     {
         std::lock_guard lock(mutex_);

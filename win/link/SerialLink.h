@@ -37,8 +37,14 @@ public:
     // at kBaudRates[baudIndex] and starts a reader that hands lines to
     // `mainWindow`. A serial port gets the cold-start line at once. False when
     // the device cannot be opened, the replay choice is cancelled or the reader
-    // cannot be started (the link is then closed).
+    // cannot be started (the link is then closed). A device that is not a
+    // terminal (a regular file, /dev/null, a FIFO) is refused untouched, with
+    // errno set to ENOTTY.
     bool OpenLink(LineHandOff& mainWindow, std::u16string_view entry, int baudIndex);
+    // Replays from a descriptor opened by the caller (a file, a FIFO, standard
+    // input), which is owned from now on: the input is opened only once, so
+    // nothing a writer puts into a pipe is lost between two opens.
+    bool OpenReplayDescriptor(LineHandOff& mainWindow, int fd);
     // Never waits for a line being handed over; that line is still handled
     // after the close, and no later read touches the closed descriptor.
     bool CloseLink();
@@ -53,6 +59,7 @@ protected:
     virtual bool StartReader(const std::shared_ptr<LinkChannel>& channel, LineHandOff& mainWindow);
 
 private:
+    bool StartChannel(LineHandOff& mainWindow, int fd, bool replay);
     void JoinFinishedReaders();
 
     ReplayFileChooser& chooser_;

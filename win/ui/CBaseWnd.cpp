@@ -12,6 +12,7 @@
 #include "Window.h"
 #include "WindowCreation.h"
 
+#include <cerrno>
 #include <QFileDialog>
 #include <QPointer>
 #include <QThread>
@@ -167,6 +168,7 @@ LRESULT CBaseWnd::StartOrClose() {
     session_->ClearDisplay();
     lastReplayChoice_.reset();
     const bool ok = session_->OpenLink(text, baudIndex);
+    const int openError = errno;
     session_->MeasurementReset();
     if (ok) {
         backup_.linkOpen = 1;
@@ -179,7 +181,8 @@ LRESULT CBaseWnd::StartOrClose() {
     if (replay)
         why = lastReplayChoice_ ? DescribeReplayFailure(*lastReplayChoice_)
                                 : "No replay file was chosen.";
-    else if (auto device = fixscope::DeviceName(text)) why = DescribeOpenFailure(*device);
+    else if (auto device = fixscope::DeviceName(text))
+        why = DescribeOpenFailure(*device, openError);
     else why = "The port name gives no device.";
     backup_.SetFailureReason(QString::fromLocal8Bit(why.c_str()));
     EnableDlgItem(panel, IDC_START_GPS, true);
