@@ -47,6 +47,7 @@ const QStringList& MessageTexts::keys() {
         QStringLiteral("NSStop"),
         QStringLiteral("NSNoGPS"),
         QStringLiteral("NSCorruptSettings"),
+        QStringLiteral("NSSettingsNotSaved"),
     };
     return all;
 }
