@@ -147,13 +147,15 @@ TEST_F(HeadlessDecodeTest, EveryCaptureReplaysToItsEnd) {
 TEST_F(HeadlessDecodeTest, FifoAndStandardInputAreDecodedCompletely) {
     constexpr int kLines = 400;
     std::string bytes;
-    for (int i = 0; i < kLines; ++i) bytes += "$GPGSV,1,1,01,05,45,045,33*00\r\n";
+    for (int i = 0; i < kLines; ++i)
+        bytes += "$GPGSV,1,1,01,05,45,045,33*00\r\n";
     const std::string fifo = ::testing::TempDir() + "headless-decode.fifo";
     struct Row {
         const char* legend;
         bool standardInput;
     };
-    for (const Row row : {Row{"FIFO given by name", false}, Row{"pipe as standard input, \"-\"", true}}) {
+    for (const Row row :
+         {Row{"FIFO given by name", false}, Row{"pipe as standard input, \"-\"", true}}) {
         // Several runs: the writer racing the reader is what used to lose lines.
         for (int run = 0; run < 5; ++run) {
             SCOPED_TRACE(std::string(row.legend) + ", run " + std::to_string(run));

@@ -173,7 +173,8 @@ TEST_F(SerialLinkTest, NonTerminalPortIsRefusedAndLeftUntouched) {
     const std::string dir = ::testing::TempDir();
     const std::string file = dir + "port-is-a-capture.pgl";
     const std::string fifo = dir + "port-is-a.fifo";
-    const std::string capture = "$GPGGA,120000.000,4807.038,N,01131.000,E,1,08,0.9,545.4,M,,,,*00\r\n";
+    const std::string capture =
+        "$GPGGA,120000.000,4807.038,N,01131.000,E,1,08,0.9,545.4,M,,,,*00\r\n";
     std::ofstream(file, std::ios::binary) << capture;
     ::unlink(fifo.c_str());
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -185,7 +186,8 @@ TEST_F(SerialLinkTest, NonTerminalPortIsRefusedAndLeftUntouched) {
         const char* legend;
         std::string path;
     };
-    for (const Row& row : {Row{"regular file", file}, Row{"/dev/null", "/dev/null"}, Row{"FIFO", fifo}}) {
+    for (const Row& row :
+         {Row{"regular file", file}, Row{"/dev/null", "/dev/null"}, Row{"FIFO", fifo}}) {
         SCOPED_TRACE(row.legend);
         struct stat before {};
         ASSERT_EQ(::stat(row.path.c_str(), &before), 0);

@@ -80,8 +80,9 @@ TEST_F(Decode, MissingFileIsAnErrorWithAMessage) {
 // Output that could not be written is a failure with a message, not a decode
 // that printed nothing.
 TEST_F(Decode, LostOutputExitsNonZeroWithAMessage) {
-    const fs::path path = writeTemp("fixwatch-decode-output.pgl",
-                                    "$GPGGA,120000,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*49\r\n");
+    const fs::path path =
+        writeTemp("fixwatch-decode-output.pgl",
+                  "$GPGGA,120000,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*49\r\n");
     struct Row {
         const char* legend;
         const char* file;

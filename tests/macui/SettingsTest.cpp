@@ -407,8 +407,9 @@ TEST_F(SettingsFlowTest, FailedSaveKeepsTheOldFileAndIsReportedOnce) {
         EXPECT_FALSE(first);
         EXPECT_FALSE(second);
         EXPECT_EQ(readFile(prefsPath()), row.old);
-        EXPECT_EQ(QDir(dir_.path() + QStringLiteral("/fixwatch")).entryList(QDir::Files | QDir::Hidden),
-                  QStringList{QStringLiteral("preferences.json")});
+        EXPECT_EQ(
+            QDir(dir_.path() + QStringLiteral("/fixwatch")).entryList(QDir::Files | QDir::Hidden),
+            QStringList{QStringLiteral("preferences.json")});
         const QStringList messages = display_.panelMessages();
         ASSERT_EQ(messages.size(), 1) << messages.join(u'|').toStdString();
         EXPECT_TRUE(messages[0].contains(prefsPath())) << messages[0].toStdString();
@@ -440,15 +441,16 @@ TEST_F(SettingsFlowTest, PreferencesThatAreNoSmallRegularFileAreReportedAsDamage
         QString shownPort;
     };
     const Row rows[] = {
-        {"FIFO", [](const QString& path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path), 0600), 0); }, 1,
-         QString()},
+        {"FIFO", [](const QString& path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path), 0600), 0); },
+         1, QString()},
         {"link to a zero device",
          [&](const QString& path) {
              // As root a private node of /dev/zero's kind: a save that wrote
              // through the link would replace this one and not the system's.
              const QString zero = dir_.path() + QStringLiteral("/zero");
              QFile::remove(zero);
-             const bool ownNode = ::mknod(QFile::encodeName(zero), S_IFCHR | 0666, makedev(1, 5)) == 0;
+             const bool ownNode =
+                 ::mknod(QFile::encodeName(zero), S_IFCHR | 0666, makedev(1, 5)) == 0;
              ASSERT_TRUE(QFile::link(ownNode ? zero : QStringLiteral("/dev/zero"), path));
          },
          1, QString()},

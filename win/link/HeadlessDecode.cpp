@@ -148,7 +148,7 @@ private:
             writeError_ = errno != 0 ? errno : EIO;
     }
 
-public:
+  public:
     // The error of the first failed write, flushing at the end; 0 when all
     // the output went out.
     int FinishOutput() {
@@ -158,8 +158,7 @@ public:
         return writeError_;
     }
 
-private:
-
+  private:
     HeadlessWindow& window_;
     std::FILE* out_;
     CLinkSession* session_ = nullptr;
@@ -175,12 +174,14 @@ private:
 // lost to a second open. -1 with errno set when it cannot be read.
 int OpenInput(const char* path) {
     const int fd = std::strcmp(path, "-") == 0 ? ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0)
-                                                : ::open(path, O_RDONLY | O_NOCTTY | O_CLOEXEC);
+                                               : ::open(path, O_RDONLY | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return -1;
     struct stat st {};
     int error = 0;
-    if (::fstat(fd, &st) != 0) error = errno;
-    else if (S_ISDIR(st.st_mode)) error = EISDIR;
+    if (::fstat(fd, &st) != 0)
+        error = errno;
+    else if (S_ISDIR(st.st_mode))
+        error = EISDIR;
     if (error == 0) return fd;
     ::close(fd);
     errno = error;

@@ -12,11 +12,11 @@
 #include "Window.h"
 #include "WindowCreation.h"
 
-#include <cerrno>
 #include <QFileDialog>
 #include <QPointer>
 #include <QThread>
 
+#include <cerrno>
 #include <ctime>
 #include <utility>
 

@@ -38,7 +38,8 @@ PreferencesStore::LoadResult PreferencesStore::load() {
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         struct stat st {};
-        if (errno == ENOENT && ::lstat(name.constData(), &st) != 0) return loaded_ = LoadResult::Missing;
+        if (errno == ENOENT && ::lstat(name.constData(), &st) != 0)
+            return loaded_ = LoadResult::Missing;
         // A dangling link or a file we may not read: its settings are unknown.
         return loaded_ = errno == ENOENT ? LoadResult::Corrupt : LoadResult::Unreadable;
     }
@@ -69,7 +70,8 @@ bool PreferencesStore::save() {
     if (loaded_ == LoadResult::Unreadable)
         return fail(QStringLiteral("the file could not be read at start, so it is not replaced"));
     const QString folder = QFileInfo(path_).absolutePath();
-    if (!QDir().mkpath(folder)) return fail(QStringLiteral("the folder %1 cannot be made").arg(folder));
+    if (!QDir().mkpath(folder))
+        return fail(QStringLiteral("the folder %1 cannot be made").arg(folder));
 
     // A damaged file, or whatever stands in its place (a FIFO, a folder, a link
     // to a device), is moved aside before the save file is opened: the save
@@ -83,8 +85,9 @@ bool PreferencesStore::save() {
         if (::lstat(name.constData(), &st) == 0) {
             QFile::remove(corruptCopyPath());
             if (::rename(name.constData(), aside.constData()) != 0)
-                return fail(QStringLiteral("the damaged file cannot be moved to %1: %2")
-                                .arg(corruptCopyPath(), QString::fromLocal8Bit(std::strerror(errno))));
+                return fail(
+                    QStringLiteral("the damaged file cannot be moved to %1: %2")
+                        .arg(corruptCopyPath(), QString::fromLocal8Bit(std::strerror(errno))));
             movedAside = true;
         }
     }
