@@ -48,6 +48,9 @@ const QStringList& MessageTexts::keys() {
         QStringLiteral("NSNoGPS"),
         QStringLiteral("NSCorruptSettings"),
         QStringLiteral("NSSettingsNotSaved"),
+        QStringLiteral("NSYes"),
+        QStringLiteral("NSNo"),
+        QStringLiteral("NSLaunchFromVolume"),
     };
     return all;
 }
