@@ -45,13 +45,25 @@ void check(bool condition) {
     if (!condition) __builtin_trap();
 }
 
+QString configHome;
+
+void removeConfigHome() {
+    QDir(configHome).removeRecursively();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char pattern[] = "/tmp/fixwatch-prefs-fuzz-XXXXXX";
-    if (::mkdtemp(pattern) == nullptr) std::abort();
-    ::setenv("XDG_CONFIG_HOME", pattern, 1);
-    folder = QString::fromLocal8Bit(pattern) + QStringLiteral("/fixwatch");
+    // In memory where possible: every run saves, and a save syncs the file.
+    char inMemory[] = "/dev/shm/fixwatch-prefs-fuzz-XXXXXX";
+    char onDisk[] = "/tmp/fixwatch-prefs-fuzz-XXXXXX";
+    const char* made = ::mkdtemp(inMemory);
+    if (made == nullptr) made = ::mkdtemp(onDisk);
+    if (made == nullptr) std::abort();
+    ::setenv("XDG_CONFIG_HOME", made, 1);
+    configHome = QString::fromLocal8Bit(made);
+    std::atexit(removeConfigHome);
+    folder = configHome + QStringLiteral("/fixwatch");
     QDir().mkpath(folder);
     Alert::setDisplay(&display);
     Alert::setLanguage(QStringLiteral("en"));
