@@ -8,7 +8,7 @@
 #include <QString>
 
 class VolumeProgram {
-public:
+  public:
     // True when `candidate` is a regular file, not a symlink, whose real path
     // (every folder on the way resolved) lies inside `volume` and on the same
     // file system, the volume's entry in `mountTable` (the /proc/self/mounts

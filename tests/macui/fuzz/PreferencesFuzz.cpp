@@ -92,9 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // Every stored key asked for with both types: a value comes back only with
     // the type asked for, and a wrong type is reported.
-    const QJsonObject stored = object && bytes.size() <= PreferencesStore::kMaxFileBytes
-                                   ? *object
-                                   : QJsonObject();
+    const QJsonObject stored =
+        object && bytes.size() <= PreferencesStore::kMaxFileBytes ? *object : QJsonObject();
     for (auto it = stored.begin(); it != stored.end(); ++it) {
         for (const Settings::Type type : {Settings::Type::String, Settings::Type::Number}) {
             const int before = display.shown;
