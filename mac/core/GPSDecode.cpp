@@ -40,11 +40,17 @@ struct FileCloser {
 } // namespace
 
 int RunFixwatchDecode(const char* path, unsigned units, std::FILE* out, std::FILE* err) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "rb"));
-    if (!file) {
+    // "-" reads standard input (which is then not closed at the end).
+    const bool standardInput = std::strcmp(path, "-") == 0;
+    const char* name = standardInput ? "standard input" : path;
+    std::unique_ptr<std::FILE, FileCloser> file(standardInput ? nullptr : std::fopen(path, "rb"));
+    std::FILE* input = standardInput ? stdin : file.get();
+    if (!input) {
         std::fprintf(err, "fixwatch: cannot open %s: %s\n", path, std::strerror(errno));
         return 1;
     }
+    // The error of the first failed write; later lines are not written.
+    int writeError = 0;
 
     GPSHeadlessOutlets view(units);
     GPSController controller(view.outlets());
@@ -60,20 +66,32 @@ int RunFixwatchDecode(const char* path, unsigned units, std::FILE* out, std::FIL
                 const std::string& object = json.lineObject(
                     lineNumber, handlerName(selector), controller.fix(), view,
                     monitor ? &monitor->text : nullptr, monitor && monitor->recognised);
-                std::fwrite(object.data(), 1, object.size(), out);
+                errno = 0;
+                if (writeError == 0 &&
+                    std::fwrite(object.data(), 1, object.size(), out) != object.size())
+                    writeError = errno != 0 ? errno : EIO;
             }
             view.monitor.clear();
         });
 
     char buffer[1 << 16];
     std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
+    while ((n = std::fread(buffer, 1, sizeof buffer, input)) > 0)
         framer.feed(std::string_view(buffer, n));
-    if (std::ferror(file.get())) {
-        std::fprintf(err, "fixwatch: cannot read %s: %s\n", path, std::strerror(errno));
+    if (std::ferror(input)) {
+        std::fprintf(err, "fixwatch: cannot read %s: %s\n", name, std::strerror(errno));
         return 1;
     }
-    std::fflush(out);
+    // Output lost to a full disk or a closed descriptor is a failure, not a
+    // decode that printed nothing.
+    errno = 0;
+    if (writeError == 0 && (std::fflush(out) != 0 || std::ferror(out)))
+        writeError = errno != 0 ? errno : EIO;
+    if (writeError != 0) {
+        std::fprintf(err, "fixwatch: cannot write the decoded output: %s\n",
+                     std::strerror(writeError));
+        return 1;
+    }
     return 0;
 }
 

@@ -8,8 +8,9 @@
 #include <optional>
 #include <string>
 
-// Exit status: 0 after the whole file, 1 when it cannot be opened or read
-// (with a message on `err`). `units`: 0 "Miles", 1 "Kilometer", 2 "Nautical Miles".
+// Exit status: 0 after the whole file, 1 when it cannot be opened or read or
+// when writing to `out` failed (with a message on `err`). FILE "-" is
+// standard input. `units`: 0 "Miles", 1 "Kilometer", 2 "Nautical Miles".
 int RunFixwatchDecode(const char* path, unsigned units, std::FILE* out, std::FILE* err);
 
 struct FixwatchDecodeRequest {

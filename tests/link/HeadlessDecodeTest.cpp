@@ -4,9 +4,13 @@
 #include <cstdlib>
 #include <ctime>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 using fixscope::RunHeadlessDecode;
@@ -134,6 +138,87 @@ TEST_F(HeadlessDecodeTest, EveryCaptureReplaysToItsEnd) {
         const Outcome r = Decode(f);
         ASSERT_EQ(r.status, 0);
         EXPECT_EQ(Lines(r.out).size(), expected);
+    }
+}
+
+// A FIFO or a pipe is read through one descriptor to its end, however fast the
+// writer is: a second open of a FIFO after the writer has gone would wait for
+// ever, and the writer of a pipe whose first reader closed loses its output.
+TEST_F(HeadlessDecodeTest, FifoAndStandardInputAreDecodedCompletely) {
+    constexpr int kLines = 400;
+    std::string bytes;
+    for (int i = 0; i < kLines; ++i)
+        bytes += "$GPGSV,1,1,01,05,45,045,33*00\r\n";
+    const std::string fifo = ::testing::TempDir() + "headless-decode.fifo";
+    struct Row {
+        const char* legend;
+        bool standardInput;
+    };
+    for (const Row row :
+         {Row{"FIFO given by name", false}, Row{"pipe as standard input, \"-\"", true}}) {
+        // Several runs: the writer racing the reader is what used to lose lines.
+        for (int run = 0; run < 5; ++run) {
+            SCOPED_TRACE(std::string(row.legend) + ", run " + std::to_string(run));
+            int writeEnd = -1;
+            int savedStdin = -1;
+            if (row.standardInput) {
+                int fds[2];
+                ASSERT_EQ(::pipe(fds), 0);
+                savedStdin = ::dup(STDIN_FILENO);
+                ASSERT_EQ(::dup2(fds[0], STDIN_FILENO), STDIN_FILENO);
+                ::close(fds[0]);
+                writeEnd = fds[1];
+            } else {
+                ::unlink(fifo.c_str());
+                ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+            }
+            std::thread writer([&] {
+                const int fd = row.standardInput ? writeEnd : ::open(fifo.c_str(), O_WRONLY);
+                if (fd < 0) return;
+                std::size_t done = 0;
+                while (done < bytes.size()) {
+                    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+                    if (n <= 0) break;
+                    done += static_cast<std::size_t>(n);
+                }
+                ::close(fd);
+            });
+            const Outcome r = Decode(row.standardInput ? "-" : fifo);
+            writer.join();
+            if (row.standardInput) {
+                ::dup2(savedStdin, STDIN_FILENO);
+                ::close(savedStdin);
+            }
+            ASSERT_EQ(r.status, 0) << r.err;
+            const auto lines = Lines(r.out);
+            ASSERT_EQ(lines.size(), static_cast<std::size_t>(kLines));
+            EXPECT_EQ(lines.back().rfind("{\"n\":" + std::to_string(kLines) + ",", 0), 0u);
+        }
+    }
+    ::unlink(fifo.c_str());
+}
+
+// Output that could not be written is a failure with a message, not a
+// decode that printed nothing.
+TEST_F(HeadlessDecodeTest, LostOutputExitsNonZeroWithAMessage) {
+    const std::string path = ::testing::TempDir() + "headless-output.pgl";
+    std::ofstream(path, std::ios::binary) << "$GPGSV,1,1,01,05,45,045,33*00\r\n";
+    struct Row {
+        const char* legend;
+        const char* file;
+        const char* mode;
+    };
+    for (const Row row : {Row{"full device", "/dev/full", "w"},
+                          Row{"stream open for reading only", "/dev/null", "r"}}) {
+        SCOPED_TRACE(row.legend);
+        std::FILE* out = std::fopen(row.file, row.mode);
+        ASSERT_NE(out, nullptr);
+        std::FILE* err = std::tmpfile();
+        const int status = RunHeadlessDecode(path.c_str(), out, err);
+        std::fclose(out);
+        const std::string message = Slurp(err);
+        EXPECT_EQ(status, 1);
+        EXPECT_NE(message.find("cannot write the decoded output"), std::string::npos) << message;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "PortSettings.h"
 #include "PtyPair.h"
 
+#include <cerrno>
 #include <chrono>
 #include <ctime>
 #include <fcntl.h>
@@ -164,6 +165,48 @@ TEST_F(SerialLinkTest, VanishedDeviceDoesNotSpin) {
     // A reader retrying without a pause would burn the whole second.
     EXPECT_LT(CpuSeconds() - before, 0.2);
     EXPECT_TRUE(link.CloseLink());
+}
+
+// Only a terminal is a receiver: anything else given as the port is refused
+// with ENOTTY before a byte is written or a setting changed.
+TEST_F(SerialLinkTest, NonTerminalPortIsRefusedAndLeftUntouched) {
+    const std::string dir = ::testing::TempDir();
+    const std::string file = dir + "port-is-a-capture.pgl";
+    const std::string fifo = dir + "port-is-a.fifo";
+    const std::string capture =
+        "$GPGGA,120000.000,4807.038,N,01131.000,E,1,08,0.9,545.4,M,,,,*00\r\n";
+    std::ofstream(file, std::ios::binary) << capture;
+    ::unlink(fifo.c_str());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // A reader on the FIFO: whatever the link wrote into it would be readable here.
+    const int fifoReader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(fifoReader, 0);
+
+    struct Row {
+        const char* legend;
+        std::string path;
+    };
+    for (const Row& row :
+         {Row{"regular file", file}, Row{"/dev/null", "/dev/null"}, Row{"FIFO", fifo}}) {
+        SCOPED_TRACE(row.legend);
+        struct stat before {};
+        ASSERT_EQ(::stat(row.path.c_str(), &before), 0);
+        errno = 0;
+        EXPECT_FALSE(link.OpenLink(lines, U16(row.path), 2));
+        EXPECT_EQ(errno, ENOTTY);
+        EXPECT_FALSE(link.IsOpen());
+        struct stat after {};
+        ASSERT_EQ(::stat(row.path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_size, before.st_size);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+    }
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), capture);
+    char byte = 0;
+    EXPECT_EQ(::read(fifoReader, &byte, 1), 0) << "nothing was written into the FIFO";
+    ::close(fifoReader);
+    ::unlink(fifo.c_str());
+    ::unlink(file.c_str());
 }
 
 class FailingStart : public CSerialLink {

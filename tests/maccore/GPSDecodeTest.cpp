@@ -77,6 +77,32 @@ TEST_F(Decode, MissingFileIsAnErrorWithAMessage) {
     EXPECT_EQ(d.lines.size(), 0u);
 }
 
+// Output that could not be written is a failure with a message, not a decode
+// that printed nothing.
+TEST_F(Decode, LostOutputExitsNonZeroWithAMessage) {
+    const fs::path path =
+        writeTemp("fixwatch-decode-output.pgl",
+                  "$GPGGA,120000,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*49\r\n");
+    struct Row {
+        const char* legend;
+        const char* file;
+        const char* mode;
+    };
+    for (const Row row : {Row{"full device", "/dev/full", "w"},
+                          Row{"stream open for reading only", "/dev/null", "r"}}) {
+        SCOPED_TRACE(row.legend);
+        std::FILE* out = std::fopen(row.file, row.mode);
+        ASSERT_NE(out, nullptr);
+        std::FILE* err = std::tmpfile();
+        const int status = RunFixwatchDecode(path.c_str(), 0, out, err);
+        std::fclose(out);
+        const std::string message = readAll(err);
+        std::fclose(err);
+        EXPECT_EQ(status, 1);
+        EXPECT_NE(message.find("cannot write the decoded output"), std::string::npos) << message;
+    }
+}
+
 TEST_F(Decode, EveryVerifiedLineGivesOneObjectAfterItsHandler) {
     const std::string overLong = "$GPTXT," + std::string(300, 'x') + "\r\n";
     const fs::path path = writeTemp(

@@ -6,6 +6,7 @@
 #include "FakePortList.h"
 #include "MacUiTestSupport.h"
 #include "QStringPrinter.h"
+#include "QuitOnSignals.h"
 #include "RecordingAlertDisplay.h"
 #include "Settings.h"
 #include "SettingsDrawer.h"
@@ -15,6 +16,8 @@
 #include <QComboBox>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace {
 
@@ -77,6 +80,31 @@ TEST_F(AppQuitTest, NoSerialPortQuitsAfterTheMessageAndStillSavesTheUnits) {
     EXPECT_EQ(stored("serialPort", Settings::Type::String), QJsonValue("/dev/ttyUSB9"))
         << "no port was accepted, so the stored one stays";
     EXPECT_EQ(stored("units", Settings::Type::Number), QJsonValue(1));
+}
+
+// A log-out (SIGTERM) or Ctrl+C (SIGINT) ends the event loop the normal way,
+// so the chosen settings are written as at Ctrl+Q.
+TEST_F(AppQuitTest, TermAndInterruptSignalsQuitTheNormalWayAndSaveTheSettings) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
+        Settings::reload();
+        FixwatchLayout* layout = &make({"/dev/ttyUSB3", "/dev/ttyUSB4"}, {}, true);
+        QuitOnSignals quitOnSignals;
+        ASSERT_TRUE(quitOnSignals.installed());
+        layout->awakeFromNib();
+        SettingsDrawer& drawer = layout->settingsDrawer();
+        drawer.portComboBox()->setCurrentIndex(1);
+        ASSERT_TRUE(layout->gpsSettingsController().getGPSSettingsSelection());
+        const int units = signal == SIGTERM ? 1 : 2;
+        drawer.unitsComboBox()->setCurrentIndex(units);
+
+        QTimer::singleShot(0, [signal] { ::raise(signal); });
+        ASSERT_TRUE(runUntilQuit()) << "the program did not quit on the signal";
+
+        layout_.reset();
+        EXPECT_EQ(stored("serialPort", Settings::Type::String), QJsonValue("/dev/ttyUSB4"));
+        EXPECT_EQ(stored("units", Settings::Type::Number), QJsonValue(units));
+    }
 }
 
 } // namespace

@@ -28,6 +28,9 @@ public:
         tested << path;
         return executables.contains(path);
     }
+    bool isLaunchableOnVolume(const QString& path, const QString&) const override {
+        return isExecutableFileAtPath(path);
+    }
     std::optional<QStringList> mountedRemovableMedia() const override {
         ++volumeQueries;
         return volumes;

@@ -9,7 +9,7 @@
 class RecordingAlertDisplay : public AlertDisplay {
   public:
     struct Shown {
-        QString kind; // "panel", "ask", "sheet", "beep"
+        QString kind; // "panel", "ask", "confirm", "sheet", "beep"
         QString title;
         QString message;
         QString informative;
@@ -24,6 +24,12 @@ class RecordingAlertDisplay : public AlertDisplay {
                   const QString& alternateButton) override {
         shown.push_back(
             {QStringLiteral("ask"), title, message, {}, {defaultButton, alternateButton}});
+        return answer;
+    }
+    bool confirmPanel(const QString& title, const QString& message, const QString& informativeText,
+                      const QString& acceptButton, const QString& refuseButton) override {
+        shown.push_back({QStringLiteral("confirm"), title, message, informativeText,
+                         {acceptButton, refuseButton}});
         return answer;
     }
     void showSheet(QWidget* window, const QString& message, const QString& informativeText,

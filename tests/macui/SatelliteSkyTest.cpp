@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
+#include <string>
 
 namespace {
 
@@ -149,6 +151,27 @@ TEST(SatelliteSky, StrengthZeroIsRedWithNoBarAndOneIsGreen) {
         for (const FillRect& b : boxes)
             EXPECT_EQ(b.colour, c.colour) << c.legend << ' ' << b;
         EXPECT_EQ(boxes[2].rect.height, c.bar) << c.legend;
+    }
+}
+
+// Wild values from the line: the marker stays in the plot and the column's bar
+// between its label and the top of the view.
+TEST(SatelliteSky, WildElevationAndStrengthStayInsideTheView) {
+    constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+    for (const int elevation : {kMin, -1, 0, 90, 91, kMax}) {
+        for (const int strength : {kMin, -1, 0, 50, 99, kMax}) {
+            SCOPED_TRACE("elevation " + std::to_string(elevation) + ", strength " +
+                         std::to_string(strength));
+            SatelliteTable table;
+            table.satellite(0)->set(7, elevation, 45, strength);
+            for (const FillRect& box : only<FillRect>(satelliteOnly(draw(table)))) {
+                EXPECT_GE(box.rect.x, 0);
+                EXPECT_GE(box.rect.y, 0);
+                EXPECT_GE(box.rect.height, 0);
+                EXPECT_LE(box.rect.x + box.rect.width, kView.width);
+                EXPECT_LE(box.rect.y + box.rect.height, kView.height);
+            }
+        }
     }
 }
 

@@ -20,6 +20,13 @@
 #include <QJsonObject>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 namespace {
 
 const QString kUsb0 = QStringLiteral("/dev/ttyUSB0");
@@ -360,6 +367,127 @@ TEST_F(SettingsFlowTest, SaveLeavesNoTemporaryFileBehind) {
     const QStringList files =
         QDir(dir_.path() + QStringLiteral("/fixwatch")).entryList(QDir::Files);
     EXPECT_EQ(files, QStringList{QStringLiteral("preferences.json")});
+}
+
+// A save that cannot be written whole (here a file-size limit, as a full disk
+// would) leaves the old file byte for byte as it was, leaves no temporary file,
+// and tells the user once, with the file and the reason.
+TEST_F(SettingsFlowTest, FailedSaveKeepsTheOldFileAndIsReportedOnce) {
+    struct Row {
+        const char* legend;
+        QByteArray old;
+    };
+    const Row rows[] = {
+        {"stored settings with a key of another program",
+         R"({"serialPort":"/dev/ttyUSB0","rate":"9600","units":1,"theirs":[1,2]})"},
+        {"damaged file, not yet moved aside", R"({"serialPort":"/dev/ttyUSB0","ra)"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.legend);
+        QDir(dir_.path() + QStringLiteral("/fixwatch")).removeRecursively();
+        writePrefs(row.old);
+        start({kUsb0, kUsb1});
+        display_.shown.clear();
+        controller_->saveSettings();
+        // Larger than the limit below, so the write fails part of the way.
+        Settings::setItem(QStringLiteral("padding"), QString(4096, u'x'));
+
+        struct rlimit saved {};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        // Past the limit a write fails with EFBIG instead of killing the test.
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limited = saved;
+        limited.rlim_cur = 1024;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+        const bool first = Settings::save();
+        const bool second = Settings::save();
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+
+        EXPECT_FALSE(first);
+        EXPECT_FALSE(second);
+        EXPECT_EQ(readFile(prefsPath()), row.old);
+        EXPECT_EQ(
+            QDir(dir_.path() + QStringLiteral("/fixwatch")).entryList(QDir::Files | QDir::Hidden),
+            QStringList{QStringLiteral("preferences.json")});
+        const QStringList messages = display_.panelMessages();
+        ASSERT_EQ(messages.size(), 1) << messages.join(u'|').toStdString();
+        EXPECT_TRUE(messages[0].contains(prefsPath())) << messages[0].toStdString();
+        EXPECT_TRUE(messages[0].contains(QString::fromLocal8Bit(std::strerror(EFBIG))))
+            << messages[0].toStdString();
+
+        // Once there is room again the same settings are written.
+        display_.shown.clear();
+        ASSERT_TRUE(Settings::save());
+        EXPECT_EQ(readPrefs().value(QStringLiteral("padding")).toString().size(), 4096);
+        EXPECT_TRUE(display_.panelMessages().isEmpty());
+    }
+}
+
+// Only a regular file of at most 1 MB is read, at once and without waiting:
+// anything else is reported like a damaged file, and the next save puts a
+// proper file in its place.
+TEST_F(SettingsFlowTest, PreferencesThatAreNoSmallRegularFileAreReportedAsDamaged) {
+    const QString folder = dir_.path() + QStringLiteral("/fixwatch");
+    // One JSON object of exactly `size` bytes.
+    const auto objectOfSize = [](qsizetype size) {
+        const QByteArray head = R"({"serialPort":"/dev/ttyUSB1","pad":")";
+        return head + QByteArray(size - head.size() - 2, 'x') + "\"}";
+    };
+    struct Row {
+        const char* legend;
+        std::function<void(const QString&)> make;
+        int corruptMessages;
+        QString shownPort;
+    };
+    const Row rows[] = {
+        {"FIFO", [](const QString& path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path), 0600), 0); },
+         1, QString()},
+        {"link to a zero device",
+         [&](const QString& path) {
+             // As root a private node of /dev/zero's kind: a save that wrote
+             // through the link would replace this one and not the system's.
+             const QString zero = dir_.path() + QStringLiteral("/zero");
+             QFile::remove(zero);
+             const bool ownNode =
+                 ::mknod(QFile::encodeName(zero), S_IFCHR | 0666, makedev(1, 5)) == 0;
+             ASSERT_TRUE(QFile::link(ownNode ? zero : QStringLiteral("/dev/zero"), path));
+         },
+         1, QString()},
+        {"folder", [](const QString& path) { ASSERT_TRUE(QDir().mkpath(path)); }, 1, QString()},
+        {"one byte over 1 MB",
+         [&](const QString& path) {
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write(objectOfSize(PreferencesStore::kMaxFileBytes + 1));
+         },
+         1, QString()},
+        {"exactly 1 MB is read",
+         [&](const QString& path) {
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write(objectOfSize(PreferencesStore::kMaxFileBytes));
+         },
+         0, kUsb1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.legend);
+        QDir(folder).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder));
+        row.make(prefsPath());
+        display_.shown.clear();
+        start({kUsb0, kUsb1});
+        EXPECT_EQ(corruptMessages(), row.corruptMessages);
+        EXPECT_EQ(drawer_->portComboBox()->currentText(), row.shownPort);
+
+        quit();
+        EXPECT_TRUE(QFileInfo(prefsPath()).isFile());
+        EXPECT_FALSE(QFileInfo(prefsPath()).isSymLink());
+        EXPECT_EQ(readPrefs().value(QStringLiteral("units")), QJsonValue(0));
+        EXPECT_EQ(QFileInfo(prefsPath() + QStringLiteral(".corrupt")).exists() ||
+                      QFileInfo(prefsPath() + QStringLiteral(".corrupt")).isSymLink(),
+                  row.corruptMessages > 0);
+    }
 }
 
 TEST(PreferencesStore, PathFollowsXdgConfigHome) {

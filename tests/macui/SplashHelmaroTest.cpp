@@ -7,12 +7,18 @@
 #include "QStringPrinter.h"
 #include "RemovableVolumes.h"
 #include "SplashController.h"
+#include "VolumeProgram.h"
+
+#include "Alert.h"
+#include "RecordingAlertDisplay.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -70,14 +76,50 @@ protected:
     int terminations_ = 0;
 };
 
+// A program on a removable volume starts only after a question that names it
+// and its path, with No as the default; the installed one starts at once.
 TEST_F(SplashControllerTest, HelmaroStartsTheFoundProgramAndQuits) {
-    workspace_.executables.insert(QStringLiteral("/media/stick/Linux/Helmaro/Helmaro"));
-    workspace_.volumes = QStringList{QStringLiteral("/media/stick")};
-    SplashController splash(workspace_);
-    splash.setTerminator([this] { ++terminations_; });
-    splash.onHelmaro();
-    EXPECT_EQ(workspace_.launched, QStringList{"/media/stick/Linux/Helmaro/Helmaro"});
-    EXPECT_EQ(terminations_, 1);
+    const QString onStick = QStringLiteral("/media/stick/Linux/Helmaro/Helmaro");
+    struct Row {
+        const char* legend;
+        QString program;
+        bool answer;
+        bool asked;
+        bool started;
+    };
+    const Row rows[] = {
+        {"on a volume, Yes", onStick, true, true, true},
+        {"on a volume, No (or Escape)", onStick, false, true, false},
+        {"installed: no question", kInstalled, false, false, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.legend);
+        RecordingAlertDisplay display;
+        display.answer = row.answer;
+        AlertDisplay* previous = Alert::setDisplay(&display);
+        Alert::setLanguage(QStringLiteral("en"));
+        FakeWorkspace workspace;
+        workspace.executables.insert(row.program);
+        workspace.volumes = QStringList{QStringLiteral("/media/stick")};
+        int terminations = 0;
+        SplashController splash(workspace);
+        splash.setTerminator([&] { ++terminations; });
+        splash.onHelmaro();
+        Alert::setDisplay(previous);
+        Alert::setLanguage(QString());
+
+        EXPECT_EQ(workspace.launched, row.started ? QStringList{row.program} : QStringList{});
+        EXPECT_EQ(terminations, row.started ? 1 : 0);
+        ASSERT_EQ(display.shown.size(), row.asked ? 1u : 0u);
+        if (!row.asked) continue;
+        const RecordingAlertDisplay::Shown& question = display.shown[0];
+        EXPECT_EQ(question.kind, QStringLiteral("confirm"));
+        EXPECT_TRUE(question.message.contains(QStringLiteral("“Helmaro”")))
+            << question.message.toStdString();
+        EXPECT_EQ(question.informative, onStick);
+        // The refusing button is the second, the one the display makes the default.
+        EXPECT_EQ(question.buttons, (QStringList{"Yes", "No"}));
+    }
 }
 
 TEST_F(SplashControllerTest, NothingFoundDoesNothing) {
@@ -226,7 +268,8 @@ TEST(SystemWorkspaceTest, ExecutableTestAndDetachedLaunch) {
     {
         QFile script(program);
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\npwd > started-in.tmp && mv started-in.tmp started-in\n");
+        const QByteArray at = QFile::encodeName(marker);
+        script.write("#!/bin/sh\npwd > '" + at + ".tmp' && mv '" + at + ".tmp' '" + at + "'\n");
     }
     const QString plain = dir.filePath("notes.txt");
     QFile(program).copy(plain);
@@ -244,8 +287,76 @@ TEST(SystemWorkspaceTest, ExecutableTestAndDetachedLaunch) {
     QFile started(marker);
     ASSERT_TRUE(started.open(QIODevice::ReadOnly));
     EXPECT_EQ(QDir(QString::fromLocal8Bit(started.readAll().trimmed())).canonicalPath(),
-              QDir(dir.path()).canonicalPath())
-        << "started in its own folder";
+              QDir::home().canonicalPath())
+        << "started in the home folder, not on the volume it came from";
+}
+
+// Which files on a volume may be started: only a regular executable file that
+// really lies on the volume, which is not mounted noexec. The volume is a
+// temporary folder with a mount table written for it.
+TEST(VolumeProgramTest, OnlyARegularExecutableFileOnTheVolumeItself) {
+    QTemporaryDir outside;
+    QTemporaryDir volumeDir;
+    ASSERT_TRUE(outside.isValid() && volumeDir.isValid());
+    const QString volume = volumeDir.path();
+    const auto executable = [](const QString& path) {
+        QFile file(path);
+        if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !file.open(QIODevice::WriteOnly))
+            return false;
+        file.write("#!/bin/sh\n");
+        return file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    const QString program = HelmaroLocator::onVolume(volume);
+    const QByteArray plainMount = "/dev/sdz1 " + QFile::encodeName(volume) + " vfat rw,nosuid 0 0\n";
+    const QByteArray noexecMount =
+        "/dev/sdz1 " + QFile::encodeName(volume) + " vfat rw,nosuid,nodev,noexec 0 0\n";
+    struct Row {
+        const char* legend;
+        std::function<bool()> make; // lays out Linux/Helmaro/Helmaro on the volume
+        QByteArray table;
+        bool launchable;
+    };
+    const Row rows[] = {
+        {"plain executable", [&] { return executable(program); }, plainMount, true},
+        {"same file, volume mounted noexec", [&] { return executable(program); }, noexecMount,
+         false},
+        {"a later noexec mount over the same place hides the first",
+         [&] { return executable(program); }, plainMount + noexecMount, false},
+        {"link to a program outside the volume",
+         [&] {
+             return executable(outside.filePath("make")) && QDir().mkpath(volume + "/Linux/Helmaro") &&
+                    QFile::link(outside.filePath("make"), program);
+         },
+         plainMount, false},
+        {"link to a program inside the volume",
+         [&] {
+             return executable(volume + "/bin/real") && QDir().mkpath(volume + "/Linux/Helmaro") &&
+                    QFile::link(volume + "/bin/real", program);
+         },
+         plainMount, false},
+        {"folder on the way links out of the volume",
+         [&] {
+             return executable(outside.filePath("Helmaro/Helmaro")) &&
+                    QFile::link(outside.path(), volume + "/Linux");
+         },
+         plainMount, false},
+        {"not executable",
+         [&] {
+             return executable(program) &&
+                    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner);
+         },
+         plainMount, false},
+        {"a folder in its place", [&] { return QDir().mkpath(program); }, plainMount, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.legend);
+        QDir(volume).removeRecursively();
+        QDir(outside.path()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(volume) && QDir().mkpath(outside.path()));
+        ASSERT_TRUE(row.make());
+        // As root every x bit lets access() pass; without any the check must fail.
+        EXPECT_EQ(VolumeProgram::isLaunchable(program, volume, row.table), row.launchable);
+    }
 }
 
 } // namespace

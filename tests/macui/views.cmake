@@ -9,3 +9,11 @@ if(FIX_BUILD_GUI)
         LIBS fixwatch_views
         LABELS widget)
 endif()
+
+# libFuzzer target (clang only): the sentence handlers and then the satellite
+# drawer's and compass tape's draw lists; seeds in tests/fuzz-seeds/macui_paint_fuzz.
+if(FIX_BUILD_FUZZ AND TARGET fixwatch_decode)
+    fix_add_fuzzer(macui_paint_fuzz
+        SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz/SatelliteSkyFuzz.cpp
+        LIBS fixwatch_decode fixwatch_draw)
+endif()

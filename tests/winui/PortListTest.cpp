@@ -3,6 +3,7 @@
 #include "PortList.h"
 #include "PtyPair.h"
 
+#include <cerrno>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -57,6 +58,16 @@ TEST(OpenFailure, SaysWhy) {
     std::fclose(f);
     EXPECT_EQ(fixui::DescribeOpenFailure(file.string()), file.string() + ": not a serial device");
     std::filesystem::remove(file);
+    // A character device that is no terminal: the link's open refused it.
+    EXPECT_EQ(fixui::DescribeOpenFailure("/dev/null", ENOTTY), "/dev/null: not a serial device");
+}
+
+// With mode 000 on a root-owned device no group helps: the owner is named.
+TEST(OpenFailure, PermissionDeniedNamesTheOwnerWhenNoGroupHelps) {
+    EXPECT_EQ(fixui::PermissionDenied(020000, "root", "root"),
+              "permission denied; only its owner \"root\" may use it (mode 000)");
+    EXPECT_EQ(fixui::PermissionDenied(020660, "dialout", "root"),
+              "permission denied; the user must be in the group \"dialout\" that owns the device");
 }
 
 TEST(PortList, PortOptionNamesAnEntryByItsTextOrItsDevice) {

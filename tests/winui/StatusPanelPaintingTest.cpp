@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,60 @@ TEST(StatusPanelPainting, OnlyHiddenSlotsAreSkipped) {
     EXPECT_EQ(slots[1], Ring({68, 70, 86, 84}, fixui::kBlueColour)) << "zenith ring at the centre";
     EXPECT_EQ(slots[5], Ring({68, 7, 86, 21}, fixui::kRedColour)) << "northern horizon at the top";
     EXPECT_EQ(slots[7], Text(u"12", {130, 230, 150, 280}, 0));
+}
+
+// Whatever a $GPGSV line carried, the arithmetic stays in range (the sanitizer
+// build of this test reports any signed overflow) and the bars stay between
+// the panel's top and their base line: no negative height, none above the
+// limit. Rings keep their centre in the panel.
+TEST(StatusPanelPainting, WildValuesStayInsideThePanel) {
+    constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+    const int snrs[] = {kMin, -1, 0, 50, kMax};
+    const int offsets[] = {-100, 0, 100};
+    const int places[] = {kMin, -1, 77, kMax};
+    for (const int snr : snrs) {
+        for (const bool used : {true, false}) {
+            for (const int offset : offsets) {
+                for (const int place : places) {
+                    SCOPED_TRACE("snr " + std::to_string(snr) + (used ? " used" : " unused") +
+                                 ", offset " + std::to_string(offset) + ", plot place " +
+                                 std::to_string(place));
+                    fixscope::DisplayState s = HiddenSlots();
+                    SetSlot(s, 11, u"07", used, snr, place, place);
+                    const auto slots = SlotPart(fixui::PaintStatusPanel(s, true, offset, kClient));
+                    ASSERT_FALSE(slots.empty());
+                    const long long limit = used ? 50 : 49;
+                    const long long wide = snr;
+                    const long long sum = wide + offset >= 0 ? wide + offset : wide;
+                    const long long height = std::clamp(sum, 0LL, limit);
+                    int bars = 0;
+                    for (const DrawPrimitive& p : slots) {
+                        if (p.kind == Kind::Ellipse) {
+                            const int x = (p.rect.left + p.rect.right) / 2;
+                            const int y = (p.rect.top + p.rect.bottom) / 2;
+                            EXPECT_TRUE(x >= kClient.left && x <= kClient.right && y >= kClient.top &&
+                                        y <= kClient.bottom)
+                                << "ring centre " << x << "," << y;
+                            EXPECT_EQ(p.rect.right - p.rect.left, 18);
+                            continue;
+                        }
+                        if (p.kind != Kind::FillRect) continue;
+                        ++bars;
+                        EXPECT_GE(std::min(p.rect.top, p.rect.bottom), kClient.top);
+                        EXPECT_LE(std::max(p.rect.top, p.rect.bottom), 230);
+                        EXPECT_GE(p.rect.left, 280);
+                        EXPECT_LE(p.rect.right, 298);
+                        // The outer bar reaches exactly `height` up from the base
+                        // (the red outline one pixel more).
+                        if (bars == 1) {
+                            EXPECT_EQ(230 - p.rect.top, height + (used ? 0 : 1));
+                        }
+                    }
+                    EXPECT_EQ(bars, snr == 0 ? 0 : used ? 1 : 2);
+                }
+            }
+        }
+    }
 }
 
 } // namespace

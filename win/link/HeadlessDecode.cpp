@@ -142,9 +142,23 @@ private:
         Field(s, "sirfVersion", window_.sirfVersion);
         Field(s, "fwVersion", window_.fwVersion);
         s += "}\n";
-        std::fwrite(s.data(), 1, s.size(), out_);
+        // After a failed write the output is incomplete; the caller reports it.
+        errno = 0;
+        if (writeError_ == 0 && std::fwrite(s.data(), 1, s.size(), out_) != s.size())
+            writeError_ = errno != 0 ? errno : EIO;
     }
 
+  public:
+    // The error of the first failed write, flushing at the end; 0 when all
+    // the output went out.
+    int FinishOutput() {
+        errno = 0;
+        if (writeError_ == 0 && (std::fflush(out_) != 0 || std::ferror(out_)))
+            writeError_ = errno != 0 ? errno : EIO;
+        return writeError_;
+    }
+
+  private:
     HeadlessWindow& window_;
     std::FILE* out_;
     CLinkSession* session_ = nullptr;
@@ -152,18 +166,26 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     bool ended_ = false;
+    int writeError_ = 0;
 };
 
-// Why the file cannot be replayed, or empty when it can.
-std::string Unreadable(const char* path) {
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::strerror(errno);
+// The input opened once, read-only: the file, or standard input for "-". A FIFO
+// or pipe is read through this one descriptor, so nothing its writer sends is
+// lost to a second open. -1 with errno set when it cannot be read.
+int OpenInput(const char* path) {
+    const int fd = std::strcmp(path, "-") == 0 ? ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0)
+                                               : ::open(path, O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return -1;
     struct stat st {};
-    std::string reason;
-    if (::fstat(fd, &st) != 0) reason = std::strerror(errno);
-    else if (S_ISDIR(st.st_mode)) reason = std::strerror(EISDIR);
+    int error = 0;
+    if (::fstat(fd, &st) != 0)
+        error = errno;
+    else if (S_ISDIR(st.st_mode))
+        error = EISDIR;
+    if (error == 0) return fd;
     ::close(fd);
-    return reason;
+    errno = error;
+    return -1;
 }
 
 } // namespace
@@ -173,8 +195,10 @@ int RunHeadlessDecode(const char* path, std::FILE* out, std::FILE* err) {
         std::fprintf(err, "fixscope: --decode needs a capture file\n");
         return 1;
     }
-    if (const std::string reason = Unreadable(path); !reason.empty()) {
-        std::fprintf(err, "fixscope: cannot read %s: %s\n", path, reason.c_str());
+    const char* name = std::strcmp(path, "-") == 0 ? "standard input" : path;
+    const int fd = OpenInput(path);
+    if (fd < 0) {
+        std::fprintf(err, "fixscope: cannot read %s: %s\n", name, std::strerror(errno));
         return 1;
     }
     ::tzset();
@@ -184,14 +208,17 @@ int RunHeadlessDecode(const char* path, std::FILE* out, std::FILE* err) {
         CLinkSession session(window, printer);
         printer.Attach(&session);
         session.MeasurementReset();
-        if (!session.OpenLink(kReplayEntry, 0)) {
-            std::fprintf(err, "fixscope: cannot read %s: %s\n", path, std::strerror(errno));
+        if (!session.OpenReplayDescriptor(fd)) {
+            std::fprintf(err, "fixscope: cannot read %s: %s\n", name, std::strerror(errno));
             return 1;
         }
         printer.WaitForEnd();
         session.CloseLink();
     }
-    std::fflush(out);
+    if (const int error = printer.FinishOutput(); error != 0) {
+        std::fprintf(err, "fixscope: cannot write the decoded output: %s\n", std::strerror(error));
+        return 1;
+    }
     return 0;
 }
 

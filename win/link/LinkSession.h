@@ -33,6 +33,7 @@ public:
 
     // Serial link and reader.
     bool OpenLink(std::u16string_view entry, int baudIndex) { return link_.OpenLink(mainWindow_, entry, baudIndex); }
+    bool OpenReplayDescriptor(int fd) { return link_.OpenReplayDescriptor(mainWindow_, fd); }
     bool CloseLink() { return link_.CloseLink(); }
     bool SendLine(std::u16string_view text) { return link_.SendLine(text); }
     bool IsLinkOpen() const { return link_.IsOpen(); }

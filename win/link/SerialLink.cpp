@@ -26,8 +26,17 @@ constexpr int kBaudRateCount = sizeof kBaudRates / sizeof kBaudRates[0];
 constexpr auto kReturnCheck = std::chrono::milliseconds(500);
 
 int OpenDevice(const std::string& path) {
+    // O_NONBLOCK also keeps a FIFO given as the port from blocking the open.
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return -1;
+    // Only a terminal is a receiver. A regular file, /dev/null or a FIFO would
+    // take the cold-start line and the commands as writes into it; it is closed
+    // before anything is sent or set, and the caller finds ENOTTY in errno.
+    if (!::isatty(fd)) {
+        ::close(fd);
+        errno = ENOTTY;
+        return -1;
+    }
     // Another reader of the same line would take half of every sentence:
     // refuse, and let the caller say who holds it.
     struct stat st {};
@@ -138,12 +147,25 @@ bool CSerialLink::OpenLink(LineHandOff& mainWindow, std::u16string_view entry, i
         if (baudIndex < 0 || baudIndex >= kBaudRateCount) return false;
         const auto device = DeviceName(entry);
         if (!device) return false;
+        // The receiver's lasting name is looked up first: the caller reads
+        // the reason of a failed open from errno.
+        target = SerialTarget{*device, ReceiverIdentity(*device), kBaudRates[baudIndex]};
         fd = OpenDevice(*device);
         if (fd >= 0) ConfigurePort(fd, kBaudRates[baudIndex]);
-        target = SerialTarget{*device, ReceiverIdentity(*device), kBaudRates[baudIndex]};
     }
     if (fd < 0) return false;
+    return StartChannel(mainWindow, fd, std::move(target));
+}
 
+bool CSerialLink::OpenReplayDescriptor(LineHandOff& mainWindow, int fd) {
+    CloseLink();
+    JoinFinishedReaders();
+    if (fd < 0) return false;
+    return StartChannel(mainWindow, fd, std::nullopt);
+}
+
+bool CSerialLink::StartChannel(LineHandOff& mainWindow, int fd, std::optional<SerialTarget> target) {
+    const bool replay = !target;
     auto channel = std::make_shared<LinkChannel>(fd, replay);
     {
         std::lock_guard lock(mutex_);

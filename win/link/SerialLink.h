@@ -48,10 +48,16 @@ public:
     // `mainWindow`. A serial port gets the cold-start line at once. False when
     // the device cannot be opened, the replay choice is cancelled or the reader
     // cannot be started (the link is then closed), and when another process
-    // has the device open. A serial device that goes away later is waited for
-    // while the link stays open, and reopened at the same rate (no cold start)
-    // when the same receiver comes back (see LineHandOff::LinkLost).
+    // has the device open. A device that is not a terminal (a regular file,
+    // /dev/null, a FIFO) is refused untouched, with errno set to ENOTTY. A
+    // serial device that goes away later is waited for while the link stays
+    // open, and reopened at the same rate (no cold start) when the same
+    // receiver comes back (see LineHandOff::LinkLost).
     bool OpenLink(LineHandOff& mainWindow, std::u16string_view entry, int baudIndex);
+    // Replays from a descriptor opened by the caller (a file, a FIFO, standard
+    // input), which is owned from now on: the input is opened only once, so
+    // nothing a writer puts into a pipe is lost between two opens.
+    bool OpenReplayDescriptor(LineHandOff& mainWindow, int fd);
     // Never waits for a line being handed over; that line is still handled
     // after the close, and no later read touches the closed descriptor.
     bool CloseLink();
@@ -68,6 +74,9 @@ protected:
                              std::optional<SerialTarget> target);
 
 private:
+    // Starts the reader of an opened descriptor: a serial device when there is
+    // a `target` (the cold-start line goes out first), otherwise a replay.
+    bool StartChannel(LineHandOff& mainWindow, int fd, std::optional<SerialTarget> target);
     void JoinFinishedReaders();
 
     ReplayFileChooser& chooser_;

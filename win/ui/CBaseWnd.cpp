@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QThread>
 
+#include <cerrno>
 #include <ctime>
 #include <utility>
 
@@ -179,6 +180,7 @@ LRESULT CBaseWnd::StartOrClose() {
     session_->ClearDisplay();
     lastReplayChoice_.reset();
     const bool ok = session_->OpenLink(text, baudIndex);
+    const int openError = errno;
     session_->MeasurementReset();
     if (ok) {
         serialLink_ = !replay;
@@ -194,7 +196,8 @@ LRESULT CBaseWnd::StartOrClose() {
     if (replay)
         why = lastReplayChoice_ ? DescribeReplayFailure(*lastReplayChoice_)
                                 : "No replay file was chosen.";
-    else if (auto device = fixscope::DeviceName(text)) why = DescribeOpenFailure(*device);
+    else if (auto device = fixscope::DeviceName(text))
+        why = DescribeOpenFailure(*device, openError);
     else why = "The port name gives no device.";
     backup_.SetFailureReason(QString::fromLocal8Bit(why.c_str()));
     EnableDlgItem(panel, IDC_START_GPS, true);

@@ -52,14 +52,24 @@ DrawPrimitive Ring(int x, int y, COLORREF pen) {
             0};
 }
 
+// A ring's centre kept in the panel: a wild elevation puts plotX or plotY
+// anywhere in the int range, where the ring's corners would overflow. A ring
+// on the panel's edge (the corner ring of an empty slot) still overhangs it by
+// half its size, as it always did; the painter clips that.
+int RingCentre(std::int32_t centre, int low, int high) {
+    return static_cast<int>(std::clamp<long long>(centre, low, std::max(low, high)));
+}
+
 void PaintSlot(std::vector<DrawPrimitive>& out, const fixscope::SatelliteRecord& r, int slot,
-               bool recording, int signalOffset) {
+               bool recording, int signalOffset, const RECT& client) {
     const std::u16string prn = Text(r.prn);
     if (prn == u"00") return; // hidden until this $GPGSV cycle fills the slot
     const int left = 5 + kSlotPitch * slot;
     const int right = 25 + kSlotPitch * slot;
-    const RECT ringBox{r.plotX - kRingHalfWidth, r.plotY - kRingHalfHeight,
-                       r.plotX + kRingHalfWidth, r.plotY + kRingHalfHeight};
+    const int x = RingCentre(r.plotX, client.left, client.right);
+    const int y = RingCentre(r.plotY, client.top, client.bottom);
+    const RECT ringBox{x - kRingHalfWidth, y - kRingHalfHeight, x + kRingHalfWidth,
+                       y + kRingHalfHeight};
 
     // While recording the "Mod:" offset is added, unless the sum would be
     // negative. Summed wide, so no offset can overflow; the bar limits below
@@ -69,26 +79,31 @@ void PaintSlot(std::vector<DrawPrimitive>& out, const fixscope::SatelliteRecord&
     int v = static_cast<int>(std::min<long long>(sum, kUsedBarLimit));
     if (r.snr != 0) {
         COLORREF pen;
+        // The number shows what arrived (up to the limit); the bar never
+        // reaches below its base line, so a negative value draws none.
         if (r.used) {
             v = std::min(v, kUsedBarLimit);
-            out.push_back(Fill({left, kBarBase - v, left + kBarWidth, kBarBase}, kBlueColour));
+            const int height = std::max(v, 0);
+            out.push_back(Fill({left, kBarBase - height, left + kBarWidth, kBarBase}, kBlueColour));
             pen = kBlueColour;
         } else {
             v = std::min(v, kUnusedBarLimit);
+            const int height = std::max(v, 0);
             out.push_back(
-                Fill({left, kBarBase - v - 1, left + kBarWidth, kBarBase}, kRedColour));
-            out.push_back(Fill({left + 1, kBarBase - v, left + kBarWidth - 1, kBarBase - 1}, kWhite));
+                Fill({left, kBarBase - height - 1, left + kBarWidth, kBarBase}, kRedColour));
+            out.push_back(
+                Fill({left + 1, kBarBase - height, left + kBarWidth - 1, kBarBase - 1}, kWhite));
             pen = kGreenColour;
         }
         if (!r.unplaced) {
-            out.push_back(Ring(r.plotX, r.plotY, pen));
+            out.push_back(Ring(x, y, pen));
             out.push_back(Write(prn, ringBox, kRingLabelFlags));
         }
         std::string digits = std::to_string(v).substr(0, 7);
         out.push_back(Write(std::u16string(digits.begin(), digits.end()),
                             {left, kBarBase - 20, right, kBarBase}, 0));
     } else if (!r.unplaced) {
-        out.push_back(Ring(r.plotX, r.plotY, kRedColour));
+        out.push_back(Ring(x, y, kRedColour));
         out.push_back(Write(prn, ringBox, kRingLabelFlags));
     }
     out.push_back(Write(prn, {left, kBarBase, right, 280}, 0));
@@ -118,7 +133,7 @@ std::vector<DrawPrimitive> PaintStatusPanel(const fixscope::DisplayState& s, boo
 
     out.push_back({DrawPrimitive::Kind::Blit, kSkyPlotRect, 0, {}, 0});
     for (int i = 0; i < fixscope::kSatelliteSlots; ++i)
-        PaintSlot(out, s.satellites[i], i, recording, signalOffset);
+        PaintSlot(out, s.satellites[i], i, recording, signalOffset, client);
     return out;
 }
 

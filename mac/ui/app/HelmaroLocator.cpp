@@ -15,7 +15,7 @@ std::optional<QString> HelmaroLocator::find(const Workspace& workspace) {
     if (!volumes) return std::nullopt;
     for (const QString& volume : *volumes) {
         const QString candidate = onVolume(volume);
-        if (workspace.isExecutableFileAtPath(candidate)) return candidate;
+        if (workspace.isLaunchableOnVolume(candidate, volume)) return candidate;
     }
     return std::nullopt;
 }

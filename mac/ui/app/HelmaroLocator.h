@@ -2,7 +2,9 @@
 // Where the navigation application Helmaro may be installed, in the order it is
 // looked for: the system-wide installation, then the "Linux/Helmaro" folder of
 // each mounted removable volume (the receiver's companion disc or stick), in
-// mount order. The first candidate that is an executable file wins.
+// mount order. The first candidate that is an executable file wins; on a
+// volume only a program that may be started from there
+// (Workspace::isLaunchableOnVolume).
 #include <QString>
 #include <optional>
 

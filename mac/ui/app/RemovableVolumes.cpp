@@ -46,6 +46,16 @@ std::vector<RemovableVolumes::Mount> RemovableVolumes::parseMountTable(const QBy
     return mounts;
 }
 
+QStringList RemovableVolumes::mountOptions(const QByteArray& table, const QString& mountPoint) {
+    QStringList options;
+    for (const QByteArray& line : table.split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() < 4 || unescape(fields[1]) != mountPoint) continue;
+        options = QString::fromLatin1(fields[3]).split(QLatin1Char(','));
+    }
+    return options;
+}
+
 bool RemovableVolumes::isRemovable(const QString& device, const QString& sysBlock) {
     if (!device.startsWith(QLatin1Char('/'))) return false; // tmpfs, proc, overlay ...
     const QFileInfo node(device);

@@ -24,6 +24,11 @@ public:
     // octal escape ("\040"); these are decoded.
     static std::vector<Mount> parseMountTable(const QByteArray& table);
 
+    // The options of the mount at `mountPoint` ("rw", "noexec", ...), from its
+    // last entry in the table (a later mount hides an earlier one there);
+    // empty when it is not mounted.
+    static QStringList mountOptions(const QByteArray& table, const QString& mountPoint);
+
     // Whether the block device at `device` (a /dev path, symlinks allowed) is
     // removable: its "removable" flag under `sysBlock`, or for a partition its
     // disk's flag. False for anything that is not a block device there.

@@ -1,10 +1,12 @@
 #include "SplashController.h"
 
+#include "Alert.h"
 #include "AppResources.h"
 #include "HelmaroLocator.h"
 #include "Workspace.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPixmap>
 
@@ -33,6 +35,12 @@ void SplashController::awakeFromNib() {
 void SplashController::onHelmaro() {
     const auto program = HelmaroLocator::find(workspace_);
     if (!program) return;
+    // A program from a removable volume starts only when the user, shown its
+    // name and path, says so; No is the default.
+    if (*program != QString::fromLatin1(HelmaroLocator::kInstalledPath) &&
+        !Alert::confirmWithKey(QStringLiteral("NSLaunchFromVolume"), QFileInfo(*program).fileName(),
+                               *program))
+        return;
     // Quitting when nothing was started would leave the user with neither program.
     if (!workspace_.launchApplication(*program)) return;
     if (terminate_) terminate_();

@@ -30,8 +30,9 @@ public:
     // Puts the picture into its view and opens the drawer.
     void awakeFromNib();
 
-    // Starts Helmaro if it can be found, then quits. Nothing found, nothing
-    // happens; a program that cannot be started leaves this one running.
+    // Starts Helmaro if it can be found, then quits. One on a removable volume
+    // is started only after the user confirmed it. Nothing found (or No),
+    // nothing happens; a program that cannot be started leaves this one running.
     void onHelmaro();
     // Opens Helmaro's web page with the desktop's handler for web addresses.
     void onLearnMore();

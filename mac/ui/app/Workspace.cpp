@@ -1,8 +1,10 @@
 #include "Workspace.h"
 
 #include "RemovableVolumes.h"
+#include "VolumeProgram.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -15,12 +17,20 @@ bool SystemWorkspace::isExecutableFileAtPath(const QString& path) const {
     return ::access(QFile::encodeName(path).constData(), X_OK) == 0;
 }
 
+bool SystemWorkspace::isLaunchableOnVolume(const QString& path, const QString& volume) const {
+    QFile table(QString::fromLatin1(RemovableVolumes::kMountTable));
+    if (!table.open(QIODevice::ReadOnly)) return false;
+    return VolumeProgram::isLaunchable(path, volume, table.readAll());
+}
+
 std::optional<QStringList> SystemWorkspace::mountedRemovableMedia() const {
     return RemovableVolumes::mountPoints();
 }
 
 bool SystemWorkspace::launchApplication(const QString& path) {
-    return QProcess::startDetached(path, {}, QFileInfo(path).absolutePath());
+    // Not the program's own folder: a volume as working directory would give
+    // the program (or a tool it runs) the volume's files as its input.
+    return QProcess::startDetached(path, {}, QDir::homePath());
 }
 
 bool SystemWorkspace::openURL(const QUrl& url) { return QDesktopServices::openUrl(url); }

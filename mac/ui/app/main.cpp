@@ -4,6 +4,7 @@
 //                                      object per sentence on standard output
 #include "FixwatchLayout.h"
 #include "GPSDecode.h"
+#include "QuitOnSignals.h"
 
 #include <QApplication>
 
@@ -76,6 +77,8 @@ int main(int argc, char** argv) {
     FixwatchLayoutOptions options;
     options.timing = timingFromEnvironment();
     FixwatchLayout layout(std::move(options));
+    // A log-out or Ctrl+C quits as Ctrl+Q does: the settings are saved.
+    QuitOnSignals quitOnSignals;
     layout.awakeFromNib();
     return app.exec();
 }

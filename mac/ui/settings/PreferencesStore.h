@@ -14,9 +14,14 @@ class PreferencesStore {
     enum class LoadResult {
         Missing,    // no file yet: defaults
         Loaded,     // a JSON object was read
-        Corrupt,    // the file is not a JSON object: defaults; kept aside at the next save
+        Corrupt,    // not one JSON object in a regular file of at most kMaxFileBytes:
+                    // defaults; kept aside at the next save
         Unreadable, // the file exists but cannot be read: defaults; never replaced
     };
+
+    // A preferences file is a few hundred bytes; anything larger is not one, and
+    // is not read into memory.
+    static constexpr qint64 kMaxFileBytes = 1024 * 1024;
 
     // $XDG_CONFIG_HOME/fixwatch/preferences.json, with ~/.config when the
     // variable is unset, empty or not an absolute path.
@@ -37,12 +42,17 @@ class PreferencesStore {
     void setValue(const QString& key, const QJsonValue& value) { values_.insert(key, value); }
 
     // Writes every value atomically (a temporary file renamed over the old one),
-    // first moving a corrupt file aside to corruptCopyPath(). False when the
-    // file could not be written, or when it was unreadable at load.
+    // moving a corrupt file aside to corruptCopyPath() once the new one is
+    // written. False when the file could not be written (a full disk, a size
+    // limit, no rights), or when it was unreadable at load; the old file is
+    // then left exactly as it was, and saveError() says why.
     bool save();
+    // Why the last save() failed; empty after a successful one.
+    const QString& saveError() const { return saveError_; }
 
   private:
     QString path_;
     QJsonObject values_;
     LoadResult loaded_ = LoadResult::Missing;
+    QString saveError_;
 };

@@ -8,6 +8,14 @@
 namespace {
 
 const QString kCorruptKey = QStringLiteral("NSCorruptSettings");
+const QString kNotSavedKey = QStringLiteral("NSSettingsNotSaved");
+
+// A failed save is reported once per reading of the settings: quitting after
+// Helmaro started, or a second quit, does not ask the user again.
+bool& saveFailureReported() {
+    static bool reported = false;
+    return reported;
+}
 
 std::unique_ptr<PreferencesStore>& storeSlot() {
     static std::unique_ptr<PreferencesStore> store;
@@ -45,11 +53,19 @@ std::optional<QJsonValue> Settings::item(const QString& key, Type expected) {
 }
 
 bool Settings::save() {
-    return store().save();
+    PreferencesStore& preferences = store();
+    if (preferences.save()) return true;
+    if (!saveFailureReported()) {
+        saveFailureReported() = true;
+        if (const auto text = Alert::localizedStringWithKey(kNotSavedKey))
+            Alert::showMessage(text->arg(preferences.path(), preferences.saveError()));
+    }
+    return false;
 }
 
 void Settings::reload() {
     storeSlot().reset();
+    saveFailureReported() = false;
 }
 
 QString Settings::path() {

@@ -17,7 +17,8 @@ class Settings {
     // The stored value when there is one of the expected type. A value of
     // another type shows the "NSCorruptSettings" message and gives nothing.
     static std::optional<QJsonValue> item(const QString& key, Type expected);
-    // Writes the settings to disk now; false when that failed.
+    // Writes the settings to disk now; false when that failed, and the first
+    // failure shows the "NSSettingsNotSaved" message with the file and why.
     static bool save();
 
     // Forgets what was read and reads the file again at the next use (the file

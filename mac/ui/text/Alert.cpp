@@ -66,6 +66,16 @@ bool Alert::ask(const QString& key, const char* defaultKey, const char* alternat
     return currentDisplay()->askPanel(*title, *text, *yes, *no);
 }
 
+bool Alert::confirmWithKey(const QString& key, const QString& argument,
+                           const QString& informativeText) {
+    const auto title = localizedStringWithKey(kTitleKey);
+    const auto text = localizedStringWithKey(key);
+    const auto yes = localizedStringWithKey(QStringLiteral("NSYes"));
+    const auto no = localizedStringWithKey(QStringLiteral("NSNo"));
+    if (!title || !text || !yes || !no) return false;
+    return currentDisplay()->confirmPanel(*title, text->arg(argument), informativeText, *yes, *no);
+}
+
 bool Alert::showSave(const QString& key) {
     return ask(key, "NSSave", "NSDontSave");
 }

@@ -28,6 +28,11 @@ class Alert {
     // button was pressed; false without asking when a text is missing.
     static bool showSave(const QString& key);
     static bool showDelete(const QString& key);
+    // A question with "NSYes" and "NSNo", No the default: the text for the key
+    // with %1 replaced by `argument`, and an informative line. True only when
+    // Yes was pressed; false without asking when a text is missing.
+    static bool confirmWithKey(const QString& key, const QString& argument,
+                               const QString& informativeText);
     // Starts speaking the text for the key and returns at once. False when
     // speech is unavailable on this system (no speech engine) or the key has
     // no text.

@@ -15,6 +15,12 @@ class AlertDisplay {
     // was pressed.
     virtual bool askPanel(const QString& title, const QString& message,
                           const QString& defaultButton, const QString& alternateButton) = 0;
+    // An application-modal question whose default answer is the refusal: the
+    // refusing button is the default (Return) and Escape or closing the panel
+    // refuses too. True only when the accepting button was pressed.
+    virtual bool confirmPanel(const QString& title, const QString& message,
+                              const QString& informativeText, const QString& acceptButton,
+                              const QString& refuseButton) = 0;
     // A sheet on the window (window-modal) with one button; returns at once.
     virtual void showSheet(QWidget* window, const QString& message, const QString& informativeText,
                            const QString& button) = 0;

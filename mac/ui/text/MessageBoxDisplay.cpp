@@ -23,6 +23,20 @@ bool MessageBoxDisplay::askPanel(const QString& title, const QString& message,
     return box.clickedButton() == yes;
 }
 
+bool MessageBoxDisplay::confirmPanel(const QString& title, const QString& message,
+                                     const QString& informativeText, const QString& acceptButton,
+                                     const QString& refuseButton) {
+    QMessageBox box(QMessageBox::Question, title, message);
+    box.setWindowModality(Qt::ApplicationModal);
+    if (!informativeText.isEmpty()) box.setInformativeText(informativeText);
+    QPushButton* accept = box.addButton(acceptButton, QMessageBox::AcceptRole);
+    QPushButton* refuse = box.addButton(refuseButton, QMessageBox::RejectRole);
+    box.setDefaultButton(refuse);
+    box.setEscapeButton(refuse);
+    box.exec();
+    return box.clickedButton() == accept;
+}
+
 void MessageBoxDisplay::showSheet(QWidget* window, const QString& message,
                                   const QString& informativeText, const QString& button) {
     // Owned by the window (or by nobody, without one) and deleted when dismissed.

@@ -47,6 +47,10 @@ const QStringList& MessageTexts::keys() {
         QStringLiteral("NSStop"),
         QStringLiteral("NSNoGPS"),
         QStringLiteral("NSCorruptSettings"),
+        QStringLiteral("NSSettingsNotSaved"),
+        QStringLiteral("NSYes"),
+        QStringLiteral("NSNo"),
+        QStringLiteral("NSLaunchFromVolume"),
     };
     return all;
 }

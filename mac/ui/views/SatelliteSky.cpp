@@ -62,7 +62,9 @@ DrawList drawSatelliteSky(const SatelliteTable& table, SizeF viewSize,
         const Colour colour = sat->strength() > 0 ? Colour::green() : Colour::red();
 
         if (sat->elevation() >= 0) {
-            const float d = float(90 - sat->elevation()) * ((h * 0.5f) / 90);
+            // Above the zenith is the zenith: a garbled elevation cannot carry
+            // the marker out of the plot.
+            const float d = float(90 - std::min(sat->elevation(), 90)) * ((h * 0.5f) / 90);
             const double azimuth = double(sat->degrees()) * std::numbers::pi / 180;
             const PointF p{float(h * 0.5 + d * std::sin(azimuth)),
                            float(h * 0.5 + d * std::cos(azimuth))};
@@ -75,9 +77,12 @@ DrawList drawSatelliteSky(const SatelliteTable& table, SizeF viewSize,
         list.push_back(FillRect{{x, 0, size.width, size.height}, colour});
         list.push_back(Text{label, {x, 0}, labelFont, Colour::black()});
         // A negative strength (a garbled field) draws no bar rather than one that
-        // reaches down over the label.
-        const float bar = float(std::max(sat->strength(), 0)) * (h / 90);
-        list.push_back(FillRect{{x, size.height + kColumnGap, size.width, bar}, colour});
+        // reaches down over the label; a huge one reaches the top of the view
+        // and no further.
+        const float barBase = size.height + kColumnGap;
+        const float bar = std::min(float(std::max(sat->strength(), 0)) * (h / 90),
+                                   std::max(viewSize.height - barBase, 0.0f));
+        list.push_back(FillRect{{x, barBase, size.width, bar}, colour});
     }
     return list;
 }
