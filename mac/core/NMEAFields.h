@@ -18,6 +18,8 @@ class NMEAFields {
     // Exactly NMEA::parse(line, index): the field unchanged, "" for an empty
     // one, no value when the line has no such field.
     std::optional<std::string> field(std::int32_t index) const;
+    // Number of fields, as NMEA::count gives it.
+    std::size_t count() const;
 
   private:
     // Fields kept from the split; a later one is looked up in the line.
