@@ -154,6 +154,8 @@ class GPSController : public QObject {
     std::uint32_t threadCommand() const { return threadCommand_.load(); }
     // Every satellite of every system in view, and whether a talker other
     // than GP was decoded (then the drawer and the decoded output show it).
+    // The table is kept from that sentence on: a GPS-only receiver pays
+    // nothing for it, and GPS satellites join at their next GSV cycle.
     const GPSSkyTable& sky() const { return sky_; }
     bool multiSystem() const { return multiSystem_; }
     const std::vector<std::unique_ptr<NMEA>>& nmeaArray() const { return nmeaArray_; }

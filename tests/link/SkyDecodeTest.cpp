@@ -34,6 +34,8 @@ class SkyDecodeTest : public ::testing::Test {
         const std::u16string u = U16(line);
         decoder.DecodeLine(u.c_str());
     }
+    // Any sentence of a talker other than GP: the receiver tracks more than GPS.
+    static constexpr const char* kSeveralSystems = "$GNRMC,,V,,,,,,,,,,N*00\r\n";
     void FeedAll(const std::vector<std::string>& lines) {
         for (const auto& l : lines)
             Feed(l);
@@ -167,6 +169,7 @@ TEST_F(SkyDecodeTest, SystemOfEachSatelliteInGsv) {
         SCOPED_TRACE(r.legend);
         decoder.MeasurementReset();
         Feed("start\r\n");
+        Feed(kSeveralSystems);
         Feed(r.line);
         EXPECT_EQ(Sky(), r.sky);
     }
@@ -199,6 +202,7 @@ TEST_F(SkyDecodeTest, EachTalkersCycleReplacesOnlyItsOwnSatellites) {
     };
     decoder.MeasurementReset();
     Feed("start\r\n");
+    Feed(kSeveralSystems);
     for (const auto& r : rows) {
         SCOPED_TRACE(r.legend);
         FeedAll(r.lines);
@@ -212,6 +216,8 @@ TEST_F(SkyDecodeTest, GsaSentencesOfOneEpochAddUp) {
         // The first 3D fix restarts the clock: the line after it is not decoded.
         "$GPGSA,A,3,,,,,,,,,,,,,1.0,1.0,1.0*00\r\n",
         "after the first fix\r\n",
+        "$GNVTG is not decoded; this GNRMC is*00\r\n",
+        "$GNRMC,1,A,,,,,,,010100*00\r\n",
         "$GPGSV,1,1,02,01,53,280,36,03,29,301,24*00\r\n",
         "$GLGSV,1,1,02,65,37,078,27,67,62,349,26*00\r\n",
         "$GAGSV,1,1,02,01,45,120,38,03,45,120,38*00\r\n",
@@ -253,23 +259,27 @@ TEST_F(SkyDecodeTest, GsaSentencesOfOneEpochAddUp) {
 
 TEST_F(SkyDecodeTest, GpsOnlyReceiverKeepsItsTwelveSlots) {
     // A GP-only stream never switches: the slots and satsInView are as before,
-    // while the table of every system holds the same satellites.
+    // and the table of every system stays empty (a GPS receiver pays nothing).
     Feed("$GPGSV,1,1,02,01,90,000,40,02,00,000,41*00\r\n");
     Feed("$GPGSA,A,2,02,,,,,,,,,,,,2.5,1.3,2.1*00\r\n");
     EXPECT_FALSE(St().multiSystem);
     EXPECT_EQ(St().satsInView, 2);
     EXPECT_EQ(Text(St().satellites[1].prn), "02");
     EXPECT_TRUE(St().satellites[1].used);
-    EXPECT_EQ(Sky(), "G1 G2*");
-    // A GLONASS cycle leaves the GPS slots alone (it used to clear all twelve).
+    EXPECT_EQ(Sky(), "");
+    // A GLONASS cycle leaves the GPS slots alone (it used to clear all twelve);
+    // the GPS satellites join the table at their next cycle.
     Feed("$GLGSV,1,1,01,66,37,078,27*00\r\n");
     EXPECT_TRUE(St().multiSystem);
     EXPECT_EQ(St().satsInView, 2);
     EXPECT_EQ(Text(St().satellites[0].prn), "01");
-    EXPECT_EQ(Sky(), "G1 G2* R66");
+    EXPECT_EQ(Sky(), "R66");
+    Feed("$GPGSV,1,1,02,01,90,000,40,02,00,000,41*00\r\n");
+    EXPECT_EQ(Sky(), "R66 G1 G2");
 }
 
 TEST_F(SkyDecodeTest, FullTableDropsNewSatellitesAndNeverOverruns) {
+    Feed(kSeveralSystems);
     for (int message = 1; message <= 30; ++message) {
         std::string line = "$GNGSV,30,";
         line += std::to_string(message) + ",120";

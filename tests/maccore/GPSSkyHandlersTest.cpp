@@ -94,7 +94,7 @@ TEST_F(SkyHandlers, SystemOfEachSatelliteInGsv) {
     for (const auto& r : rows) {
         SCOPED_TRACE(r.legend);
         gps.connectionClosed(); // empties the table
-        feed({r.body});
+        feed({"$GNRMC,,V,,,,,,,,,", r.body});
         EXPECT_EQ(sky(), r.sky);
     }
 }
@@ -123,6 +123,7 @@ TEST_F(SkyHandlers, EachTalkersCycleReplacesOnlyItsOwnSatellites) {
          {"$GLGSV,1,1,00"},
          "GP1 GP4 GP8 GP11 GA11 GA12"},
     };
+    feed({"$GNRMC,,V,,,,,,,,,"});
     for (const auto& r : rows) {
         SCOPED_TRACE(r.legend);
         feed(r.bodies);
@@ -131,8 +132,8 @@ TEST_F(SkyHandlers, EachTalkersCycleReplacesOnlyItsOwnSatellites) {
 }
 
 TEST_F(SkyHandlers, GsaSentencesOfOneEpochAddUp) {
-    feed({"$GPGSV,1,1,02,01,53,280,36,03,29,301,24", "$GLGSV,1,1,02,65,37,078,27,67,62,349,26",
-          "$GAGSV,1,1,02,01,45,120,38,03,45,120,38"});
+    feed({"$GNRMC,,V,,,,,,,,,", "$GPGSV,1,1,02,01,53,280,36,03,29,301,24",
+          "$GLGSV,1,1,02,65,37,078,27,67,62,349,26", "$GAGSV,1,1,02,01,45,120,38,03,45,120,38"});
     const struct {
         const char* legend;
         std::vector<std::string> bodies;
@@ -181,10 +182,13 @@ TEST_F(SkyHandlers, DrawerHearsOfTheSkyOnlyOnceAnotherTalkerWasSeen) {
     EXPECT_EQ(fake.satellites.skyUpdates, afterSwitch + 1);
     feed({"$GNGSA,A,3,66,,,,,,,,,,,,2.5,1.3,2.1"});
     EXPECT_EQ(fake.satellites.skyUpdates, afterSwitch + 2);
-    EXPECT_EQ(sky(), "GP1 GP2 GL66*");
+    EXPECT_EQ(sky(), "GL66*") << "GPS satellites join at their next cycle";
+    feed({"$GPGSV,1,1,02,01,90,000,40,02,00,000,41"});
+    EXPECT_EQ(sky(), "GL66* GP1 GP2");
 }
 
 TEST_F(SkyHandlers, FullTableDropsNewSatellitesAndNeverOverruns) {
+    feed({"$GNRMC,,V,,,,,,,,,"});
     for (int message = 1; message <= 30; ++message) {
         std::string body = "$GNGSV,30," + std::to_string(message) + ",120";
         for (int j = 0; j < 4; ++j)

@@ -22,10 +22,6 @@ constexpr std::size_t kMaxDeliveredUnits = 511;
 constexpr int kLogLineLimit = 500;
 constexpr double kKmPerKnot = 1.852;
 constexpr std::int64_t kGreenSpeedKmh = 100;
-// Sky plot: zenith at (77, 77), horizon 63 pixels out (90 degrees x 0.7).
-constexpr double kPlotCentre = 77;
-constexpr double kPixelsPerDegree = 0.7;
-constexpr double kPi = 3.14159;
 constexpr std::u16string_view kTitle = u"Fixscope";
 constexpr std::u16string_view kDisconnected = u"Receiver disconnected: ";
 constexpr std::u16string_view kReconnected = u"Receiver reconnected: ";
@@ -35,24 +31,34 @@ bool Contains(std::u16string_view text, std::u16string_view what) { return text.
 
 bool Empty(const char16_t* field) { return field[0] == 0; }
 
-std::int32_t ClampToInt(double v) {
-    if (!(v > std::numeric_limits<std::int32_t>::min())) return std::numeric_limits<std::int32_t>::min();
-    if (v >= std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(v); // truncates toward zero
-}
 
 bool Upper(char16_t c) { return c >= u'A' && c <= u'Z'; }
 
-// Where the first "$ttXXX" of sentence type XXX starts, for any talker tt of
-// two capital letters, or npos. Proprietary sentences ("$P" followed by a
-// maker's code, such as Garmin's $PGRMC) are not a talker's.
-std::size_t FindSentence(std::u16string_view text, std::u16string_view type) {
-    for (std::size_t at = text.find(u'$'); at != std::u16string_view::npos; at = text.find(u'$', at + 1)) {
-        if (at + 6 > text.size()) break;
-        if (Upper(text[at + 1]) && text[at + 1] != u'P' && Upper(text[at + 2]) && text.substr(at + 3, 3) == type)
-            return at;
+// The sentence a line is decoded as, and where its "$" stands: RMC when the
+// line holds "$ttRMC" anywhere, else GSA, else GSV, for any talker tt of two
+// capital letters. Proprietary sentences ("$P" and a maker's code, such as
+// Garmin's $PGRMC) are no talker's. One pass over the line's "$" signs.
+enum class Sentence { None, Rmc, Gsa, Gsv };
+struct Found {
+    Sentence type = Sentence::None;
+    std::size_t at = 0;
+};
+
+Found ClassifyLine(std::u16string_view text) {
+    constexpr std::size_t npos = std::u16string_view::npos;
+    std::size_t gsa = npos, gsv = npos;
+    for (std::size_t at = text.find(u'$'); at != npos && at + 6 <= text.size(); at = text.find(u'$', at + 1)) {
+        if (!Upper(text[at + 1]) || text[at + 1] == u'P' || !Upper(text[at + 2])) continue;
+        const char16_t a = text[at + 3], b = text[at + 4], c = text[at + 5];
+        if (a == u'R' && b == u'M' && c == u'C') return {Sentence::Rmc, at};
+        if (a == u'G' && b == u'S') {
+            if (c == u'A' && gsa == npos) gsa = at;
+            if (c == u'V' && gsv == npos) gsv = at;
+        }
     }
-    return std::u16string_view::npos;
+    if (gsa != npos) return {Sentence::Gsa, gsa};
+    if (gsv != npos) return {Sentence::Gsv, gsv};
+    return {};
 }
 
 // Commas before the sentence's end (its '*', CR or the end of the text), so
@@ -66,13 +72,6 @@ int FieldsBeforeEnd(std::u16string_view text) {
     return commas + 1;
 }
 
-// The sky plot place of a satellite, as the GPS slots have it.
-void PlotPosition(double elevation, double azimuth, std::int32_t& x, std::int32_t& y) {
-    const double angle = (azimuth - 90) * kPi / 180;
-    const double radius = (90 - elevation) * kPixelsPerDegree;
-    x = ClampToInt(std::cos(angle) * radius + kPlotCentre);
-    y = ClampToInt(std::sin(angle) * radius + kPlotCentre);
-}
 
 
 template <std::size_t N>
@@ -163,22 +162,27 @@ int CDecoder::DecodeLine(const char16_t* line) {
         // tick of exactly 0 would read as "not started": take 1 instead.
         const std::uint32_t now = tick_();
         state_.startTick = now != 0 ? now : 1;
-    } else if (const std::size_t rmc = FindSentence(text, u"RMC"); rmc != std::u16string_view::npos) {
-        SplitFieldsStopAtNext(copy, n, rmcFields_.slot, rmcFields_.kSlots);
-        NoteTalker(text[rmc + 1], text[rmc + 2]);
-        DecodeRmc();
-        previousWasGsa_ = false;
-    } else if (const std::size_t gsa = FindSentence(text, u"GSA"); gsa != std::u16string_view::npos) {
-        SplitFieldsStopAtNext(copy, n, gsaFields_.slot, gsaFields_.kSlots);
-        NoteTalker(text[gsa + 1], text[gsa + 2]);
-        DecodeGsa(text, text[gsa + 1], text[gsa + 2]);
-        previousWasGsa_ = true;
-    } else if (const std::size_t gsv = FindSentence(text, u"GSV"); gsv != std::u16string_view::npos) {
-        const int lastField = SplitFieldsStopAtEnd(copy, n, gsvFields_.slot, gsvFields_.kSlots);
-        NoteTalker(text[gsv + 1], text[gsv + 2]);
-        if (text[gsv + 1] == u'G' && text[gsv + 2] == u'P') DecodeGsv(lastField);
-        DecodeSkyGsv(text, text[gsv + 1], text[gsv + 2]);
-        previousWasGsa_ = false;
+    } else if (const Found found = ClassifyLine(text); found.type != Sentence::None) {
+        const char16_t first = text[found.at + 1], second = text[found.at + 2];
+        NoteTalker(first, second);
+        switch (found.type) {
+        case Sentence::Rmc:
+            SplitFieldsStopAtNext(copy, n, rmcFields_.slot, rmcFields_.kSlots);
+            DecodeRmc();
+            break;
+        case Sentence::Gsa:
+            SplitFieldsStopAtNext(copy, n, gsaFields_.slot, gsaFields_.kSlots);
+            DecodeGsa(text, first, second);
+            break;
+        case Sentence::Gsv: {
+            const int lastField = SplitFieldsStopAtEnd(copy, n, gsvFields_.slot, gsvFields_.kSlots);
+            if (first == u'G' && second == u'P') DecodeGsv(lastField);
+            if (state_.multiSystem) DecodeSkyGsv(text, first, second);
+            break;
+        }
+        case Sentence::None: break;
+        }
+        previousWasGsa_ = found.type == Sentence::Gsa;
     }
 
     if (window_.LogLineCount() > kLogLineLimit) window_.ClearLog();
@@ -244,6 +248,7 @@ void CDecoder::DecodeGsa(std::u16string_view text, char16_t first, char16_t seco
 
     // Every system: one epoch's GSA sentences (one per system on most
     // receivers) follow each other, and each adds its satellites.
+    if (!state_.multiSystem) return;
     if (!previousWasGsa_) state_.sky.ClearUsed();
     constexpr int kSystemIdField = 18;
     const bool hasSystemId = FieldsBeforeEnd(text) == kSystemIdField + 1 && !Empty(f[kSystemIdField]);
@@ -292,7 +297,7 @@ void CDecoder::DecodeGsv(int lastField) {
         // the satellite is not placed: the sky plot leaves it out rather than
         // draw it on the northern horizon, where it is not.
         sat.unplaced = Empty(f[p + 1]) || Empty(f[p + 2]);
-        PlotPosition(FieldNumber(f[p + 1]), FieldNumber(f[p + 2]), sat.plotX, sat.plotY);
+        SkyTable::PlotPlace(FieldNumber(f[p + 1]), FieldNumber(f[p + 2]), sat.plotX, sat.plotY);
     }
 }
 
@@ -324,7 +329,6 @@ void CDecoder::DecodeSkyGsv(std::u16string_view text, char16_t first, char16_t s
         sat.azimuth = FieldNumber(f[p + 2]);
         sat.snr = Empty(f[p + 3]) ? 0 : FieldNumber(f[p + 3]);
         sat.placed = !Empty(f[p + 1]) && !Empty(f[p + 2]);
-        PlotPosition(sat.elevation, sat.azimuth, sat.plotX, sat.plotY);
         state_.sky.Report(source, sat);
     }
     if (message >= 1 && message == FieldNumber(f[1])) state_.sky.EndCycle(source);

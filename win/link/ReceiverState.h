@@ -61,8 +61,9 @@ struct DisplayState {
     // every system. A GPS-only receiver never sets it and is shown by the
     // twelve slots above alone.
     bool multiSystem = false;
-    // Every satellite in view, kept from the first line on (GPS ones too), so
-    // that nothing is missing when a second system turns up.
+    // Every satellite in view, GPS ones too, kept from the first sentence of
+    // another talker on: a GPS-only receiver pays nothing for it, and the GPS
+    // satellites join at their next GSV cycle.
     SkyTable sky;
 };
 

@@ -1,6 +1,32 @@
 #include "SkyTable.h"
 
+#include <cmath>
+#include <limits>
+
 namespace fixscope {
+
+namespace {
+
+constexpr double kPlotCentre = 77;
+constexpr double kPixelsPerDegree = 0.7;
+constexpr double kPi = 3.14159;
+
+std::int32_t ClampToInt(double v) {
+    if (!(v > std::numeric_limits<std::int32_t>::min()))
+        return std::numeric_limits<std::int32_t>::min();
+    if (v >= std::numeric_limits<std::int32_t>::max())
+        return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(v); // truncates toward zero
+}
+
+} // namespace
+
+void SkyTable::PlotPlace(double elevation, double azimuth, std::int32_t& x, std::int32_t& y) {
+    const double angle = (azimuth - 90) * kPi / 180;
+    const double radius = (90 - elevation) * kPixelsPerDegree;
+    x = ClampToInt(std::cos(angle) * radius + kPlotCentre);
+    y = ClampToInt(std::sin(angle) * radius + kPlotCentre);
+}
 
 SkySatellite* SkyTable::Find(SatelliteSystem system, std::int32_t number) {
     for (int i = 0; i < count_; ++i)
@@ -17,13 +43,21 @@ void SkyTable::BeginCycle(std::uint32_t source) {
 bool SkyTable::Report(std::uint32_t source, const SkySatellite& satellite) {
     SkySatellite* slot = Find(satellite.system, satellite.number);
     bool used = false;
+    bool moved = true;
+    std::int32_t x = 0, y = 0;
     if (slot != nullptr) {
         used = slot->used; // stays marked until the next GSA says otherwise
+        moved = slot->elevation != satellite.elevation || slot->azimuth != satellite.azimuth;
+        x = slot->plotX;
+        y = slot->plotY;
     } else {
         if (count_ >= kCapacity) return false;
         slot = &satellites_[count_++];
     }
+    if (moved) PlotPlace(satellite.elevation, satellite.azimuth, x, y);
     *slot = satellite;
+    slot->plotX = x;
+    slot->plotY = y;
     slot->source = source;
     slot->used = used;
     slot->reported = true;

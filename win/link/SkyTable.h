@@ -41,8 +41,15 @@ class SkyTable {
 
     // Message 1 of a cycle.
     void BeginCycle(std::uint32_t source);
-    // One satellite block; false when the table is full and it is new.
+    // One satellite block (its plotX and plotY are not read); false when the
+    // table is full and it is new. The sky plot place is worked out only when
+    // elevation or azimuth changed: satellites move slowly, and most reports
+    // repeat the last ones.
     bool Report(std::uint32_t source, const SkySatellite& satellite);
+
+    // Sky plot place of a satellite: zenith at (77, 77), north up, the
+    // horizon 63 pixels out (90 degrees x 0.7), truncated toward zero.
+    static void PlotPlace(double elevation, double azimuth, std::int32_t& x, std::int32_t& y);
     // The last message of a cycle: drops what `source` no longer reports.
     void EndCycle(std::uint32_t source);
 
