@@ -22,7 +22,7 @@ constexpr int kBarBase = 230;
 
 struct Sat {
     SatelliteSystem system;
-    int number, x, y, snr;
+    int number, elevation, azimuth, snr;
     bool used;
 };
 
@@ -33,8 +33,8 @@ fixscope::DisplayState SkyState(const std::vector<Sat>& sats, bool multiSystem =
         fixscope::SkySatellite sat;
         sat.system = in.system;
         sat.number = in.number;
-        sat.plotX = in.x;
-        sat.plotY = in.y;
+        sat.elevation = in.elevation; // the table works out the plot place
+        sat.azimuth = in.azimuth;
         sat.snr = in.snr;
         sat.placed = true;
         s.sky.Report(1, sat);
@@ -67,8 +67,8 @@ bool HasText(const std::vector<DrawPrimitive>& all, const std::u16string& text) 
 }
 
 TEST(SkyPainting, SixtyFourSatellitesAllShownWithReadableLabels) {
-    // 64 satellites of four systems, crowded into the plot in a grid with a
-    // step smaller than a label, so labels would collide.
+    // 64 satellites of four systems on eight rings of eight, closer than a
+    // label's size near the zenith, so labels would collide.
     const SatelliteSystem systems[] = {SatelliteSystem::Gps, SatelliteSystem::Glonass,
                                        SatelliteSystem::Galileo, SatelliteSystem::BeiDou};
     std::vector<Sat> sats;
@@ -126,7 +126,7 @@ TEST(SkyPainting, ColumnsShowUsedFirstAsManyAsFit) {
         std::vector<Sat> sats;
         // The last satellites are the used ones; they must still come first.
         for (int i = 0; i < r.satellites; ++i)
-            sats.push_back({SatelliteSystem::Gps, i + 1, 77, 77, 30, i >= r.satellites - 2});
+            sats.push_back({SatelliteSystem::Gps, i + 1, 90, 0, 30, i >= r.satellites - 2});
         const auto all = Satellites(fixui::PaintStatusPanel(SkyState(sats), false, 0, r.client));
         std::vector<DrawPrimitive> numbers;
         for (const auto& p : all)
@@ -141,7 +141,7 @@ TEST(SkyPainting, ColumnsShowUsedFirstAsManyAsFit) {
 
 TEST(SkyPainting, GpsOnlyStateIgnoresTheTableOfEverySystem) {
     // Until a second system was seen the twelve slots are painted, as always.
-    const auto state = SkyState({{SatelliteSystem::Gps, 5, 77, 77, 30, true}}, false);
+    const auto state = SkyState({{SatelliteSystem::Gps, 5, 90, 0, 30, true}}, false);
     const auto all = Satellites(fixui::PaintStatusPanel(state, false, 0, kClient));
     EXPECT_FALSE(HasText(all, u"In view: 1"));
     EXPECT_FALSE(HasText(all, u"5"));
