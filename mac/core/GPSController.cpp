@@ -125,6 +125,8 @@ void GPSController::connectionClosed() {
     out_.compassView->disable();
     sog_ = 0.0f;
     fix_ = 0;
+    sky_.clear();
+    previousWasGsa_ = false;
     out_.gpsSatelliteController->reset();
 }
 

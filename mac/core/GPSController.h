@@ -9,6 +9,7 @@
 // user-interface thread, waiting until it ran. Commands go the other way
 // through the one word threadCommand.
 #include "GPSOutlets.h"
+#include "GPSSkyTable.h"
 #include "GPSUiHandOff.h"
 #include "NMEA.h"
 
@@ -27,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+class NMEAFields;
 class Serial;
 class SerialWake;
 
@@ -150,6 +152,12 @@ class GPSController : public QObject {
     float cog() const { return cog_; }
     GPSControllerTiming::Clock::time_point positionDate() const { return positionDate_; }
     std::uint32_t threadCommand() const { return threadCommand_.load(); }
+    // Every satellite of every system in view, and whether a talker other
+    // than GP was decoded (then the drawer and the decoded output show it).
+    // The table is kept from that sentence on: a GPS-only receiver pays
+    // nothing for it, and GPS satellites join at their next GSV cycle.
+    const GPSSkyTable& sky() const { return sky_; }
+    bool multiSystem() const { return multiSystem_; }
     const std::vector<std::unique_ptr<NMEA>>& nmeaArray() const { return nmeaArray_; }
 
   private:
@@ -161,6 +169,8 @@ class GPSController : public QObject {
     };
 
     void beginDecodedSentence(const std::string& line);
+    void updateSkyGSV(const std::string& line, const NMEAFields& fields);
+    void updateSkyGSA(const std::string& line, const NMEAFields& fields);
     void setCommand(std::uint32_t command);
     void getRawSentencesThread();
     // `automatic`: a reopening after the device went away: a failed open is
@@ -190,6 +200,11 @@ class GPSController : public QObject {
     float cog_ = 0.0f;
     std::int32_t fix_ = 0;
     GPSControllerTiming::Clock::time_point positionDate_;
+    GPSSkyTable sky_;
+    bool multiSystem_ = false;
+    // The last decoded sentence was a GSA: the next one is of the same epoch
+    // (one per system) and adds its used satellites.
+    bool previousWasGsa_ = false;
     QTimer positionTimer_;
 
     std::atomic<std::uint32_t> threadCommand_{kCommandNone};

@@ -4,6 +4,9 @@
 #include "GPSFieldValue.h"
 #include "NMEAFields.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace {
 
 constexpr int kDataReadyDecoded = 2;
@@ -28,6 +31,75 @@ bool filled(const GPSController::Field& f) {
 void GPSController::beginDecodedSentence(const std::string& line) {
     out_.dataReadyView->drawDataReady(kDataReadyDecoded);
     updateMonitor(line, true);
+    // A talker other than GP: the receiver tracks more than GPS, and the
+    // drawer shows every system from now on.
+    if (!multiSystem_ && line.size() >= 3 && (line[1] != 'G' || line[2] != 'P')) {
+        multiSystem_ = true;
+        out_.gpsSatelliteController->setSky(sky_);
+    }
+    if (line.size() < 6 || line.compare(3, 3, "GSA") != 0) previousWasGsa_ = false;
+}
+
+namespace {
+constexpr int kGsvHeaderFields = 4;
+constexpr int kGsaSystemIdField = 18;
+} // namespace
+
+// $GLGSV,3,1,10,66,37,078,27,67,62,349,26,68,20,296,25,75,04,018,   (cut at '*')
+// $GAGSV,1,1,02,11,45,120,38,12,30,210,,7   (NMEA 4.11: the signal id last)
+void GPSController::updateSkyGSV(const std::string& line, const NMEAFields& f) {
+    // Views into the line, not copies: this runs for every GSV of every talker.
+    const std::string_view messages = f.view(1);
+    const std::string_view message = f.view(2);
+    if (messages.empty() || message.empty()) return;
+    const int fields = static_cast<int>(std::min<std::size_t>(f.count(), 1000));
+    const int afterHeader = fields > kGsvHeaderFields ? fields - kGsvHeaderFields : 0;
+    // A field left over after the blocks is the signal id; each signal of a
+    // talker is a cycle of its own.
+    char signal = 0;
+    if (afterHeader % kFieldsPerSatellite == 1 && !f.view(fields - 1).empty()) signal = f.view(fields - 1)[0];
+    const std::uint32_t source = GPSSkyTable::sourceOf(line[1], line[2], signal);
+    const GPSSatelliteSystem talker = GPSSystemOfTalker(std::string_view(line).substr(1, 2));
+    const std::int32_t n = GPSFieldInt(message);
+    if (n == 1) sky_.beginCycle(source);
+    const int blocks = std::min(afterHeader / kFieldsPerSatellite, kSatellitesPerMessage);
+    for (int j = 0; j < blocks; ++j) {
+        const int first = kFirstSatelliteField + kFieldsPerSatellite * j;
+        const std::string_view number = f.view(first);
+        if (number.empty()) continue;
+        const std::string_view elevation = f.view(first + 1);
+        const std::string_view azimuth = f.view(first + 2);
+        const std::string_view snr = f.view(first + 3);
+        GPSSkySatellite sat;
+        sat.number = GPSFieldInt(number);
+        sat.system = GPSSystemOfSatellite(talker, sat.number);
+        sat.placed = !elevation.empty() && !azimuth.empty();
+        if (!elevation.empty()) sat.elevation = GPSFieldInt(elevation);
+        if (!azimuth.empty()) sat.degrees = GPSFieldInt(azimuth);
+        if (!snr.empty()) sat.strength = GPSFieldInt(snr);
+        sky_.report(source, sat);
+    }
+    if (n >= 1 && n == GPSFieldInt(messages)) {
+        sky_.endCycle(source);
+        out_.gpsSatelliteController->setSky(sky_);
+    }
+}
+
+// $GNGSA,A,3,67,83,76,82,68,,,,,,,,1.56,0.91,1.27,2   (NMEA 4.11: the system id last)
+void GPSController::updateSkyGSA(const std::string& line, const NMEAFields& f) {
+    if (!previousWasGsa_) sky_.clearUsed();
+    previousWasGsa_ = true;
+    const std::string_view id = f.count() == kGsaSystemIdField + 1 ? f.view(kGsaSystemIdField) : std::string_view{};
+    const bool hasId = !id.empty();
+    const GPSSatelliteSystem bySentence =
+        hasId ? GPSSystemOfId(GPSFieldInt(id)) : GPSSystemOfTalker(std::string_view(line).substr(1, 2));
+    for (int k = 3; k <= 14; ++k) {
+        const std::string_view used = f.view(k);
+        if (used.empty()) continue;
+        const std::int32_t number = GPSFieldInt(used);
+        sky_.markUsed(hasId ? bySentence : GPSSystemOfSatellite(bySentence, number), number);
+    }
+    out_.gpsSatelliteController->setSky(sky_);
 }
 
 // $GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A
@@ -65,6 +137,7 @@ void GPSController::updateCourseVTG(const std::string& line) {
 void GPSController::updateSatelliteGSV(const std::string& line) {
     beginDecodedSentence(line);
     const NMEAFields f(line);
+    if (multiSystem_) updateSkyGSV(line, f);
     const Field messages = f.field(1);
     const Field message = f.field(2);
     if (!present(messages) || !present(message)) return;
@@ -98,6 +171,7 @@ void GPSController::updateSatelliteGSA(const std::string& line) {
     const Field pdopField = f.field(15);
     const Field hdopField = f.field(16);
     const Field vdopField = f.field(17);
+    if (multiSystem_) updateSkyGSA(line, f);
     if (!present(mode) || !present(type)) return;
 
     // The keys are literals, so no key text is built for each sentence.

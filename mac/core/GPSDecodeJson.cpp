@@ -20,6 +20,39 @@ void appendKey(std::string& out, const char* key) {
     out += "\":";
 }
 
+// Once a second system was seen: how many satellites are in view and used,
+// and every one of them with its system (the talker of the system) and flag.
+void appendSky(std::string& o, const GPSSkyTable& sky) {
+    appendKey(o, "satsInView");
+    appendInt(o, sky.count());
+    o += ',';
+    appendKey(o, "satsUsed");
+    appendInt(o, sky.usedCount());
+    o += ',';
+    appendKey(o, "sats");
+    o += '[';
+    for (int i = 0; i < sky.count(); ++i) {
+        const GPSSkySatellite& s = sky.at(i);
+        if (i) o += ',';
+        o += "{\"system\":\"";
+        o += GPSSystemCode(s.system);
+        o += "\",\"number\":";
+        appendInt(o, s.number);
+        if (s.placed) {
+            o += ",\"elevation\":";
+            appendInt(o, s.elevation);
+            o += ",\"degrees\":";
+            appendInt(o, s.degrees);
+        }
+        o += ",\"strength\":";
+        appendInt(o, s.strength);
+        o += ",\"used\":";
+        o += s.used ? "true" : "false";
+        o += '}';
+    }
+    o += ']';
+}
+
 } // namespace
 
 void GPSDecodeJson::appendString(std::string& out, const QString& text) {
@@ -85,22 +118,26 @@ const std::string& GPSDecodeJson::lineObject(std::uint64_t lineNumber, const cha
     appendKey(o, "dataReady");
     appendInt(o, view.dataReady.state);
     o += ',';
-    appendKey(o, "sats");
-    o += '[';
-    for (std::size_t i = 0; i < view.satellites.records.size(); ++i) {
-        const HeadlessSatellite& s = view.satellites.records[i];
-        if (i) o += ',';
-        o += "{\"number\":";
-        appendInt(o, s.number);
-        o += ",\"elevation\":";
-        appendInt(o, s.elevation);
-        o += ",\"degrees\":";
-        appendInt(o, s.degrees);
-        o += ",\"strength\":";
-        appendInt(o, s.strength);
-        o += '}';
+    if (view.satellites.sky != nullptr) {
+        appendSky(o, *view.satellites.sky);
+    } else {
+        appendKey(o, "sats");
+        o += '[';
+        for (std::size_t i = 0; i < view.satellites.records.size(); ++i) {
+            const HeadlessSatellite& s = view.satellites.records[i];
+            if (i) o += ',';
+            o += "{\"number\":";
+            appendInt(o, s.number);
+            o += ",\"elevation\":";
+            appendInt(o, s.elevation);
+            o += ",\"degrees\":";
+            appendInt(o, s.degrees);
+            o += ",\"strength\":";
+            appendInt(o, s.strength);
+            o += '}';
+        }
+        o += ']';
     }
-    o += ']';
     const struct {
         const char* key;
         float value;

@@ -86,7 +86,10 @@ class HeadlessSatellites : public GPSSatelliteOutlet {
     }
     void setAltitude(float feet) override { altitude = feet; }
     void reset() override;
+    void setSky(const GPSSkyTable& table) override { sky = &table; }
     std::array<HeadlessSatellite, kSlots> records{};
+    // Set once the receiver was seen to track more than GPS.
+    const GPSSkyTable* sky = nullptr;
     float pDop = 0.0f, hDop = 0.0f, vDop = 0.0f, altitude = 0.0f;
     bool meters = false;
 };

@@ -3,6 +3,8 @@
 // reaches, each as a small interface. The user interface implements them over
 // its widgets and drawer controllers; tests and the headless decoder implement
 // them with plain objects. Every call comes on the user-interface thread.
+#include "GPSSkyTable.h"
+
 #include <QSizeF>
 #include <QString>
 #include <optional>
@@ -54,6 +56,11 @@ class GPSSatelliteOutlet {
     virtual void setDop(float pDop, float hDop, float vDop) = 0;
     virtual void setAltitude(float feet) = 0;
     virtual void reset() = 0;
+    // Every satellite of every system, sent once a talker other than GP was
+    // decoded (at the end of each GSV cycle and after each GSA); from then on
+    // the drawer shows these instead of the twelve slots. The table belongs to
+    // the controller and lives as long as it does.
+    virtual void setSky(const GPSSkyTable& sky) = 0;
 };
 
 // The raw-sentence monitor: recognised text is shown in one colour, all other

@@ -22,3 +22,5 @@ std::optional<std::string> NMEAFields::field(std::int32_t index) const {
     if (!more_) return std::nullopt;
     return NMEA::parse(line_, index);
 }
+
+std::size_t NMEAFields::count() const { return more_ ? NMEA::count(line_) : count_; }

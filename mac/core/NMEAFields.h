@@ -18,6 +18,14 @@ class NMEAFields {
     // Exactly NMEA::parse(line, index): the field unchanged, "" for an empty
     // one, no value when the line has no such field.
     std::optional<std::string> field(std::int32_t index) const;
+    // The text of field `index` without a copy, for the fields kept from the
+    // split (index below 24); empty for an empty, absent or later field.
+    std::string_view view(std::int32_t index) const {
+        return index >= 0 && static_cast<std::size_t>(index) < count_ ? fields_[static_cast<std::size_t>(index)]
+                                                                       : std::string_view{};
+    }
+    // Number of fields, as NMEA::count gives it.
+    std::size_t count() const;
 
   private:
     // Fields kept from the split; a later one is looked up in the line.

@@ -577,3 +577,50 @@ TEST_F(FixwatchOnXvfb, RatePickedInTheSettingsDrawerSwitchesTheReceiverAndReconn
 }
 
 } // namespace
+
+// A receiver of four systems (gpssim --all-systems): the satellite drawer marks
+// satellites of GPS, GLONASS, Galileo and BeiDou, each in its colour, in the
+// sky plot and in the columns, and the lamp shows decoded sentences.
+TEST_F(FixwatchOnXvfb, ReceiverOfFourSystemsShowsEverySystemInTheDrawer) {
+    fixtest::GpsSimOptions options;
+    options.ttffSeconds = 0;
+    options.extraArgs = {"--all-systems"};
+    sim_ = std::make_unique<fixtest::GpsSimProcess>(options);
+    ASSERT_TRUE(sim_->ok()) << sim_->error();
+    ASSERT_NO_FATAL_FAILURE(StartFixwatch());
+    EXPECT_TRUE(Connected()) << "gpssim received: " << sim_->inputRecord();
+
+    // The systems' colours of the drawer (GPS, GLONASS, Galileo, BeiDou).
+    const QRgb colours[] = {0xFF00BE00, 0xFFFF8C00, 0xFF2878FF, 0xFFDC28DC};
+    Layout layout;
+    QImage shot;
+    int sky[4] = {}, columns[4] = {}, lampGreen = 0, usedFrames = 0;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            layout = FindLayout(ViewableWindows());
+            if (!layout.complete()) return false;
+            shot = Screenshot();
+            if (shot.isNull()) return false;
+            const QRect s = layout.satellites;
+            const QRect plot(s.left(), s.top(), s.height(), s.height());
+            const QRect right(s.left() + s.height(), s.top(), s.width() - s.height(), s.height());
+            bool all = true;
+            for (int i = 0; i < 4; ++i) {
+                sky[i] = Count(shot, plot, colours[i]);
+                columns[i] = Count(shot, right, colours[i]);
+                all = all && sky[i] > 50 && columns[i] > 50;
+            }
+            // Used satellites wear a black frame, the plot's only pure black:
+            // about 1,800 such pixels for gpssim's 26 or so used satellites,
+            // under 300 before the first GSA marks any.
+            usedFrames = Count(shot, plot, 0xFF000000);
+            lampGreen = Count(shot, QRect(layout.main.right() - 60, layout.main.bottom() - 60, 60, 60), kGreen);
+            return all && lampGreen > 30 && usedFrames > 1000;
+        },
+        kPoll);
+    EXPECT_TRUE(shown) << "sky GPS " << sky[0] << " GLONASS " << sky[1] << " Galileo " << sky[2] << " BeiDou "
+                       << sky[3] << "; columns " << columns[0] << " " << columns[1] << " " << columns[2] << " "
+                       << columns[3] << "; lamp " << lampGreen << "; black frame pixels " << usedFrames;
+    if (!shot.isNull() && layout.complete())
+        shot.copy(layout.all()).save(QStringLiteral(FIX_BINARY_DIR "/fixwatch-all-systems.png"));
+}

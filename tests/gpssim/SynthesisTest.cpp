@@ -166,3 +166,54 @@ TEST(ReceiverModel, SynthesisedStreamIsConsistentSecondBySecond) {
     }
     EXPECT_TRUE(sawFast);
 }
+
+// --all-systems: GN talkers for the fix, one GNGSA per system ending in its
+// system id and listing only that system's used satellites, each system's GSV
+// cycle under its own talker with the signal id last and complete counts.
+TEST(ReceiverModel, AllSystemsReceiverSpeaksNmea411) {
+    ReceiverConfig config;
+    config.ttffSeconds = 0;
+    config.allSystems = true;
+    config.startUtc = 1'300'000'000;
+    ReceiverModel model(config);
+    const Burst burst = model.nextBurst();
+    std::map<std::string, int> gsvInView;    // talker -> satellites in view
+    std::map<std::string, int> gsvBlocks;    // talker -> blocks sent
+    std::map<int, std::set<std::string>> used; // system id -> numbers used
+    std::set<std::string> talkers;
+    for (const std::string& line : burst) {
+        SCOPED_TRACE(line);
+        ASSERT_TRUE(wellFormed(line));
+        const auto f = fieldsOf(line);
+        const std::string talker = f[0].substr(0, 2), type = f[0].substr(2);
+        if (type == "RMC" || type == "GGA" || type == "GLL" || type == "VTG") {
+            EXPECT_EQ(talker, "GN");
+        }
+        if (type == "GSA") {
+            EXPECT_EQ(talker, "GN");
+            ASSERT_EQ(f.size(), 19u) << "system id as the 18th field";
+            EXPECT_EQ(f[2], "3");
+            for (int k = 3; k <= 14; ++k) {
+                if (!f[k].empty()) used[std::stoi(f[18])].insert(f[k]);
+            }
+        }
+        if (type == "GSV") {
+            talkers.insert(talker);
+            ASSERT_EQ((f.size() - 4) % 4, 1u) << "blocks of four, then the signal id";
+            EXPECT_EQ(f.back(), "1");
+            gsvInView[talker] = std::stoi(f[3]);
+            gsvBlocks[talker] += static_cast<int>((f.size() - 4) / 4);
+        }
+    }
+    EXPECT_EQ(talkers, (std::set<std::string>{"GP", "GL", "GA", "GB"}));
+    int inView = 0;
+    for (const auto& [talker, n] : gsvInView) {
+        SCOPED_TRACE(talker);
+        EXPECT_EQ(gsvBlocks[talker], n);
+        EXPECT_GT(n, 3);
+        inView += n;
+    }
+    EXPECT_GE(inView, 30) << "a receiver of today tracks thirty and more";
+    for (int system = 1; system <= 4; ++system) EXPECT_FALSE(used[system].empty()) << "system " << system;
+    for (const auto& number : used[2]) EXPECT_GE(std::stoi(number), 65) << "GLONASS numbers";
+}

@@ -82,6 +82,12 @@ struct FakeSatellites : GPSSatelliteOutlet {
         records.fill({});
         ++resets;
     }
+    void setSky(const GPSSkyTable& table) override {
+        sky = &table;
+        ++skyUpdates;
+    }
+    const GPSSkyTable* sky = nullptr;
+    int skyUpdates = 0;
     std::array<Record, 12> records{};
     std::optional<std::array<float, 3>> dop;
     std::optional<float> altitude;

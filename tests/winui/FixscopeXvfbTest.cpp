@@ -564,3 +564,49 @@ TEST_F(FixscopeOnXvfb, PulledReceiverVanishesFromTheWindowAndIsReadAgainWhenItRe
 }
 
 } // namespace
+
+// A receiver of four systems (gpssim --all-systems, GN talkers): the fix is
+// decoded (the time to first fix reaches the title, which takes a 3D GNGSA)
+// and the panel marks satellites of GPS, GLONASS, Galileo and BeiDou in their
+// colours. Used satellites have filled bars (18 by some 40 pixels) and filled
+// marks; before the first GSA marks any, a system shows only outlines, its
+// legend swatch and dashed rings, under 1,500 pixels of its colour.
+TEST_F(FixscopeOnXvfb, ReceiverOfFourSystemsShowsEverySystemAndTheFix) {
+    fixtest::GpsSimOptions options;
+    options.speed = 4;
+    options.ttffSeconds = 4;
+    options.extraArgs = {"--all-systems"};
+    fixtest::GpsSimProcess sim(options);
+    ASSERT_TRUE(sim.ok()) << sim.error();
+    StartFixscope({"--port", QString::fromStdString(sim.devicePath())}, QString::fromStdString(sim.devicePath()));
+
+    const QRegularExpression ttff(QStringLiteral("\"Fixscope  \\d+ Sec\""));
+    QString titles;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (titles = WindowTitles(xwininfo_, display_)).contains(ttff); }, 30000))
+        << "no 3D fix from the GN talker's GSA; titles:\n"
+        << titles.toStdString();
+
+    // GPS, GLONASS, Galileo, BeiDou as the panel paints them.
+    const QRgb colours[] = {0xFF005AFF, 0xFFFF8C00, 0xFF00AA00, 0xFFD200D2};
+    const QString shotPath = QStringLiteral(FIX_BINARY_DIR "/fixscope-all-systems.png");
+    QImage shot;
+    int counts[4] = {};
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            shot = Screenshot(shotPath);
+            if (shot.isNull()) return false;
+            const QRect window(0, 0, kWindowWidth, shot.height());
+            bool all = true;
+            for (int i = 0; i < 4; ++i) {
+                counts[i] = 0;
+                for (int y = window.top(); y <= window.bottom(); ++y)
+                    for (int x = window.left(); x <= window.right(); ++x) counts[i] += shot.pixel(x, y) == colours[i];
+                all = all && counts[i] > 2000;
+            }
+            return all;
+        },
+        30000);
+    EXPECT_TRUE(shown) << "pixels of GPS " << counts[0] << ", GLONASS " << counts[1] << ", Galileo " << counts[2]
+                       << ", BeiDou " << counts[3];
+    if (!shot.isNull()) shot.copy(0, 0, kWindowWidth, shot.height()).save(shotPath);
+}

@@ -73,8 +73,8 @@ std::string latitudeField(double degrees) { return angleField(degrees, 2); }
 std::string longitudeField(double degrees) { return angleField(degrees, 3); }
 
 // $GPGGA,161229.487,3723.2475,N,12158.3416,W,1,07,1.0,9.0,M,,,,0000*18
-std::string ggaSentence(const NavSolution& s, bool checksum) {
-    std::string body = "GPGGA," + timeField(s.utc) + ",";
+std::string ggaSentence(const NavSolution& s, bool checksum, const char* talker) {
+    std::string body = std::string(talker) + "GGA," + timeField(s.utc) + ",";
     if (s.valid)
         body += positionFields(s) + format(",1,%02d,%.1f,%.1f,M,%.1f,M,,0000", usedCount(s), s.hdop,
                                            s.point.altitude, kGeoidSeparation);
@@ -84,8 +84,8 @@ std::string ggaSentence(const NavSolution& s, bool checksum) {
 }
 
 // $GPGLL,3723.2475,N,12158.3416,W,161229.487,A,A*41
-std::string gllSentence(const NavSolution& s, bool checksum) {
-    std::string body = "GPGLL,";
+std::string gllSentence(const NavSolution& s, bool checksum, const char* talker) {
+    std::string body = std::string(talker) + "GLL,";
     body += s.valid ? positionFields(s) : std::string(",,,");
     body += "," + timeField(s.utc) + (s.valid ? ",A,A" : ",V,N");
     return frameSentence(body, checksum);
@@ -124,8 +124,8 @@ std::vector<std::string> gsvSentences(const NavSolution& s, bool checksum) {
 }
 
 // $GPRMC,161229.487,A,3723.2475,N,12158.3416,W,0.13,309.62,120598,,,A*10
-std::string rmcSentence(const NavSolution& s, bool checksum) {
-    std::string body = "GPRMC," + timeField(s.utc);
+std::string rmcSentence(const NavSolution& s, bool checksum, const char* talker) {
+    std::string body = std::string(talker) + "RMC," + timeField(s.utc);
     if (s.valid)
         body += ",A," + positionFields(s) + format(",%.2f,%.2f,", s.point.speedKnots, s.point.course) +
                 dateField(s.utc) + ",,,A";
@@ -135,11 +135,61 @@ std::string rmcSentence(const NavSolution& s, bool checksum) {
 }
 
 // $GPVTG,309.62,T,,M,0.13,N,0.2,K,A*23
-std::string vtgSentence(const NavSolution& s, bool checksum) {
-    if (!s.valid) return frameSentence("GPVTG,,T,,M,,N,,K,N", checksum);
-    return frameSentence(format("GPVTG,%.2f,T,,M,%.2f,N,%.1f,K,A", s.point.course, s.point.speedKnots,
+std::string vtgSentence(const NavSolution& s, bool checksum, const char* talker) {
+    if (!s.valid) return frameSentence(std::string(talker) + "VTG,,T,,M,,N,,K,N", checksum);
+    return frameSentence(std::string(talker) + format("VTG,%.2f,T,,M,%.2f,N,%.1f,K,A", s.point.course, s.point.speedKnots,
                                 s.point.speedKnots * kKmPerNauticalMile),
                          checksum);
+}
+
+namespace {
+
+constexpr int kSystems = 4; // GPS, GLONASS, Galileo, BeiDou
+constexpr const char* kSystemTalkers[kSystems] = {"GP", "GL", "GA", "GB"};
+
+} // namespace
+
+// $GNGSA,A,3,67,83,76,82,68,,,,,,,,1.6,0.9,1.3,2*1D
+std::vector<std::string> gsaSentencesAllSystems(const NavSolution& s, bool checksum) {
+    std::vector<std::string> out;
+    for (int system = 1; system <= kSystems; ++system) {
+        std::string body = s.valid ? "GNGSA,A,3" : "GNGSA,A,1";
+        int slots = 0;
+        if (s.valid)
+            for (const auto& sat : s.satellites)
+                if (sat.system == system && sat.used && slots < 12) {
+                    body += format(",%02d", sat.prn);
+                    ++slots;
+                }
+        for (; slots < 12; ++slots) body += ',';
+        body += s.valid ? format(",%.1f,%.1f,%.1f", s.pdop, s.hdop, s.vdop) : std::string(",,,");
+        body += format(",%d", system);
+        out.push_back(frameSentence(body, checksum));
+    }
+    return out;
+}
+
+// $GLGSV,3,1,10,66,37,078,27,67,62,349,26,68,20,296,25,75,04,018,,1*6E
+std::vector<std::string> gsvSentencesAllSystems(const NavSolution& s, bool checksum) {
+    std::vector<std::string> out;
+    for (int system = 1; system <= kSystems; ++system) {
+        std::vector<const SatelliteView*> sats;
+        for (const auto& sat : s.satellites)
+            if (sat.system == system) sats.push_back(&sat);
+        const std::size_t count = sats.size();
+        const std::size_t messages = count == 0 ? 1 : (count + 3) / 4;
+        for (std::size_t m = 0; m < messages; ++m) {
+            std::string body = format("%sGSV,%zu,%zu,%02zu", kSystemTalkers[system - 1], messages, m + 1, count);
+            for (std::size_t i = m * 4; i < count && i < m * 4 + 4; ++i) {
+                const auto& sat = *sats[i];
+                body += format(",%02d,%02d,%03d,", sat.prn, sat.elevation, sat.azimuth);
+                if (sat.snr >= 0) body += format("%02d", sat.snr);
+            }
+            body += ",1";
+            out.push_back(frameSentence(body, checksum));
+        }
+    }
+    return out;
 }
 
 } // namespace gpssim

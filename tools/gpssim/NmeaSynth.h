@@ -25,12 +25,18 @@ void fillDops(NavSolution& s);
 std::string latitudeField(double degrees);
 std::string longitudeField(double degrees);
 
-// Each takes the checksum switch of $PSRF103.
-std::string ggaSentence(const NavSolution& s, bool checksum = true);
-std::string gllSentence(const NavSolution& s, bool checksum = true);
+// Each takes the checksum switch of $PSRF103. `talker` is GP for a GPS
+// receiver, GN for one of several systems.
+std::string ggaSentence(const NavSolution& s, bool checksum = true, const char* talker = "GP");
+std::string gllSentence(const NavSolution& s, bool checksum = true, const char* talker = "GP");
 std::string gsaSentence(const NavSolution& s, bool checksum = true);
 std::vector<std::string> gsvSentences(const NavSolution& s, bool checksum = true);
-std::string rmcSentence(const NavSolution& s, bool checksum = true);
-std::string vtgSentence(const NavSolution& s, bool checksum = true);
+std::string rmcSentence(const NavSolution& s, bool checksum = true, const char* talker = "GP");
+std::string vtgSentence(const NavSolution& s, bool checksum = true, const char* talker = "GP");
+// A receiver of several systems, as NMEA 4.11 has it: one GNGSA per system
+// with the system id last, and each system's GSV cycle under its own talker
+// (GP, GL, GA, GB) with the signal id (1, the first signal) last.
+std::vector<std::string> gsaSentencesAllSystems(const NavSolution& s, bool checksum = true);
+std::vector<std::string> gsvSentencesAllSystems(const NavSolution& s, bool checksum = true);
 
 } // namespace gpssim

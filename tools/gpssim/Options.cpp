@@ -53,6 +53,10 @@ Options:
   --ttff SECONDS        receiver seconds from a cold start or factory reset to the 3D fix (default 30)
   --replay FILE         stream a raw NMEA capture, one burst per second, instead of the route
   --once                with --replay: fall silent at the end of the capture instead of looping
+  --all-systems         a receiver of GPS, GLONASS, Galileo and BeiDou (thirty and more
+                        satellites in view): GN-talker RMC, GGA, GLL, VTG, one GNGSA per
+                        system with its NMEA 4.11 system id, each system's GSV
+                        under its own talker (GP, GL, GA, GB)
   --link PATH           make PATH a symlink to the slave (removed on exit and while hung up)
   --record-input FILE   write every byte received from the program to FILE
   --record-output FILE  write every byte put on the line (that the program could read) to FILE
@@ -112,6 +116,7 @@ OptionsResult parseOptions(const std::vector<std::string_view>& args) {
             return r;
         } else if (a == "--control") o.control = true;
         else if (a == "--once") o.replayLoop = false;
+        else if (a == "--all-systems") o.allSystems = true;
         else if (a == "--silent") o.startSilent = true;
         else if (a == "--noise") o.faults.noise = true;
         else if (a == "--bad-checksum") o.faults.badChecksum = true;

@@ -16,6 +16,7 @@ struct Options {
     int ttffSeconds = 30;
     std::string replayFile;
     bool replayLoop = true;
+    bool allSystems = false;      // --all-systems
     std::string link;             // symlink to the slave, made and removed by gpssim
     std::string recordInput;      // file that receives every byte gpssim receives
     std::string recordOutput;     // file that receives every byte gpssim puts on the line

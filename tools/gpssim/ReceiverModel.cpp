@@ -146,7 +146,8 @@ NavSolution ReceiverModel::solution(std::int64_t second) const {
     if (!tracking && config_.ttffSeconds > 0)
         acquired = static_cast<std::size_t>((second - coldAt_) * std::int64_t(SkyModel::kMaxInView) /
                                             config_.ttffSeconds);
-    s.satellites = SkyModel::inView(second, tracking, acquired);
+    s.satellites = config_.allSystems ? SkyModel::inViewAllSystems(second, tracking, acquired)
+                                      : SkyModel::inView(second, tracking, acquired);
     int used = 0;
     for (const auto& sat : s.satellites) used += sat.used;
     s.valid = tracking && used >= 4;
@@ -155,6 +156,17 @@ NavSolution ReceiverModel::solution(std::int64_t second) const {
 }
 
 std::vector<std::string> ReceiverModel::messageSentences(int message, const NavSolution& s, bool checksum) const {
+    if (config_.allSystems) {
+        switch (message) {
+        case kGga: return {ggaSentence(s, checksum, "GN")};
+        case kGll: return {gllSentence(s, checksum, "GN")};
+        case kGsa: return gsaSentencesAllSystems(s, checksum);
+        case kGsv: return gsvSentencesAllSystems(s, checksum);
+        case kRmc: return {rmcSentence(s, checksum, "GN")};
+        case kVtg: return {vtgSentence(s, checksum, "GN")};
+        default: return {};
+        }
+    }
     switch (message) {
     case kGga: return {ggaSentence(s, checksum)};
     case kGll: return {gllSentence(s, checksum)};

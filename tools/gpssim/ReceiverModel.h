@@ -30,6 +30,7 @@ struct ReceiverConfig {
     double longitude = 11.5167;
     std::vector<Burst> replay;     // when not empty, bursts come from a capture
     bool replayLoop = true;        // start the capture again at its end
+    bool allSystems = false;       // a receiver of GPS, GLONASS, Galileo and BeiDou
 };
 
 class ReceiverModel {

@@ -12,6 +12,7 @@ struct SatelliteView {
     int azimuth = 0;   // degrees true
     int snr = -1;      // dB-Hz; -1 not tracked (an empty field)
     bool used = false; // used in the fix
+    int system = 1;    // NMEA 4.11 system id: 1 GPS, 2 GLONASS, 3 Galileo, 4 BeiDou
     bool operator==(const SatelliteView&) const = default;
 };
 
@@ -26,6 +27,12 @@ public:
     // satellites carry a signal and none is used.
     static std::vector<SatelliteView> inView(std::int64_t second, bool tracking = true,
                                              std::size_t acquired = kMaxInView);
+    // A receiver of four systems: the GPS satellites above, then GLONASS
+    // (numbers 65 to 80), Galileo and BeiDou ones (their own numbers, 1 to
+    // 26), up to twelve of each: thirty and more in view. Searching, only the
+    // first `acquired` of each system carry a signal.
+    static std::vector<SatelliteView> inViewAllSystems(std::int64_t second, bool tracking = true,
+                                                       std::size_t acquired = kMaxInView);
 };
 
 } // namespace gpssim

@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
     config.ttffSeconds = options.ttffSeconds;
     config.startUtc = options.utc ? *options.utc : static_cast<std::int64_t>(std::time(nullptr));
     config.replayLoop = options.replayLoop;
+    config.allSystems = options.allSystems;
     if (!options.replayFile.empty()) {
         std::ifstream in(options.replayFile, std::ios::binary);
         if (!in) {

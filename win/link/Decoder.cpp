@@ -22,10 +22,6 @@ constexpr std::size_t kMaxDeliveredUnits = 511;
 constexpr int kLogLineLimit = 500;
 constexpr double kKmPerKnot = 1.852;
 constexpr std::int64_t kGreenSpeedKmh = 100;
-// Sky plot: zenith at (77, 77), horizon 63 pixels out (90 degrees x 0.7).
-constexpr double kPlotCentre = 77;
-constexpr double kPixelsPerDegree = 0.7;
-constexpr double kPi = 3.14159;
 constexpr std::u16string_view kTitle = u"Fixscope";
 constexpr std::u16string_view kDisconnected = u"Receiver disconnected: ";
 constexpr std::u16string_view kReconnected = u"Receiver reconnected: ";
@@ -35,11 +31,48 @@ bool Contains(std::u16string_view text, std::u16string_view what) { return text.
 
 bool Empty(const char16_t* field) { return field[0] == 0; }
 
-std::int32_t ClampToInt(double v) {
-    if (!(v > std::numeric_limits<std::int32_t>::min())) return std::numeric_limits<std::int32_t>::min();
-    if (v >= std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(v); // truncates toward zero
+
+bool Upper(char16_t c) { return c >= u'A' && c <= u'Z'; }
+
+// The sentence a line is decoded as, and where its "$" stands: RMC when the
+// line holds "$ttRMC" anywhere, else GSA, else GSV, for any talker tt of two
+// capital letters. Proprietary sentences ("$P" and a maker's code, such as
+// Garmin's $PGRMC) are no talker's. One pass over the line's "$" signs.
+enum class Sentence { None, Rmc, Gsa, Gsv };
+struct Found {
+    Sentence type = Sentence::None;
+    std::size_t at = 0;
+};
+
+Found ClassifyLine(std::u16string_view text) {
+    constexpr std::size_t npos = std::u16string_view::npos;
+    std::size_t gsa = npos, gsv = npos;
+    for (std::size_t at = text.find(u'$'); at != npos && at + 6 <= text.size(); at = text.find(u'$', at + 1)) {
+        if (!Upper(text[at + 1]) || text[at + 1] == u'P' || !Upper(text[at + 2])) continue;
+        const char16_t a = text[at + 3], b = text[at + 4], c = text[at + 5];
+        if (a == u'R' && b == u'M' && c == u'C') return {Sentence::Rmc, at};
+        if (a == u'G' && b == u'S') {
+            if (c == u'A' && gsa == npos) gsa = at;
+            if (c == u'V' && gsv == npos) gsv = at;
+        }
+    }
+    if (gsa != npos) return {Sentence::Gsa, gsa};
+    if (gsv != npos) return {Sentence::Gsv, gsv};
+    return {};
 }
+
+// Commas before the sentence's end (its '*', CR or the end of the text), so
+// that the index of its last field is known whatever the field tables hold.
+int FieldsBeforeEnd(std::u16string_view text) {
+    int commas = 0;
+    for (const char16_t c : text) {
+        if (c == u'*' || c == u'\r') break;
+        if (c == u',') ++commas;
+    }
+    return commas + 1;
+}
+
+
 
 template <std::size_t N>
 void Format(char16_t (&dst)[N], const char* format, auto... values) {
@@ -59,7 +92,14 @@ std::uint32_t MonotonicTick() {
 CDecoder::CDecoder(WindowEffects& window, CRecorder* recorder, TickSource tick)
     : window_(window), recorder_(recorder), tick_(std::move(tick)) {}
 
-void CDecoder::ClearDisplay() { static_cast<DisplayState&>(state_) = DisplayState{}; }
+void CDecoder::ClearDisplay() {
+    static_cast<DisplayState&>(state_) = DisplayState{};
+    previousWasGsa_ = false;
+}
+
+void CDecoder::NoteTalker(char16_t first, char16_t second) {
+    if (first != u'G' || second != u'P') state_.multiSystem = true;
+}
 
 void CDecoder::MeasurementReset() {
     state_.fixReached = false;
@@ -122,14 +162,27 @@ int CDecoder::DecodeLine(const char16_t* line) {
         // tick of exactly 0 would read as "not started": take 1 instead.
         const std::uint32_t now = tick_();
         state_.startTick = now != 0 ? now : 1;
-    } else if (Contains(text, u"$GPRMC")) {
-        SplitFieldsStopAtNext(copy, n, rmcFields_.slot, rmcFields_.kSlots);
-        DecodeRmc();
-    } else if (Contains(text, u"$GPGSA")) {
-        SplitFieldsStopAtNext(copy, n, gsaFields_.slot, gsaFields_.kSlots);
-        DecodeGsa();
-    } else if (Contains(text, u"$GPGSV")) {
-        DecodeGsv(SplitFieldsStopAtEnd(copy, n, gsvFields_.slot, gsvFields_.kSlots));
+    } else if (const Found found = ClassifyLine(text); found.type != Sentence::None) {
+        const char16_t first = text[found.at + 1], second = text[found.at + 2];
+        NoteTalker(first, second);
+        switch (found.type) {
+        case Sentence::Rmc:
+            SplitFieldsStopAtNext(copy, n, rmcFields_.slot, rmcFields_.kSlots);
+            DecodeRmc();
+            break;
+        case Sentence::Gsa:
+            SplitFieldsStopAtNext(copy, n, gsaFields_.slot, gsaFields_.kSlots);
+            DecodeGsa(text, first, second);
+            break;
+        case Sentence::Gsv: {
+            const int lastField = SplitFieldsStopAtEnd(copy, n, gsvFields_.slot, gsvFields_.kSlots);
+            if (first == u'G' && second == u'P') DecodeGsv(lastField);
+            if (state_.multiSystem) DecodeSkyGsv(text, first, second);
+            break;
+        }
+        case Sentence::None: break;
+        }
+        previousWasGsa_ = found.type == Sentence::Gsa;
     }
 
     if (window_.LogLineCount() > kLogLineLimit) window_.ClearLog();
@@ -178,7 +231,8 @@ void CDecoder::DecodeRmc() {
 }
 
 // $GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1*39
-void CDecoder::DecodeGsa() {
+// $GNGSA,A,3,67,83,76,82,68,,,,,,,,1.56,0.91,1.27,2*1D   (NMEA 4.11: system id last)
+void CDecoder::DecodeGsa(std::u16string_view text, char16_t first, char16_t second) {
     const auto& f = gsaFields_.slot;
     const bool fix3d = f[2][0] == u'3';
     CopyText(state_.fixText, f[2][0] == u'2' ? u"2D" : fix3d ? u"3D" : u"No Fix");
@@ -188,6 +242,29 @@ void CDecoder::DecodeGsa() {
         Format(state_.ttffText, "Fixscope  %u Sec", static_cast<unsigned>(elapsed / 1000));
         state_.startTick = 0;
     }
+    if (first == u'G' && second == u'P') MarkUsedSlots();
+    CopyText(state_.hdopText, TextOf(f[16]));
+    CopyText(state_.pdopText, TextOf(f[15]));
+
+    // Every system: one epoch's GSA sentences (one per system on most
+    // receivers) follow each other, and each adds its satellites.
+    if (!state_.multiSystem) return;
+    if (!previousWasGsa_) state_.sky.ClearUsed();
+    constexpr int kSystemIdField = 18;
+    const bool hasSystemId = FieldsBeforeEnd(text) == kSystemIdField + 1 && !Empty(f[kSystemIdField]);
+    const SatelliteSystem bySentence =
+        hasSystemId ? SystemOfId(FieldNumber(f[kSystemIdField])) : SystemOfTalker(first, second);
+    for (int k = 3; k <= 14; ++k) {
+        if (Empty(f[k])) continue;
+        const std::int32_t number = FieldNumber(f[k]);
+        state_.sky.MarkUsed(hasSystemId ? bySentence : SystemOfSatellite(bySentence, number), number);
+    }
+}
+
+// The GPS slots: the first of the first `satsInView` slots with the number's
+// text is the one used.
+void CDecoder::MarkUsedSlots() {
+    const auto& f = gsaFields_.slot;
     for (auto& sat : state_.satellites) sat.used = false;
     const int inView = std::clamp<std::int32_t>(state_.satsInView, 0, kSatelliteSlots);
     for (int k = 3; k <= 14; ++k) {
@@ -199,8 +276,6 @@ void CDecoder::DecodeGsa() {
             }
         }
     }
-    CopyText(state_.hdopText, TextOf(f[16]));
-    CopyText(state_.pdopText, TextOf(f[15]));
 }
 
 // $GPGSV,3,1,11,03,03,111,00,04,15,270,00,06,01,010,00,13,06,292,00*74
@@ -222,13 +297,41 @@ void CDecoder::DecodeGsv(int lastField) {
         // the satellite is not placed: the sky plot leaves it out rather than
         // draw it on the northern horizon, where it is not.
         sat.unplaced = Empty(f[p + 1]) || Empty(f[p + 2]);
-        const double elevation = FieldNumber(f[p + 1]);
-        const double azimuth = FieldNumber(f[p + 2]);
-        const double angle = (azimuth - 90) * kPi / 180;
-        const double radius = (90 - elevation) * kPixelsPerDegree;
-        sat.plotX = ClampToInt(std::cos(angle) * radius + kPlotCentre);
-        sat.plotY = ClampToInt(std::sin(angle) * radius + kPlotCentre);
+        SkyTable::PlotPlace(FieldNumber(f[p + 1]), FieldNumber(f[p + 2]), sat.plotX, sat.plotY);
     }
+}
+
+// $GLGSV,3,1,10,66,37,078,27,67,62,349,26,68,20,296,25,75,04,018,*6E
+// $GAGSV,1,1,02,11,45,120,38,12,30,210,,7*xx   (NMEA 4.11: signal id last)
+void CDecoder::DecodeSkyGsv(std::u16string_view text, char16_t first, char16_t second) {
+    const auto& f = gsvFields_.slot;
+    constexpr int kHeaderFields = 4;
+    constexpr int kMaxBlocks = 4;
+    const int fields = FieldsBeforeEnd(text);
+    const int afterHeader = fields > kHeaderFields ? fields - kHeaderFields : 0;
+    // A field left over after the blocks is the signal id; each signal of a
+    // talker is a cycle of its own.
+    const bool hasSignal = afterHeader % 4 == 1 && static_cast<std::size_t>(fields - 1) < gsvFields_.kSlots;
+    const char16_t signal = hasSignal ? f[fields - 1][0] : 0;
+    const std::uint32_t source = SkyTable::SourceOf(first, second, signal);
+    const SatelliteSystem talker = SystemOfTalker(first, second);
+
+    const std::int32_t message = FieldNumber(f[2]);
+    if (message == 1) state_.sky.BeginCycle(source);
+    const int blocks = std::min(afterHeader / 4, kMaxBlocks);
+    for (int j = 0; j < blocks; ++j) {
+        const int p = kHeaderFields + 4 * j;
+        if (Empty(f[p])) continue;
+        SkySatellite sat;
+        sat.number = FieldNumber(f[p]);
+        sat.system = SystemOfSatellite(talker, sat.number);
+        sat.elevation = FieldNumber(f[p + 1]);
+        sat.azimuth = FieldNumber(f[p + 2]);
+        sat.snr = Empty(f[p + 3]) ? 0 : FieldNumber(f[p + 3]);
+        sat.placed = !Empty(f[p + 1]) && !Empty(f[p + 2]);
+        state_.sky.Report(source, sat);
+    }
+    if (message >= 1 && message == FieldNumber(f[1])) state_.sky.EndCycle(source);
 }
 
 } // namespace fixscope

@@ -1,7 +1,7 @@
 #pragma once
 // DecodeLine: what fixscope does with every delivered line, on the
 // user-interface thread: recording, receiver replies (WAAS, version),
-// checksum colour, $GPRMC/$GPGSA/$GPGSV into ReceiverState, time to first
+// checksum colour, RMC/GSA/GSV of any talker into ReceiverState, time to first
 // fix, the log view and the status panel.
 #include "ReceiverState.h"
 #include "SentenceFields.h"
@@ -46,8 +46,11 @@ public:
 
 private:
     void DecodeRmc();
-    void DecodeGsa();
+    void DecodeGsa(std::u16string_view text, char16_t first, char16_t second);
+    void MarkUsedSlots();
     void DecodeGsv(int lastField);
+    void DecodeSkyGsv(std::u16string_view text, char16_t first, char16_t second);
+    void NoteTalker(char16_t first, char16_t second);
 
     WindowEffects& window_;
     CRecorder* recorder_;
@@ -56,6 +59,9 @@ private:
     FieldTable<13> rmcFields_;
     FieldTable<19> gsaFields_;
     FieldTable<21> gsvFields_;
+    // The last decoded sentence was a GSA: the next GSA belongs to the same
+    // epoch and adds its used satellites.
+    bool previousWasGsa_ = false;
 };
 
 } // namespace fixscope

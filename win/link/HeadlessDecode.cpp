@@ -107,6 +107,49 @@ private:
         AppendJsonString(s, text);
     }
 
+    // A GPS-only receiver: the twelve slots, as they always were.
+    static void AppendGpsSlots(std::string& s, const ReceiverState& st) {
+        s += ",\"satsInView\":" + std::to_string(st.satsInView);
+        s += ",\"sats\":[";
+        for (int i = 0; i < kSatelliteSlots; ++i) {
+            const SatelliteRecord& sat = st.satellites[i];
+            if (i > 0) s += ',';
+            s += "{\"prn\":";
+            AppendJsonString(s, TextOf(sat.prn));
+            s += ",\"used\":";
+            s += sat.used ? "true" : "false";
+            s += ",\"snr\":" + std::to_string(sat.snr) + ",\"x\":" + std::to_string(sat.plotX) +
+                 ",\"y\":" + std::to_string(sat.plotY) + "}";
+        }
+        s += ']';
+    }
+
+    // Once a second system was seen: every satellite in view with its system
+    // ("sys", the talker of its system), the count of those in view and used.
+    static void AppendSky(std::string& s, const SkyTable& sky) {
+        s += ",\"satsInView\":" + std::to_string(sky.Count());
+        s += ",\"satsUsed\":" + std::to_string(sky.UsedCount());
+        s += ",\"sats\":[";
+        for (int i = 0; i < sky.Count(); ++i) {
+            const SkySatellite& sat = sky.At(i);
+            if (i > 0) s += ',';
+            char prn[16];
+            std::snprintf(prn, sizeof prn, "%02d", static_cast<int>(sat.number));
+            s += "{\"sys\":\"";
+            s += SystemCode(sat.system);
+            s += "\",\"prn\":\"";
+            s += prn;
+            s += "\",\"used\":";
+            s += sat.used ? "true" : "false";
+            s += ",\"snr\":" + std::to_string(sat.snr);
+            if (sat.placed) {
+                s += ",\"x\":" + std::to_string(sat.plotX) + ",\"y\":" + std::to_string(sat.plotY);
+            }
+            s += '}';
+        }
+        s += ']';
+    }
+
     void Print(const ReceiverState& st) {
         std::string s = "{\"n\":" + std::to_string(++count_);
         s += ",\"colour\":\"";
@@ -123,19 +166,10 @@ private:
         Field(s, "lat", TextOf(st.latText));
         Field(s, "lonH", TextOf(st.lonHemisphere));
         Field(s, "lon", TextOf(st.lonText));
-        s += ",\"satsInView\":" + std::to_string(st.satsInView);
-        s += ",\"sats\":[";
-        for (int i = 0; i < kSatelliteSlots; ++i) {
-            const SatelliteRecord& sat = st.satellites[i];
-            if (i > 0) s += ',';
-            s += "{\"prn\":";
-            AppendJsonString(s, TextOf(sat.prn));
-            s += ",\"used\":";
-            s += sat.used ? "true" : "false";
-            s += ",\"snr\":" + std::to_string(sat.snr) + ",\"x\":" + std::to_string(sat.plotX) +
-                 ",\"y\":" + std::to_string(sat.plotY) + "}";
-        }
-        s += ']';
+        if (st.multiSystem)
+            AppendSky(s, st.sky);
+        else
+            AppendGpsSlots(s, st);
         Field(s, "ttff", TextOf(st.ttffText));
         s += ",\"waas\":";
         s += window_.waas ? "true" : "false";

@@ -2,6 +2,8 @@
 // Everything fixscope decodes from the receiver, as the status panel paints it.
 // Texts are NUL-terminated UTF-16 in fixed arrays; each width includes the NUL
 // and is a hard limit: every copy into them is bounded (see FixedText.h).
+#include "SkyTable.h"
+
 #include <cstdint>
 
 namespace fixscope {
@@ -54,6 +56,15 @@ struct DisplayState {
     char16_t lonText[kPositionWidth] = {};
     std::int32_t satsInView = 0;
     SatelliteRecord satellites[kSatelliteSlots] = {};
+    // Set once an RMC, GSA or GSV of a talker other than GP was decoded: from
+    // then on the panel and the decoded output show `sky`, every satellite of
+    // every system. A GPS-only receiver never sets it and is shown by the
+    // twelve slots above alone.
+    bool multiSystem = false;
+    // Every satellite in view, GPS ones too, kept from the first sentence of
+    // another talker on: a GPS-only receiver pays nothing for it, and the GPS
+    // satellites join at their next GSV cycle.
+    SkyTable sky;
 };
 
 struct ReceiverState : DisplayState {

@@ -37,6 +37,7 @@ LRESULT CRestoreDlg::HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
             switch (p.kind) {
             case DrawPrimitive::Kind::FillRect: gdi->FillRect(p.rect, p.colour); break;
             case DrawPrimitive::Kind::Text: gdi->DrawText(p.text, p.rect, p.flags, p.colour); break;
+            case DrawPrimitive::Kind::FilledEllipse: gdi->FilledEllipse(p.rect, p.colour); break;
             case DrawPrimitive::Kind::Blit: gdi->BitBlt(p.rect.left, p.rect.top, background_); break;
             case DrawPrimitive::Kind::Ellipse: {
                 Pen previous = gdi->SelectPen(Pen{p.colour, kRingPenWidth, true});

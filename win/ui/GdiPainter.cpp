@@ -51,6 +51,15 @@ void GdiPainter::Ellipse(const RECT& box) {
     painter_.restore();
 }
 
+void GdiPainter::FilledEllipse(const RECT& box, COLORREF colour) {
+    painter_.save();
+    painter_.setRenderHint(QPainter::Antialiasing, true);
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(ToQColor(colour));
+    painter_.drawEllipse(ToQRect(box).adjusted(0, 0, -1, -1));
+    painter_.restore();
+}
+
 void GdiPainter::DrawText(std::u16string_view text, const RECT& rect, unsigned flags,
                           COLORREF ink) {
     // Without DT_SINGLELINE the vertical centring flag has no effect: the text

@@ -30,6 +30,8 @@ public:
     // Returns the pen that was selected before.
     Pen SelectPen(const Pen& pen);
     void Ellipse(const RECT& box);
+    // An ellipse filled with a colour, without an outline.
+    void FilledEllipse(const RECT& box, COLORREF colour);
     void DrawText(std::u16string_view text, const RECT& rect, unsigned flags,
                   COLORREF ink = RGB(0, 0, 0));
     void BitBlt(int x, int y, const QImage& image);

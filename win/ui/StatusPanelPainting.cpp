@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace fixui {
@@ -109,7 +110,130 @@ void PaintSlot(std::vector<DrawPrimitive>& out, const fixscope::SatelliteRecord&
     out.push_back(Write(prn, {left, kBarBase, right, 280}, 0));
 }
 
+// A receiver of several systems. The sky plot marks each satellite with a
+// ring in its system's colour, filled with that colour when the fix uses it;
+// a ring that would cover another one's label becomes a dot of the same
+// colour, so every satellite shows and every label stays readable. The
+// columns show as many satellites as fit, used ones first, each with its
+// number and system letter below the bar. Beside the texts: how many are in
+// view and used, and the legend of the systems in view.
+constexpr int kSkyPitch = 22;
+constexpr int kSkyDot = 6;
+constexpr int kLegendLeft = 345;
+constexpr int kLegendRow = 18;
+constexpr int kSwatch = 10;
+
+bool Overlaps(const RECT& a, const RECT& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+std::u16string Ascii(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+
+void PaintSky(std::vector<DrawPrimitive>& out, const fixscope::SkyTable& sky, bool recording, int signalOffset,
+              const RECT& client) {
+    using fixscope::SkySatellite;
+    std::vector<const SkySatellite*> order;
+    order.reserve(static_cast<std::size_t>(sky.Count()));
+    for (int i = 0; i < sky.Count(); ++i) order.push_back(&sky.At(i));
+    std::stable_sort(order.begin(), order.end(), [](const SkySatellite* a, const SkySatellite* b) {
+        if (a->used != b->used) return a->used;
+        return a->snr > b->snr;
+    });
+
+    std::vector<RECT> labels;
+    for (const SkySatellite* s : order) {
+        if (!s->placed) continue; // no place in the sky to show it at
+        const COLORREF colour = SystemColour(s->system);
+        const RECT box{s->plotX - kRingHalfWidth, s->plotY - kRingHalfHeight, s->plotX + kRingHalfWidth,
+                       s->plotY + kRingHalfHeight};
+        if (std::any_of(labels.begin(), labels.end(), [&](const RECT& r) { return Overlaps(r, box); })) {
+            out.push_back({DrawPrimitive::Kind::FilledEllipse,
+                           {s->plotX - kSkyDot / 2, s->plotY - kSkyDot / 2, s->plotX + kSkyDot / 2,
+                            s->plotY + kSkyDot / 2},
+                           colour,
+                           {},
+                           0});
+            continue;
+        }
+        labels.push_back(box);
+        if (s->used)
+            out.push_back({DrawPrimitive::Kind::FilledEllipse, box, colour, {}, 0});
+        else
+            out.push_back(Ring(s->plotX, s->plotY, colour));
+        out.push_back(Write(Ascii(std::to_string(s->number)), box, kRingLabelFlags));
+    }
+
+    int row = 0;
+    const auto legendLine = [&](std::u16string text, COLORREF swatch, bool withSwatch) {
+        const int top = 5 + kLegendRow * row++;
+        if (withSwatch) out.push_back(Fill({kLegendLeft, top + 3, kLegendLeft + kSwatch, top + 3 + kSwatch}, swatch));
+        out.push_back(Write(std::move(text), {kLegendLeft + kSwatch + 5, top, client.right, top + kLegendRow}, kTextFlags));
+    };
+    legendLine(u"In view: " + Ascii(std::to_string(sky.Count())), 0, false);
+    legendLine(u"Used: " + Ascii(std::to_string(sky.UsedCount())), 0, false);
+    for (int system = 0; system <= static_cast<int>(fixscope::SatelliteSystem::Navic); ++system) {
+        const auto sys = static_cast<fixscope::SatelliteSystem>(system);
+        bool present = false;
+        for (int i = 0; i < sky.Count() && !present; ++i) present = sky.At(i).system == sys;
+        if (!present) continue;
+        std::u16string name(1, fixscope::SystemLetter(sys));
+        name += u' ';
+        name += SystemName(sys);
+        legendLine(std::move(name), SystemColour(sys), true);
+    }
+
+    const int fits = std::max(0, static_cast<int>((static_cast<long long>(client.right) - 5) / kSkyPitch));
+    int column = 0;
+    for (const SkySatellite* s : order) {
+        if (column >= fits) break;
+        const int left = 5 + kSkyPitch * column++;
+        const COLORREF colour = SystemColour(s->system);
+        // As for the GPS slots: the "Mod:" offset is added while recording
+        // unless the sum would be negative, summed wide, and the bar is limited.
+        long long sum = s->snr;
+        if (recording && sum + signalOffset >= 0) sum += signalOffset;
+        const int v = static_cast<int>(std::clamp<long long>(sum, 0, kUsedBarLimit));
+        if (s->snr != 0 && s->used) {
+            out.push_back(Fill({left, kBarBase - v, left + kBarWidth, kBarBase}, colour));
+        } else if (s->snr != 0) {
+            out.push_back(Fill({left, kBarBase - v - 1, left + kBarWidth, kBarBase}, colour));
+            out.push_back(Fill({left + 1, kBarBase - v, left + kBarWidth - 1, kBarBase - 1}, kWhite));
+        }
+        out.push_back(Write(Ascii(std::to_string(s->number)), {left, kBarBase, left + kSkyPitch, kBarBase + 17}, 0));
+        out.push_back(Write(std::u16string(1, fixscope::SystemLetter(s->system)),
+                            {left, kBarBase + 17, left + kSkyPitch, kBarBase + 34}, 0));
+    }
+}
+
 } // namespace
+
+COLORREF SystemColour(fixscope::SatelliteSystem system) {
+    using S = fixscope::SatelliteSystem;
+    switch (system) {
+    case S::Gps: return RGB(0, 90, 255);
+    case S::Glonass: return RGB(255, 140, 0);
+    case S::Galileo: return RGB(0, 170, 0);
+    case S::BeiDou: return RGB(210, 0, 210);
+    case S::Qzss: return RGB(0, 180, 180);
+    case S::Navic: return RGB(150, 100, 40);
+    case S::Unknown: break;
+    }
+    return RGB(128, 128, 128);
+}
+
+const char16_t* SystemName(fixscope::SatelliteSystem system) {
+    using S = fixscope::SatelliteSystem;
+    switch (system) {
+    case S::Gps: return u"GPS";
+    case S::Glonass: return u"GLONASS";
+    case S::Galileo: return u"Galileo";
+    case S::BeiDou: return u"BeiDou";
+    case S::Qzss: return u"QZSS";
+    case S::Navic: return u"NavIC";
+    case S::Unknown: break;
+    }
+    return u"other";
+}
 
 std::vector<DrawPrimitive> PaintStatusPanel(const fixscope::DisplayState& s, bool recording,
                                             int signalOffset, const RECT& client, bool stale) {
@@ -132,6 +256,10 @@ std::vector<DrawPrimitive> PaintStatusPanel(const fixscope::DisplayState& s, boo
     }
 
     out.push_back({DrawPrimitive::Kind::Blit, kSkyPlotRect, 0, {}, 0});
+    if (s.multiSystem) {
+        PaintSky(out, s.sky, recording, signalOffset, client);
+        return out;
+    }
     for (int i = 0; i < fixscope::kSatelliteSlots; ++i)
         PaintSlot(out, s.satellites[i], i, recording, signalOffset, client);
     return out;

@@ -12,10 +12,10 @@
 namespace fixui {
 
 struct DrawPrimitive {
-    enum class Kind { FillRect, Text, Ellipse, Blit };
+    enum class Kind { FillRect, Text, Ellipse, Blit, FilledEllipse };
     Kind kind = Kind::FillRect;
     RECT rect;
-    COLORREF colour = 0; // FillRect: the brush; Ellipse: the pen (dashed, 2 wide); Text: the ink
+    COLORREF colour = 0; // FillRect, FilledEllipse: the brush; Ellipse: the pen (dashed, 2 wide); Text: the ink
     std::u16string text; // Text only
     unsigned flags = 0;  // Text only: DrawText flags
     friend bool operator==(const DrawPrimitive&, const DrawPrimitive&) = default;
@@ -30,6 +30,11 @@ inline constexpr COLORREF kStaleColour = RGB(170, 170, 170);
 
 // The background picture's place and size.
 inline constexpr RECT kSkyPlotRect{0, 0, 155, 155};
+
+// Each satellite system's colour, for a receiver of several systems.
+COLORREF SystemColour(fixscope::SatelliteSystem system);
+// "GPS", "GLONASS", ... as the legend names them.
+const char16_t* SystemName(fixscope::SatelliteSystem system);
 
 // `recording`: the recording file is open, so `signalOffset` is added to the bars.
 // `stale`: the receiver fell silent, so every value text is drawn in kStaleColour.

@@ -60,6 +60,35 @@ void SatelliteDrawerOutlet::setDop(float pDop, float hDop, float vDop) {
 void SatelliteDrawerOutlet::setAltitude(float feet) { drawer_.setAltitude(feet); }
 void SatelliteDrawerOutlet::reset() { drawer_.reset(); }
 
+namespace {
+
+// The drawer marks each system with the letter its users know it by.
+char systemLetter(GPSSatelliteSystem system) {
+    switch (system) {
+    case GPSSatelliteSystem::gps: return 'G';
+    case GPSSatelliteSystem::glonass: return 'R';
+    case GPSSatelliteSystem::galileo: return 'E';
+    case GPSSatelliteSystem::beidou: return 'C';
+    case GPSSatelliteSystem::qzss: return 'J';
+    case GPSSatelliteSystem::navic: return 'I';
+    case GPSSatelliteSystem::unknown: break;
+    }
+    return '?';
+}
+
+} // namespace
+
+void SatelliteDrawerOutlet::setSky(const GPSSkyTable& sky) {
+    std::vector<SkySatellite> satellites;
+    satellites.reserve(static_cast<std::size_t>(sky.count()));
+    for (int i = 0; i < sky.count(); ++i) {
+        const GPSSkySatellite& s = sky.at(i);
+        satellites.push_back(
+            {systemLetter(s.system), s.number, s.elevation, s.degrees, s.strength, s.placed, s.used});
+    }
+    drawer_.setSky(std::move(satellites));
+}
+
 void MonitorDrawerOutlet::append(const QString& text, bool recognised) {
     monitor_.append(text, recognised);
 }

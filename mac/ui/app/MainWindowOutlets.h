@@ -65,6 +65,7 @@ public:
     void setDop(float pDop, float hDop, float vDop) override;
     void setAltitude(float feet) override;
     void reset() override;
+    void setSky(const GPSSkyTable& sky) override;
 
 private:
     SatelliteOutlet& drawer_;

@@ -47,6 +47,10 @@ void GPSSatelliteController::reset() {
     update();
 }
 
+void GPSSatelliteController::setSky(std::vector<SkySatellite> sky) {
+    if (table_.setSky(std::move(sky))) update();
+}
+
 void GPSSatelliteController::close() {
     reset();
     if (satelliteDrawer_) satelliteDrawer_->hide();

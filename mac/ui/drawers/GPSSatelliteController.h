@@ -29,6 +29,7 @@ public:
     void setDop(float pDop, float hDop, float vDop) override;
     void setAltitude(float feet) override;
     void reset() override;
+    void setSky(std::vector<SkySatellite> sky) override;
 
     // reset, then close the drawer.
     void close();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -32,6 +33,137 @@ void addText(DrawList& list, QString text, PointF at) {
     list.push_back(Text{std::move(text), at, Font{}, Colour::black()});
 }
 
+constexpr float kBarLabelFontSize = 9;
+constexpr float kLegendSwatch = 9;
+
+// Each system's colour in the sky plot and the signal columns; the letter in
+// every label says the same for a reader who does not tell the colours apart.
+struct SystemLook {
+    char letter;
+    const char* name;
+    Colour colour;
+};
+constexpr SystemLook kSystems[] = {
+    {'G', "GPS", {0, 190, 0, 255}},     {'R', "GLONASS", {255, 140, 0, 255}},
+    {'E', "Galileo", {40, 120, 255, 255}}, {'C', "BeiDou", {220, 40, 220, 255}},
+    {'J', "QZSS", {0, 190, 190, 255}},  {'I', "NavIC", {170, 120, 40, 255}},
+    {'?', "other", {150, 150, 150, 255}},
+};
+
+const SystemLook& lookOf(char letter) {
+    for (const SystemLook& look : kSystems)
+        if (look.letter == letter) return look;
+    return kSystems[std::size(kSystems) - 1];
+}
+
+bool overlaps(const RectF& a, const RectF& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+void frame(DrawList& list, const RectF& r, Colour colour, float width) {
+    list.push_back(Path{{{r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}},
+                        true,
+                        Paint::stroked(colour, width)});
+}
+
+// Used satellites first, then the stronger signals: the order in which the
+// sky plot gives out room for labels and the columns their places.
+std::vector<const SkySatellite*> byImportance(const std::vector<SkySatellite>& sky) {
+    std::vector<const SkySatellite*> order;
+    order.reserve(sky.size());
+    for (const SkySatellite& s : sky) order.push_back(&s);
+    std::stable_sort(order.begin(), order.end(), [](const SkySatellite* a, const SkySatellite* b) {
+        if (a->used != b->used) return a->used;
+        return a->strength > b->strength;
+    });
+    return order;
+}
+
+// A receiver of several systems: every satellite in the plot, marked by its
+// system's colour and letter; a label where it does not cover another one,
+// otherwise a dot of the same colour. Used satellites have a black frame,
+// untracked ones a white box. The columns show as many satellites as fit,
+// used ones first, under a line that counts those in view and used; a legend
+// names the colours of the systems in view.
+void drawSeveralSystems(DrawList& list, const SatelliteTable& table, SizeF viewSize, float h,
+                        const TextMeasure& measure) {
+    const Font labelFont{Font::Face::Label, kLabelFontSize};
+    const Font smallFont{Font::Face::Label, kBarLabelFontSize};
+    const std::vector<const SkySatellite*> order = byImportance(table.sky());
+
+    std::vector<RectF> taken;
+    for (const SkySatellite* sat : order) {
+        if (!sat->placed || sat->elevation < 0) continue;
+        const SystemLook& look = lookOf(sat->system);
+        const float d = float(90 - std::min(sat->elevation, 90)) * ((h * 0.5f) / 90);
+        const double azimuth = double(sat->degrees) * std::numbers::pi / 180;
+        const PointF p{float(kInsetX + h * 0.5 + d * std::sin(azimuth)),
+                       float(kInsetY + h * 0.5 + d * std::cos(azimuth))};
+        const QString label = QString::asprintf("%c%02d", sat->system, int(sat->number));
+        const SizeF size = measure(label, labelFont);
+        const RectF box{p.x - size.width / 2, p.y - size.height / 2, size.width, size.height};
+        const bool free = std::none_of(taken.begin(), taken.end(), [&](const RectF& r) { return overlaps(r, box); });
+        if (free) {
+            taken.push_back(box);
+            list.push_back(FillRect{box, sat->strength > 0 ? look.colour : Colour::white()});
+            if (sat->strength <= 0) frame(list, box, look.colour, 1);
+            if (sat->used) frame(list, box, Colour::black(), 2);
+            list.push_back(Text{label, {box.x, box.y}, labelFont, Colour::black()});
+        } else {
+            constexpr float kDot = 6;
+            const RectF dot{p.x - kDot / 2, p.y - kDot / 2, kDot, kDot};
+            list.push_back(Oval{dot, Paint::filled(sat->strength > 0 ? look.colour : Colour::white())});
+            list.push_back(Oval{dot, Paint::stroked(sat->used ? Colour::black() : look.colour, 1)});
+        }
+    }
+
+    // Counts, under the dilution and altitude texts.
+    int used = 0;
+    for (const SkySatellite& s : table.sky()) used += s.used ? 1 : 0;
+    const float columnsLeft = h + 30;
+    const QString counts = QString::asprintf("In view %d  Used %d", int(table.sky().size()), used);
+    list.push_back(Text{counts, {columnsLeft, h}, smallFont, Colour::black()});
+
+    // Legend of the systems in view, along the bottom right.
+    float legendX = columnsLeft;
+    const float legendY = 0;
+    for (const SystemLook& look : kSystems) {
+        const bool present = std::any_of(table.sky().begin(), table.sky().end(),
+                                         [&](const SkySatellite& s) { return lookOf(s.system).letter == look.letter; });
+        if (!present) continue;
+        const QString name = QString::asprintf("%c %s", look.letter, look.name);
+        const SizeF size = measure(name, smallFont);
+        list.push_back(FillRect{{legendX, legendY + (size.height - kLegendSwatch) / 2, kLegendSwatch, kLegendSwatch},
+                                look.colour});
+        list.push_back(Text{name, {legendX + kLegendSwatch + 2, legendY}, smallFont, Colour::black()});
+        legendX += kLegendSwatch + 2 + size.width + 8;
+    }
+
+    // The columns: the system letter over the number, under each bar.
+    const SizeF cell = measure(QStringLiteral("000"), smallFont);
+    const float pitch = cell.width + kColumnGap;
+    const float base = measure(QStringLiteral("G"), smallFont).height; // room for the legend
+    const int fits = pitch > 0 ? int((viewSize.width - columnsLeft) / pitch) : 0;
+    const float barTop = h - cell.height; // below the counts line
+    int column = 0;
+    for (const SkySatellite* sat : order) {
+        if (column >= fits) break;
+        const SystemLook& look = lookOf(sat->system);
+        const Colour colour = sat->strength > 0 ? look.colour : Colour::white();
+        const float x = columnsLeft + float(column++) * pitch;
+        const RectF number{x, base, cell.width, cell.height};
+        const RectF letter{x, base + cell.height, cell.width, cell.height};
+        list.push_back(FillRect{number, colour});
+        list.push_back(FillRect{letter, colour});
+        if (sat->used) frame(list, {x, base, cell.width, 2 * cell.height}, Colour::black(), 2);
+        list.push_back(Text{QString::asprintf("%d", int(sat->number)), {x, base}, smallFont, Colour::black()});
+        list.push_back(Text{QString(QChar(sat->system)), {x, base + cell.height}, smallFont, Colour::black()});
+        const float bottom = base + 2 * cell.height + kColumnGap;
+        const float bar = std::min(float(std::max(sat->strength, 0)) * (h / 90), std::max(barTop - bottom, 0.0f));
+        list.push_back(FillRect{{x, bottom, cell.width, bar}, colour});
+    }
+}
+
 } // namespace
 
 DrawList drawSatelliteSky(const SatelliteTable& table, SizeF viewSize,
@@ -51,6 +183,11 @@ DrawList drawSatelliteSky(const SatelliteTable& table, SizeF viewSize,
     addText(list, QStringLiteral("S"), {h / 2 + 12, 0});
     addText(list, QStringLiteral("W"), {0, h / 2 + 12});
     addText(list, QStringLiteral("E"), {h + 20, h / 2 + 12});
+
+    if (table.multiSystem()) {
+        drawSeveralSystems(list, table, viewSize, h, measure);
+        return list;
+    }
 
     const Font labelFont{Font::Face::Label, kLabelFontSize};
     for (int i = 0; i < SatelliteTable::kSlots; ++i) {

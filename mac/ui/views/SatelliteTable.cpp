@@ -34,8 +34,16 @@ bool SatelliteTable::setMeters(bool meters) {
     return true;
 }
 
+bool SatelliteTable::setSky(std::vector<SkySatellite> sky) {
+    if (multiSystem_ && sky == sky_) return false;
+    multiSystem_ = true;
+    sky_ = std::move(sky);
+    return true;
+}
+
 void SatelliteTable::reset() {
     clear();
+    sky_.clear();
     setAltitude(0);
     setDop(0, 0, 0);
 }

@@ -4,6 +4,7 @@
 #include "SatelliteOutlet.h"
 
 #include <array>
+#include <vector>
 
 // What the satellite drawer shows: twelve satellite slots, the dilution of
 // precision, the altitude in feet and the unit of the texts. Setters answer
@@ -24,8 +25,14 @@ public:
     bool setDop(float pDop, float hDop, float vDop);
     bool setAltitude(float feet);
     bool setMeters(bool meters);
-    // clear, then altitude and dilution values 0.
+    // clear, then altitude and dilution values 0; the satellites of every
+    // system are emptied too, but the table stays one of several systems.
     void reset();
+    // Every satellite of every system; the table becomes one of several
+    // systems for good. True when the picture changed.
+    bool setSky(std::vector<SkySatellite> sky);
+    bool multiSystem() const { return multiSystem_; }
+    const std::vector<SkySatellite>& sky() const { return sky_; }
 
     float pDop() const { return pDop_; }
     float hDop() const { return hDop_; }
@@ -42,4 +49,6 @@ private:
     float vDop_ = 0;
     float altitude_ = 0;
     bool meters_ = false;
+    bool multiSystem_ = false;
+    std::vector<SkySatellite> sky_;
 };

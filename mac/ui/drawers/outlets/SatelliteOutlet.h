@@ -1,6 +1,9 @@
 #pragma once
 
 #include "Satellite.h"
+#include "SkySatellite.h"
+
+#include <vector>
 
 // What the GPS controller's sentence handlers may ask of the satellite drawer, on
 // the user-interface thread. Slots 0 to 11 hold the satellites of GSV messages 1
@@ -34,4 +37,8 @@ public:
     virtual void setAltitude(float feet) = 0;
     // Empties the slots and zeroes the altitude and dilution values (link closed).
     virtual void reset() = 0;
+    // Every satellite of every system in view, once the receiver was seen to
+    // track more than GPS; from then on the view draws these instead of the
+    // slots. Redraws when they changed.
+    virtual void setSky(std::vector<SkySatellite> sky) = 0;
 };

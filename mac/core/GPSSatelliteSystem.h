@@ -1,0 +1,34 @@
+#pragma once
+// Which satellite system a satellite belongs to. Once a receiver tracks more
+// than GPS, a number alone names no satellite (Galileo 11 and GPS 11 are two):
+// the system comes from the sentence's talker, from the system id NMEA 4.11
+// receivers put at the end of GSA, or, for the combined GN talker, from the
+// number ranges of NMEA 4.0.
+#include <cstdint>
+#include <string_view>
+
+enum class GPSSatelliteSystem : std::uint8_t {
+    unknown,
+    gps,
+    glonass,
+    galileo,
+    beidou,
+    qzss,
+    navic
+};
+
+// GP GPS, GL GLONASS, GA Galileo, GB and BD BeiDou, GQ and QZ QZSS, GI NavIC;
+// GN (several systems) and every other talker: unknown.
+GPSSatelliteSystem GPSSystemOfTalker(std::string_view talker);
+// 1-32 GPS, 33-64 SBAS (sent under the GPS talker, so GPS here), 65-96
+// GLONASS (NMEA 4.0); 193-199 QZSS, 201-237 and 401-437 BeiDou, 301-336
+// Galileo (the ranges receivers use beyond it); unknown elsewhere.
+GPSSatelliteSystem GPSSystemOfNumber(std::int32_t number);
+// NMEA 4.11 system id: 1 GPS, 2 GLONASS, 3 Galileo, 4 BeiDou, 5 QZSS, 6 NavIC.
+GPSSatelliteSystem GPSSystemOfId(std::int32_t id);
+// Satellite `number` in a sentence of a talker of system `talker`: a talker of
+// one system decides, except GPS, whose talker also carries SBAS and on some
+// receivers GLONASS or QZSS numbers; GPS and the combined talker go by range.
+GPSSatelliteSystem GPSSystemOfSatellite(GPSSatelliteSystem talker, std::int32_t number);
+// "GP", "GL", "GA", "GB", "GQ", "GI"; "GN" for unknown.
+const char* GPSSystemCode(GPSSatelliteSystem system);

@@ -1,0 +1,123 @@
+// The satellite drawer of a receiver of several systems: every satellite in
+// the plot (a label where it is free, a dot where it would cover one), the
+// system's colour on every mark, used ones framed, the columns used first and
+// as many as fit, the counts and the legend.
+#include "SatelliteSky.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+SizeF fixedMeasure(const QString& text, const Font& font) {
+    return SizeF{0.6f * font.size * float(text.size()), font.size};
+}
+
+constexpr SizeF kView{570, 330};
+const SatelliteLabels kLabels{"HDOP", "HPE", "ALT"};
+
+template <class T> std::vector<T> only(const DrawList& list) {
+    std::vector<T> out;
+    for (const Primitive& p : list)
+        if (const T* v = std::get_if<T>(&p)) out.push_back(*v);
+    return out;
+}
+
+bool hasText(const DrawList& list, const QString& text) {
+    const auto texts = only<Text>(list);
+    return std::any_of(texts.begin(), texts.end(), [&](const Text& t) { return t.text == text; });
+}
+
+bool overlap(const RectF& a, const RectF& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+}
+
+SatelliteTable crowdedSky(int count) {
+    const char systems[] = {'G', 'R', 'E', 'C'};
+    std::vector<SkySatellite> sky;
+    for (int i = 0; i < count; ++i)
+        sky.push_back({systems[i % 4], i + 1, 20 + (i % 8) * 8, (i * 37) % 360,
+                       i % 5 == 0 ? 0 : 20 + i % 25, true, i % 3 == 0});
+    SatelliteTable table;
+    table.setSky(std::move(sky));
+    return table;
+}
+
+TEST(SatelliteSkySystems, EverySatelliteMarkedAndNoLabelsOverlap) {
+    const SatelliteTable table = crowdedSky(64);
+    const DrawList list = drawSatelliteSky(table, kView, kLabels, fixedMeasure);
+    const float h = kView.height - 36;
+
+    // Labels ("G05", "R66", ...) are the texts with a system letter and a
+    // number; dots are ovals of six points.
+    std::vector<RectF> labels;
+    for (const FillRect& f : only<FillRect>(list))
+        if (f.rect.x < h + 20 && f.rect.height == 12) labels.push_back(f.rect);
+    int dots = 0;
+    for (const Oval& o : only<Oval>(list))
+        dots += o.rect.width == 6 && o.paint.fill;
+    EXPECT_EQ(static_cast<int>(labels.size()) + dots, 64) << "one mark per satellite";
+    EXPECT_GT(labels.size(), 8u);
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        for (std::size_t j = i + 1; j < labels.size(); ++j)
+            EXPECT_FALSE(overlap(labels[i], labels[j])) << i << ", " << j;
+
+    EXPECT_TRUE(hasText(list, "In view 64  Used 22"));
+    for (const char* name : {"G GPS", "R GLONASS", "E Galileo", "C BeiDou"})
+        EXPECT_TRUE(hasText(list, name)) << name;
+    EXPECT_FALSE(hasText(list, "J QZSS")) << "the legend names only the systems in view";
+}
+
+TEST(SatelliteSkySystems, ColumnsUsedFirstAsManyAsFit) {
+    const struct {
+        const char* legend;
+        int satellites;
+        SizeF view;
+    } rows[] = {
+        {"a few: all of them", 5, kView},
+        {"more than fit", 64, kView},
+        {"a narrow drawer", 64, {360, 330}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.legend);
+        std::vector<SkySatellite> sky;
+        for (int i = 0; i < r.satellites; ++i)
+            sky.push_back({'G', i + 1, 45, 90, 30, true, i == r.satellites - 1});
+        SatelliteTable table;
+        table.setSky(std::move(sky));
+        const DrawList list = drawSatelliteSky(table, r.view, kLabels, fixedMeasure);
+        const float h = r.view.height - 36;
+        const float pitch = 0.6f * 9 * 3 + 2;
+        const int fits = int((r.view.width - (h + 30)) / pitch);
+        // The numbers under the columns, left to right.
+        std::vector<QString> numbers;
+        for (const Text& t : only<Text>(list))
+            if (t.at.x >= h + 30 && t.font.size == 9 && t.at.y > 0 && t.at.y < 10)
+                numbers.push_back(t.text);
+        ASSERT_EQ(static_cast<int>(numbers.size()), std::min(fits, r.satellites));
+        ASSERT_FALSE(numbers.empty());
+        EXPECT_EQ(numbers.front(), QString::number(r.satellites))
+            << "the used satellite comes first";
+    }
+}
+
+TEST(SatelliteSkySystems, GpsOnlyTableDrawsTheTwelveSlotsAsBefore) {
+    SatelliteTable gpsOnly;
+    gpsOnly.satellite(0)->set(5, 45, 90, 30);
+    SatelliteTable same = gpsOnly;
+    // A table that never received the sky of several systems draws exactly
+    // as before: nothing of the legend or counts appears.
+    const DrawList list = drawSatelliteSky(gpsOnly, kView, kLabels, fixedMeasure);
+    EXPECT_EQ(list, drawSatelliteSky(same, kView, kLabels, fixedMeasure));
+    EXPECT_FALSE(hasText(list, "G GPS"));
+    EXPECT_TRUE(hasText(list, "05"));
+    // Once it did, even an empty sky shows the counts.
+    gpsOnly.setSky({});
+    EXPECT_TRUE(
+        hasText(drawSatelliteSky(gpsOnly, kView, kLabels, fixedMeasure), "In view 0  Used 0"));
+}
+
+} // namespace

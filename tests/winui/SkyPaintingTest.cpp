@@ -1,0 +1,150 @@
+// The status panel of a receiver of several systems: every satellite in the
+// sky plot, readable labels, the system's colour on every mark, the columns
+// used first, the counts and the legend.
+#include "StatusPanelPainting.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using fixscope::SatelliteSystem;
+using fixui::DrawPrimitive;
+using fixui::RECT;
+using Kind = DrawPrimitive::Kind;
+
+constexpr RECT kClient{0, 0, 544, 588};
+constexpr int kBarBase = 230;
+
+struct Sat {
+    SatelliteSystem system;
+    int number, elevation, azimuth, snr;
+    bool used;
+};
+
+fixscope::DisplayState SkyState(const std::vector<Sat>& sats, bool multiSystem = true) {
+    fixscope::DisplayState s;
+    s.multiSystem = multiSystem;
+    for (const Sat& in : sats) {
+        fixscope::SkySatellite sat;
+        sat.system = in.system;
+        sat.number = in.number;
+        sat.elevation = in.elevation; // the table works out the plot place
+        sat.azimuth = in.azimuth;
+        sat.snr = in.snr;
+        sat.placed = true;
+        s.sky.Report(1, sat);
+        if (in.used) s.sky.MarkUsed(in.system, in.number);
+    }
+    return s;
+}
+
+std::u16string U(const std::string& s) {
+    return {s.begin(), s.end()};
+}
+
+bool InPlot(const DrawPrimitive& p) {
+    return p.rect.bottom <= 160 && p.rect.right <= 160;
+}
+bool Marker(const DrawPrimitive& p) {
+    return InPlot(p) && (p.kind == Kind::Ellipse || p.kind == Kind::FilledEllipse);
+}
+bool Overlap(const RECT& a, const RECT& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+std::vector<DrawPrimitive> Satellites(const std::vector<DrawPrimitive>& all) {
+    auto blit =
+        std::find_if(all.begin(), all.end(), [](const auto& p) { return p.kind == Kind::Blit; });
+    return {blit + 1, all.end()};
+}
+bool HasText(const std::vector<DrawPrimitive>& all, const std::u16string& text) {
+    return std::any_of(all.begin(), all.end(),
+                       [&](const auto& p) { return p.kind == Kind::Text && p.text == text; });
+}
+
+TEST(SkyPainting, SixtyFourSatellitesAllShownWithReadableLabels) {
+    // 64 satellites of four systems on eight rings of eight, closer than a
+    // label's size near the zenith, so labels would collide.
+    const SatelliteSystem systems[] = {SatelliteSystem::Gps, SatelliteSystem::Glonass,
+                                       SatelliteSystem::Galileo, SatelliteSystem::BeiDou};
+    std::vector<Sat> sats;
+    for (int i = 0; i < 64; ++i)
+        sats.push_back({systems[i % 4], i + 1, 30 + (i % 8) * 12, 30 + (i / 8) * 12,
+                        i % 5 == 0 ? 0 : 20 + i % 30, i % 3 == 0});
+    const auto all = Satellites(fixui::PaintStatusPanel(SkyState(sats), false, 0, kClient));
+
+    std::vector<DrawPrimitive> markers;
+    std::copy_if(all.begin(), all.end(), std::back_inserter(markers), Marker);
+    EXPECT_EQ(markers.size(), 64u) << "one mark (labelled ring or dot) per satellite";
+
+    // Every labelled mark is a ring box; no two of them overlap.
+    std::vector<RECT> labelled;
+    for (const auto& m : markers)
+        if (m.rect.right - m.rect.left > 6) labelled.push_back(m.rect);
+    EXPECT_GT(labelled.size(), 4u);
+    for (std::size_t i = 0; i < labelled.size(); ++i)
+        for (std::size_t j = i + 1; j < labelled.size(); ++j)
+            EXPECT_FALSE(Overlap(labelled[i], labelled[j])) << i << " and " << j;
+
+    // Each mark in its system's colour: all four colours appear.
+    std::set<fixui::COLORREF> colours;
+    for (const auto& m : markers)
+        colours.insert(m.colour);
+    EXPECT_EQ(colours, (std::set<fixui::COLORREF>{fixui::SystemColour(SatelliteSystem::Gps),
+                                                  fixui::SystemColour(SatelliteSystem::Glonass),
+                                                  fixui::SystemColour(SatelliteSystem::Galileo),
+                                                  fixui::SystemColour(SatelliteSystem::BeiDou)}));
+
+    EXPECT_TRUE(HasText(all, u"In view: 64"));
+    EXPECT_TRUE(HasText(all, u"Used: 22"));
+    for (const char16_t* name : {u"G GPS", u"R GLONASS", u"E Galileo", u"C BeiDou"}) {
+        SCOPED_TRACE(std::string(name, name + 2));
+        EXPECT_TRUE(HasText(all, name));
+    }
+    EXPECT_FALSE(HasText(all, u"J QZSS")) << "the legend names only the systems in view";
+}
+
+TEST(SkyPainting, ColumnsShowUsedFirstAsManyAsFit) {
+    struct Row {
+        const char* legend;
+        int satellites;
+        RECT client;
+        int columns;
+    };
+    const Row rows[] = {
+        {"a few: all of them", 5, kClient, 5},
+        {"more than fit the panel's width", 40, kClient, (544 - 5) / 22},
+        {"a narrow panel", 40, {0, 0, 100, 588}, (100 - 5) / 22},
+        {"no width", 40, {0, 0, 0, 588}, 0},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.legend);
+        std::vector<Sat> sats;
+        // The last satellites are the used ones; they must still come first.
+        for (int i = 0; i < r.satellites; ++i)
+            sats.push_back({SatelliteSystem::Gps, i + 1, 90, 0, 30, i >= r.satellites - 2});
+        const auto all = Satellites(fixui::PaintStatusPanel(SkyState(sats), false, 0, r.client));
+        std::vector<DrawPrimitive> numbers;
+        for (const auto& p : all)
+            if (p.kind == Kind::Text && p.rect.top == kBarBase) numbers.push_back(p);
+        ASSERT_EQ(static_cast<int>(numbers.size()), r.columns);
+        if (r.columns >= 2) {
+            EXPECT_EQ(numbers[0].text, U(std::to_string(r.satellites - 1)));
+            EXPECT_EQ(numbers[1].text, U(std::to_string(r.satellites)));
+        }
+    }
+}
+
+TEST(SkyPainting, GpsOnlyStateIgnoresTheTableOfEverySystem) {
+    // Until a second system was seen the twelve slots are painted, as always.
+    const auto state = SkyState({{SatelliteSystem::Gps, 5, 90, 0, 30, true}}, false);
+    const auto all = Satellites(fixui::PaintStatusPanel(state, false, 0, kClient));
+    EXPECT_FALSE(HasText(all, u"In view: 1"));
+    EXPECT_FALSE(HasText(all, u"5"));
+}
+
+} // namespace

@@ -1,0 +1,35 @@
+#pragma once
+// Which satellite system a satellite belongs to. A number alone does not name a
+// satellite once a receiver tracks more than GPS: Galileo 11 and GPS 11 are two
+// satellites. The system comes from the talker of the sentence (GL, GA, ...),
+// from the system id that NMEA 4.11 receivers put at the end of GSA, or, for
+// the combined GN talker, from the number ranges of NMEA 4.0.
+#include <cstdint>
+
+namespace fixscope {
+
+enum class SatelliteSystem : std::uint8_t { Unknown, Gps, Glonass, Galileo, BeiDou, Qzss, Navic };
+
+// GP GPS, GL GLONASS, GA Galileo, GB and BD BeiDou, GQ and QZ QZSS, GI NavIC.
+// GN (several systems) and every other talker give Unknown.
+SatelliteSystem SystemOfTalker(char16_t first, char16_t second);
+// NMEA 4.0 numbers: 1-32 GPS, 33-64 SBAS (sent under the GPS talker, so GPS
+// here), 65-96 GLONASS; and the ranges receivers use beyond them: 193-199
+// QZSS, 201-237 and 401-437 BeiDou, 301-336 Galileo. Unknown elsewhere.
+SatelliteSystem SystemOfNumber(std::int32_t number);
+// NMEA 4.11 system id: 1 GPS, 2 GLONASS, 3 Galileo, 4 BeiDou, 5 QZSS, 6 NavIC.
+SatelliteSystem SystemOfId(std::int32_t id);
+// The system of satellite `number` in a sentence of a talker of system
+// `talker`: a talker that names one system decides, except GPS, whose talker
+// also carries SBAS and, on some receivers, QZSS numbers; GPS and the
+// combined talker go by the number ranges.
+SatelliteSystem SystemOfSatellite(SatelliteSystem talker, std::int32_t number);
+
+// The two-letter talker of a system ("GP", "GL", "GA", "GB", "GQ", "GI"; "GN"
+// for Unknown), as the decoded output names it.
+const char* SystemCode(SatelliteSystem system);
+// The one-letter mark the sky plot puts before a number: G GPS, R GLONASS,
+// E Galileo, C BeiDou, J QZSS, I NavIC, ? unknown.
+char16_t SystemLetter(SatelliteSystem system);
+
+} // namespace fixscope

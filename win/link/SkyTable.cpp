@@ -1,0 +1,97 @@
+#include "SkyTable.h"
+
+#include <cmath>
+#include <limits>
+
+namespace fixscope {
+
+namespace {
+
+constexpr double kPlotCentre = 77;
+constexpr double kPixelsPerDegree = 0.7;
+constexpr double kPi = 3.14159;
+
+std::int32_t ClampToInt(double v) {
+    if (!(v > std::numeric_limits<std::int32_t>::min()))
+        return std::numeric_limits<std::int32_t>::min();
+    if (v >= std::numeric_limits<std::int32_t>::max())
+        return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(v); // truncates toward zero
+}
+
+} // namespace
+
+void SkyTable::PlotPlace(double elevation, double azimuth, std::int32_t& x, std::int32_t& y) {
+    const double angle = (azimuth - 90) * kPi / 180;
+    const double radius = (90 - elevation) * kPixelsPerDegree;
+    x = ClampToInt(std::cos(angle) * radius + kPlotCentre);
+    y = ClampToInt(std::sin(angle) * radius + kPlotCentre);
+}
+
+SkySatellite* SkyTable::Find(SatelliteSystem system, std::int32_t number) {
+    for (int i = 0; i < count_; ++i)
+        if (satellites_[i].number == number && satellites_[i].system == system)
+            return &satellites_[i];
+    return nullptr;
+}
+
+void SkyTable::BeginCycle(std::uint32_t source) {
+    for (int i = 0; i < count_; ++i)
+        if (satellites_[i].source == source) satellites_[i].reported = false;
+}
+
+bool SkyTable::Report(std::uint32_t source, const SkySatellite& satellite) {
+    SkySatellite* slot = Find(satellite.system, satellite.number);
+    bool used = false;
+    bool moved = true;
+    std::int32_t x = 0, y = 0;
+    if (slot != nullptr) {
+        used = slot->used; // stays marked until the next GSA says otherwise
+        moved = slot->elevation != satellite.elevation || slot->azimuth != satellite.azimuth;
+        x = slot->plotX;
+        y = slot->plotY;
+    } else {
+        if (count_ >= kCapacity) return false;
+        slot = &satellites_[count_++];
+    }
+    if (moved) PlotPlace(satellite.elevation, satellite.azimuth, x, y);
+    *slot = satellite;
+    slot->plotX = x;
+    slot->plotY = y;
+    slot->source = source;
+    slot->used = used;
+    slot->reported = true;
+    return true;
+}
+
+void SkyTable::EndCycle(std::uint32_t source) {
+    int kept = 0;
+    for (int i = 0; i < count_; ++i) {
+        const SkySatellite& s = satellites_[i];
+        if (s.source == source && !s.reported) continue;
+        if (kept != i) satellites_[kept] = s;
+        ++kept;
+    }
+    count_ = kept;
+}
+
+void SkyTable::ClearUsed() {
+    for (int i = 0; i < count_; ++i)
+        satellites_[i].used = false;
+}
+
+bool SkyTable::MarkUsed(SatelliteSystem system, std::int32_t number) {
+    SkySatellite* s = Find(system, number);
+    if (s == nullptr) return false;
+    s->used = true;
+    return true;
+}
+
+int SkyTable::UsedCount() const {
+    int n = 0;
+    for (int i = 0; i < count_; ++i)
+        n += satellites_[i].used ? 1 : 0;
+    return n;
+}
+
+} // namespace fixscope
