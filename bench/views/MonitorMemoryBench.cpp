@@ -1,8 +1,9 @@
 // Memory that the monitor drawer's log holds after a day of sentences at 1 Hz:
 // 86,400 lines of a SiRF receiver's capture, appended as the GPS controller
 // appends them (the line without its checksum, then its line end, each with the
-// recognised flag) and shown one line per refresh. The log is never trimmed, so
-// this is what a monitor left running for a day costs.
+// recognised flag) and shown one line per refresh. The log keeps the newest
+// GPSMonitorController::kMaxLines lines, so this is what a monitor left running
+// for a day (or longer) costs.
 
 #include "GPSMonitorController.h"
 

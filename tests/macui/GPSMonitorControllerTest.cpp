@@ -153,6 +153,43 @@ TEST_F(MonitorTest, TextAppearsWithinARefreshWithoutBeingAsked) {
         [this] { return panel.monitorTextView()->toPlainText() == "$GPRMC,later\n"; }, 2000));
 }
 
+// A monitor left running keeps the newest lines only, whether they arrive in
+// one refresh or one per refresh, and also after the log has been cleared.
+TEST_F(MonitorTest, KeepsExactlyTheNewestLinesWhenMoreArrive) {
+    constexpr int kBound = GPSMonitorController::kMaxLines;
+    struct Case {
+        const char* legend;
+        bool flushEachLine;
+        bool clearFirst;
+    };
+    const Case cases[] = {
+        {"all lines in one refresh", false, false},
+        {"one refresh per line", true, false},
+        {"after a clear", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.legend);
+        monitor.onGPSMonitorClear();
+        if (c.clearFirst) {
+            line("$GPGGA,before clear", true);
+            monitor.flushPending();
+            monitor.onGPSMonitorClear();
+        }
+        constexpr int kExtra = 7;
+        for (int i = 0; i < kBound + kExtra; ++i) {
+            line(QString("$GPGSV,%1").arg(i), i % 2 == 0);
+            if (c.flushEachLine) monitor.flushPending();
+        }
+        const auto lines = colouredLines();
+        ASSERT_EQ(lines.size(), std::size_t(kBound) + 1);  // and the empty one after the last
+        EXPECT_EQ(lines.front().first, QString("$GPGSV,%1").arg(kExtra));
+        EXPECT_EQ(lines[lines.size() - 2].first, QString("$GPGSV,%1").arg(kBound + kExtra - 1));
+        EXPECT_EQ(lines.back().first, "");
+        // The oldest line kept keeps its own colour: line 7 was unrecognised.
+        EXPECT_EQ(lines.front().second, std::vector<QColor>{kYellow});
+    }
+}
+
 TEST_F(MonitorTest, FollowsTheNewestLine) {
     panel.resize(400, 120);
     panel.show();

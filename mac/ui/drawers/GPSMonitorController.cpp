@@ -38,6 +38,9 @@ void GPSMonitorController::setOutlets(QWidget* monitorDrawer, QWidget* monitorVi
         monitorTextView_->setReadOnly(true);
         // A read-only log needs no undo history; keeping one would double its memory.
         monitorTextView_->document()->setUndoRedoEnabled(false);
+        // Each line ends in a line end, which opens the block the next line goes
+        // into: the newest kMaxLines lines are that many blocks plus the open one.
+        monitorTextView_->setMaximumBlockCount(kMaxLines + 1);
     }
     if (startButton_)
         connect(startButton_, &QAbstractButton::clicked, this,

@@ -15,7 +15,8 @@ class QWidget;
 
 // The monitor drawer: the raw sentences as they arrive, decoded ones in green and
 // everything else in yellow, with a start/stop button and a clear button. The log
-// is the text view's own content and is never trimmed.
+// is the text view's own content and holds the newest kMaxLines lines: a monitor
+// left running for days drops its oldest lines instead of growing without end.
 //
 // Lines can arrive far faster than a screen refreshes (a replay), so appended text
 // is collected and written into the view at most once per refresh, in order; the
@@ -25,6 +26,9 @@ class GPSMonitorController : public QObject, public MonitorOutlet {
 public:
     // How long appended text may wait before it is shown: one screen refresh.
     static constexpr int kFlushIntervalMs = 16;
+    // Lines the log keeps; older ones are dropped as new ones arrive. About 40
+    // minutes of a receiver's eight lines a second, some 20 MB of text view.
+    static constexpr int kMaxLines = 20000;
 
     explicit GPSMonitorController(QObject* parent = nullptr);
 
