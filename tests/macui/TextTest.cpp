@@ -2,12 +2,14 @@
 // recording display, so nothing blocks), and the system utilities.
 #include "Alert.h"
 #include "MacUiTestSupport.h"
+#include "MessageBoxDisplay.h"
 #include "MessageTexts.h"
 #include "OSXUtil.h"
 #include "QStringPrinter.h"
 #include "RecordingAlertDisplay.h"
 
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -169,6 +171,58 @@ TEST_F(AlertTest, BeepGoesToTheDisplay) {
     Alert::beep();
     ASSERT_EQ(display_.shown.size(), 1u);
     EXPECT_EQ(display_.shown[0].kind, QStringLiteral("beep"));
+}
+
+// The real sheets: a warning repeated while its sheet is still open (the
+// no-position warning every 90 s with the receiver silent) stays one sheet; a
+// different text, another window or a sheet dismissed before opens a new one.
+TEST(MessageBoxDisplay, ARepeatedSheetStaysOneWhileItIsOpen) {
+    testApp();
+    MessageBoxDisplay display;
+    QWidget window;
+    QWidget otherWindow;
+    window.show();
+    otherWindow.show();
+    const auto openSheets = [](QWidget& w) {
+        QList<QMessageBox*> open;
+        for (QMessageBox* box : w.findChildren<QMessageBox*>())
+            if (box->isVisible()) open << box;
+        return open;
+    };
+    const QString noPosition = QStringLiteral("No position data");
+
+    for (int i = 0; i < 3; ++i) display.showSheet(&window, noPosition, QString(), "OK");
+    ASSERT_EQ(openSheets(window).size(), 1);
+    QMessageBox* first = openSheets(window).front();
+
+    const struct {
+        const char* legend;
+        QWidget* window;
+        QString message;
+        QString informative;
+    } others[] = {
+        {"another text", &window, QStringLiteral("Unable to open port"), QString()},
+        {"another informative line", &window, noPosition, QStringLiteral("/dev/ttyUSB0")},
+        {"another window", &otherWindow, noPosition, QString()},
+    };
+    for (const auto& other : others) {
+        SCOPED_TRACE(other.legend);
+        const qsizetype before = openSheets(*other.window).size();
+        display.showSheet(other.window, other.message, other.informative, "OK");
+        EXPECT_EQ(openSheets(*other.window).size(), before + 1);
+    }
+
+    // Answered: the next warning opens a sheet again.
+    first->accept();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const qsizetype before = openSheets(window).size();
+    display.showSheet(&window, noPosition, QString(), "OK");
+    const QList<QMessageBox*> after = openSheets(window);
+    EXPECT_EQ(after.size(), before + 1);
+    int withText = 0;
+    for (QMessageBox* box : after)
+        if (box->text() == noPosition && box->informativeText().isEmpty()) ++withText;
+    EXPECT_EQ(withText, 1);
 }
 
 TEST(OSXUtil, SmallMachineRules) {

@@ -39,6 +39,16 @@ bool MessageBoxDisplay::confirmPanel(const QString& title, const QString& messag
 
 void MessageBoxDisplay::showSheet(QWidget* window, const QString& message,
                                   const QString& informativeText, const QString& button) {
+    std::erase_if(sheets_, [](const QPointer<QMessageBox>& sheet) {
+        return sheet.isNull() || !sheet->isVisible();
+    });
+    for (const QPointer<QMessageBox>& sheet : sheets_) {
+        if (sheet->parentWidget() == window && sheet->text() == message &&
+            sheet->informativeText() == informativeText) {
+            sheet->raise();
+            return;
+        }
+    }
     // Owned by the window (or by nobody, without one) and deleted when dismissed.
     auto* box = new QMessageBox(window);
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -47,6 +57,7 @@ void MessageBoxDisplay::showSheet(QWidget* window, const QString& message,
     if (!informativeText.isEmpty()) box->setInformativeText(informativeText);
     box->addButton(button, QMessageBox::AcceptRole);
     box->open();
+    sheets_.emplace_back(box);
 }
 
 void MessageBoxDisplay::beep() {

@@ -2,6 +2,12 @@
 // Alerts as QMessageBox dialogs: panels application-modal, sheets window-modal.
 #include "AlertDisplay.h"
 
+#include <QPointer>
+
+#include <vector>
+
+class QMessageBox;
+
 class MessageBoxDisplay : public AlertDisplay {
   public:
     void showPanel(const QString& title, const QString& message, const QString& button) override;
@@ -9,7 +15,14 @@ class MessageBoxDisplay : public AlertDisplay {
                   const QString& alternateButton) override;
     bool confirmPanel(const QString& title, const QString& message, const QString& informativeText,
                       const QString& acceptButton, const QString& refuseButton) override;
+    // A sheet with the text of one still open on the same window is not shown
+    // again: a warning repeated while nobody answers it (the receiver silent
+    // for hours) stays one sheet instead of a pile of them.
     void showSheet(QWidget* window, const QString& message, const QString& informativeText,
                    const QString& button) override;
     void beep() override;
+
+  private:
+    // The sheets shown and not yet dismissed (dismissed ones become null).
+    std::vector<QPointer<QMessageBox>> sheets_;
 };
