@@ -14,6 +14,9 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -104,6 +107,43 @@ TEST_F(AppQuitTest, TermAndInterruptSignalsQuitTheNormalWayAndSaveTheSettings) {
         layout_.reset();
         EXPECT_EQ(stored("serialPort", Settings::Type::String), QJsonValue("/dev/ttyUSB4"));
         EXPECT_EQ(stored("units", Settings::Type::Number), QJsonValue(units));
+    }
+}
+
+// The quit without a serial port writes the file as every quit does: settings
+// held only in memory reach the disk, and a damaged file is replaced (and kept
+// aside). Before the fix this quit returned before anything was saved.
+TEST_F(AppQuitTest, NoSerialPortQuitWritesTheSettingsFile) {
+    struct Case {
+        const char* legend;
+        QByteArray fileBefore; // empty: no file
+    };
+    const Case cases[] = {
+        {"no settings file yet", {}},
+        {"a damaged settings file", "{\"units\": 1,"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.legend);
+        QFile::remove(Settings::path());
+        QFile::remove(Settings::path() + ".corrupt");
+        if (!c.fileBefore.isEmpty()) {
+            QFile file(Settings::path());
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.fileBefore);
+        }
+        Settings::reload();
+        // Known only in memory until a save writes it.
+        Settings::setItem(QStringLiteral("units"), 2);
+
+        FixwatchLayout* layout = &make({}, {}, true);
+        layout->awakeFromNib();
+        ASSERT_TRUE(layout->terminating());
+        ASSERT_TRUE(runUntilQuit()) << "the program did not quit without a serial port";
+        layout_.reset();
+
+        EXPECT_EQ(stored("units", Settings::Type::Number), QJsonValue(2));
+        EXPECT_EQ(QFile::exists(Settings::path() + ".corrupt"), !c.fileBefore.isEmpty());
     }
 }
 

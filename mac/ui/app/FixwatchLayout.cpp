@@ -191,7 +191,12 @@ void FixwatchLayout::wire() {
 void FixwatchLayout::awakeFromNib() {
     settingsController_->awakeFromNib();
     validateMenuItems();
-    if (terminating_) return; // no serial port: the program is quitting
+    if (terminating_) {
+        // No serial port: the program is quitting, and like every quit it
+        // saves the settings, which the application controller does.
+        appController_->awakeFromNib();
+        return;
+    }
     satelliteController_->awakeFromNib();
     monitorController_->awakeFromNib();
     splashController_->awakeFromNib();
