@@ -5,6 +5,7 @@
 #include "ViewsTestApp.h"
 
 #include <QApplication>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -70,7 +71,9 @@ TEST_F(SatelliteDrawerTest, ValuesRedrawOnlyWhenTheyChange) {
     EXPECT_EQ(newRedraws(), 0);
     controller.setAltitude(328.1f);
     EXPECT_EQ(newRedraws(), 1);
-    controller.setMeters(true);  // shown with the next redraw
+    controller.setMeters(true);  // the texts change with the unit
+    EXPECT_EQ(newRedraws(), 1);
+    controller.setMeters(true);  // every GSA sets it again
     EXPECT_EQ(newRedraws(), 0);
     EXPECT_FLOAT_EQ(controller.epe(), 29.4f);
 }
@@ -97,6 +100,40 @@ TEST_F(SatelliteDrawerTest, FeetOrMetresInThePicture) {
     controller.setMeters(true);
     controller.update();
     EXPECT_EQ(positionError(), "NSHPE 8m");
+}
+
+// A unit change with steady dilution and altitude and no GSV cycle: the next
+// GSA (which sets the unit, then the same dilution) shows the new unit.
+TEST_F(SatelliteDrawerTest, TheNextGsaShowsAChangedUnitWithSteadyValues) {
+    controller.setAltitude(328.1f);
+    const auto lengths = [this] {
+        QStringList shown;
+        for (const Primitive& p : view().drawList())
+            if (const Text* t = std::get_if<Text>(&p);
+                t && (t->text.startsWith("NSHPE") || t->text.startsWith("NSALT")))
+                shown << t->text;
+        return shown;
+    };
+    const auto gsa = [this](bool meters) {
+        controller.setMeters(meters);
+        controller.setDop(1.0f, 1.2f, 1.0f);
+    };
+    gsa(false);
+    const struct {
+        const char* legend;
+        bool meters;
+        QStringList shown;
+    } steps[] = {
+        {"same unit again", false, {"NSHPE 29'", "NSALT 328'"}},
+        {"to metres", true, {"NSHPE 8m", "NSALT 100m"}},
+        {"metres again", true, {"NSHPE 8m", "NSALT 100m"}},
+        {"back to feet", false, {"NSHPE 29'", "NSALT 328'"}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.legend);
+        gsa(step.meters);
+        EXPECT_EQ(lengths(), step.shown);
+    }
 }
 
 TEST_F(SatelliteDrawerTest, CloseResetsAndHidesTheDrawer) {

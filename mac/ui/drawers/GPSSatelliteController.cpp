@@ -31,7 +31,11 @@ void GPSSatelliteController::update() {
     if (satelliteView_) satelliteView_->setNeedsDisplay();
 }
 
-void GPSSatelliteController::setMeters(bool meters) { table_.setMeters(meters); }
+// Every GSA sets the unit before its dilution: a changed unit redraws then, so
+// the texts switch even while the values and the satellites stay the same.
+void GPSSatelliteController::setMeters(bool meters) {
+    if (table_.setMeters(meters)) update();
+}
 
 void GPSSatelliteController::setDop(float pDop, float hDop, float vDop) {
     if (table_.setDop(pDop, hDop, vDop)) update();
