@@ -272,28 +272,80 @@ void BM_FixwatchCpuOnGpssim(benchmark::State& state) {
     }
 }
 
-// fixwatch's memory over many receiver hours: gpssim runs `kHoursSpeed` times
-// faster than a receiver, so a run of N seconds feeds N x kHoursSpeed seconds
-// of sentences. The resident set is read after the connection and at the end.
-constexpr double kHoursSpeed = 60;
+// fixwatch's memory over many receiver hours: gpssim runs FIX_BENCH_SPEED
+// (default 60) times faster than a receiver, so a run of N seconds feeds about
+// N x speed seconds of sentences. The receiver hours are the GGA sentences
+// gpssim put on the line (its output record), one a receiver second; set
+// against its own count of bursts made they show whether fixwatch kept up, as
+// the simulator drops what a full line does not take. The resident set is read
+// after the connection, after the first receiver hour (the monitor's log is
+// full by then) and at the end; the growth after the first hour is what a
+// monitor left running for days costs.
+double HoursSpeed() {
+    const char* text = std::getenv("FIX_BENCH_SPEED");
+    const double speed = text ? std::atof(text) : 60;
+    return speed >= 1 ? speed : 60;
+}
+
+long ReceiverSecond(fixtest::GpsSimProcess& sim) {
+    const std::string second = sim.stateValue("second");
+    return second.empty() ? -1 : std::atol(second.c_str());
+}
+
+long CountInFile(const std::string& path, const std::string& needle) {
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly)) return -1;
+    return long(file.readAll().count(QByteArray::fromStdString(needle)));
+}
 
 void BM_FixwatchMemoryGrowth(benchmark::State& state) {
+    const double speed = HoursSpeed();
     for (auto _ : state) {
+        QTemporaryDir recordDir;
         fixtest::GpsSimOptions options;
-        options.speed = kHoursSpeed;
+        options.speed = speed;
+        options.recordOutputFile = recordDir.filePath(QStringLiteral("sent.nmea")).toStdString();
         fixtest::GpsSimProcess sim(options);
         FixwatchChild fixwatch;
         if (!StartOnGpssim(state, sim, fixwatch)) return;
         std::this_thread::sleep_for(2s);
         const long rss0 = fixbench::ProcessMemoryKb(fixwatch.pid);
-        const auto wall0 = Clock::now();
-        std::this_thread::sleep_for(std::chrono::seconds(RunSeconds()));
+        const long second0 = ReceiverSecond(sim);
+        const long gga0 = CountInFile(options.recordOutputFile, "$GPGGA");
+        const auto end = Clock::now() + std::chrono::seconds(RunSeconds());
+        long rssHour = -1;
+        long ggaHour = -1;
+        long second = second0;
+        while (Clock::now() < end) {
+            std::this_thread::sleep_for(200ms);
+            second = ReceiverSecond(sim);
+            if (rssHour < 0 && second - second0 >= 3600) {
+                rssHour = fixbench::ProcessMemoryKb(fixwatch.pid);
+                ggaHour = CountInFile(options.recordOutputFile, "$GPGGA");
+            }
+        }
         const long rss1 = fixbench::ProcessMemoryKb(fixwatch.pid);
-        const double hours = std::chrono::duration<double>(Clock::now() - wall0).count() * kHoursSpeed / 3600;
+        second = ReceiverSecond(sim);
+        sim.stop();
+        const long gga1 = CountInFile(options.recordOutputFile, "$GPGGA");
+        if (second0 < 0 || second <= second0 || gga0 < 0 || gga1 <= gga0) {
+            state.SkipWithError("gpssim reported no receiver seconds or sent nothing");
+            return;
+        }
+        // The hours are those fixwatch was sent (one GGA a receiver second); the
+        // share of the bursts made that reached the line says whether it kept
+        // up (the simulator drops what a full line does not take).
+        const double hours = double(gga1 - gga0) / 3600;
         state.counters["rss_start_kb"] = double(rss0);
         state.counters["rss_end_kb"] = double(rss1);
         state.counters["receiver_hours"] = hours;
+        state.counters["gga_share"] = double(gga1 - gga0) / double(second - second0);
         state.counters["growth_kb_per_hour"] = double(rss1 - rss0) / hours;
+        if (rssHour >= 0 && gga1 > ggaHour) {
+            state.counters["rss_first_hour_kb"] = double(rssHour);
+            state.counters["growth_after_first_hour_kb_per_hour"] =
+                double(rss1 - rssHour) / (double(gga1 - ggaHour) / 3600);
+        }
     }
 }
 
