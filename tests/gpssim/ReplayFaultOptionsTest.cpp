@@ -47,7 +47,7 @@ TEST(ReplayBurster, WithoutTimesSplitsAtRmcAndCapsLongBursts) {
 
 TEST(ReplayBurster, RealSirfCaptureGivesOneRmcPerBurst) {
     std::ifstream in(std::string(FIX_CORPUS_DIR) + "/bu353s4.pgl", std::ios::binary);
-    if (!in) GTEST_SKIP() << "corpus not present";
+    ASSERT_TRUE(in) << "no capture bu353s4.pgl in " << FIX_CORPUS_DIR;
     const std::string capture((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const auto bursts = ReplayBurster::split(capture);
     ASSERT_GT(bursts.size(), 5u);

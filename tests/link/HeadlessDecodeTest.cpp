@@ -98,7 +98,7 @@ TEST_F(HeadlessDecodeTest, OneObjectPerLineAfterItWasHandled) {
 
 TEST_F(HeadlessDecodeTest, SirfCaptureGivesPlausibleFixes) {
     const std::string path = Corpus("bu353s4.pgl");
-    if (!std::ifstream(path)) GTEST_SKIP() << "corpus missing";
+    ASSERT_TRUE(std::ifstream(path)) << "no capture at " << path;
     const Outcome r = Decode(path);
     ASSERT_EQ(r.status, 0);
     const auto lines = Lines(r.out);
@@ -123,7 +123,7 @@ TEST_F(HeadlessDecodeTest, EveryCaptureReplaysToItsEnd) {
         }
         closedir(d);
     }
-    if (files.empty()) GTEST_SKIP() << "corpus missing";
+    ASSERT_FALSE(files.empty()) << "no captures in " << FIX_CORPUS_DIR;
     for (const auto& f : files) {
         SCOPED_TRACE(f);
         std::ifstream in(f, std::ios::binary);

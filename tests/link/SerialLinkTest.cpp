@@ -301,7 +301,7 @@ TEST_F(ReplayTest, RecordingReplaysAsTheLinesItHolds) {
 
 TEST_F(ReplayTest, CorpusCaptureDeliversItsLines) {
     const std::string path = std::string(FIX_CORPUS_DIR) + "/bu353s4.pgl";
-    if (::access(path.c_str(), R_OK) != 0) GTEST_SKIP() << "corpus not found at " << path;
+    ASSERT_EQ(::access(path.c_str(), R_OK), 0) << "no capture at " << path;
     window.replayFile = path;
     ASSERT_TRUE(link.OpenLink(lines, kReplayEntry, 0));
     ASSERT_TRUE(lines.WaitForEnd());

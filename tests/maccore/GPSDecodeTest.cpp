@@ -177,7 +177,7 @@ TEST_F(Decode, ControlBytesAndHighBytesStayValidJson) {
 
 TEST_F(Decode, EveryCaptureDecodesWithoutAFault) {
     const fs::path corpus = FIX_CORPUS_DIR;
-    if (!fs::exists(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
+    ASSERT_TRUE(fs::exists(corpus)) << "no captures at " << corpus;
     const char* keys[] = {"n",    "handler", "utc",          "lat",       "lon",     "cog",
                           "sog",  "fix",     "fixQuality",   "dataReady", "sats",    "pdop",
                           "hdop", "vdop",    "altitudeFeet", "meters",    "monitor", "recognised"};

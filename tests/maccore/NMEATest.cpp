@@ -100,7 +100,7 @@ TEST(NMEAChecksum, BufferWithoutNulIsReadWithinItsBounds) {
 // Real lines of the captures, with what they hold that is hard.
 TEST(NMEAChecksum, CorpusLines) {
     const auto lowerHex = corpusLine("magellan-ec10", 2);
-    if (lowerHex.empty()) GTEST_SKIP() << "captures not found in " << FIX_CORPUS_DIR;
+    ASSERT_FALSE(lowerHex.empty()) << "captures not found in " << FIX_CORPUS_DIR;
     const auto noChecksum = corpusLine("hp58534a", 1); // bare LF
     const auto noChecksumCrLf = noChecksum.substr(0, noChecksum.size() - 1) + "\r\n";
     const ChecksumCase cases[] = {
@@ -160,7 +160,7 @@ TEST(NMEAFields, EmptyAndMissingFields) {
 // The handlers split a line once; every field must be what parse() answers.
 TEST(NMEAFields, SplitOnceAnswersAsParse) {
     std::string longLine = readerLine(corpusLine("mtk-3301", 7)); // 33 fields
-    if (longLine.size() <= 1) GTEST_SKIP() << "captures not found in " << FIX_CORPUS_DIR;
+    ASSERT_GT(longLine.size(), 1u) << "captures not found in " << FIX_CORPUS_DIR;
     ASSERT_TRUE(NMEA::checkSumValid(longLine));
     const std::string lines[] = {
         longLine,
@@ -181,7 +181,7 @@ TEST(NMEAFields, SplitOnceAnswersAsParse) {
 
 TEST(NMEAFields, AfterChecksumCutTheLastFieldIsClean) {
     std::string line = readerLine(corpusLine("magellan-ec10", 2));
-    if (line.size() <= 1) GTEST_SKIP() << "captures not found in " << FIX_CORPUS_DIR;
+    ASSERT_GT(line.size(), 1u) << "captures not found in " << FIX_CORPUS_DIR;
     ASSERT_TRUE(NMEA::checkSumValid(line));
     EXPECT_EQ(NMEA::count(line), 14u);
     EXPECT_EQ(NMEA::parse(line, 13), "V");
