@@ -21,7 +21,9 @@ const std::string kStartup = "$Version:GSW3.2.4_3.1.00.12-SDK003P1.00a*0A\r\n"
                              "$PSRFTXT,CHNL: 12*73\r\n"
                              "$PSRFTXT,Baud rate: 4800*65\r\n";
 
-ReceiverModel receiver(int ttff = 5) {
+// ttff 0: a receiver that has its fix from the first burst on, for the tests
+// that are not about the fix.
+ReceiverModel receiver(int ttff = 0) {
     ReceiverConfig c;
     c.startUtc = k20110323;
     c.ttffSeconds = ttff;
@@ -78,21 +80,72 @@ TEST(ReceiverModel, AnswersEachCommandByteForByte) {
     EXPECT_EQ(receiver().startupText().rfind(gpssimtest::kVersionLine, 0), 0u);
 }
 
-TEST(ReceiverModel, ColdStartLosesTheFixForTheTtff) {
-    auto rx = receiver(3);
-    EXPECT_NE(rmcOf(rx.nextBurst()).find(",A,"), std::string::npos);
-    EXPECT_TRUE(rx.hasFix());
-    rx.handleSentence("$PSRF104,0,0,0,96000,237759,1946,12,4*1D\r\n");
-    EXPECT_FALSE(rx.hasFix());
-    for (int i = 0; i < 3; ++i) {
+// The bursts of `seconds` receiver seconds without a fix, then the first with one.
+void expectNoFixFor(ReceiverModel& rx, int seconds, const std::string& legend) {
+    std::size_t lastHeard = 0;
+    for (int i = 0; i < seconds; ++i) {
+        SCOPED_TRACE(legend + ", second " + std::to_string(i));
+        EXPECT_FALSE(rx.hasFix());
         const Burst b = rx.nextBurst();
-        EXPECT_NE(rmcOf(b).find(",V,"), std::string::npos) << "second " << i << " after the reset";
-        EXPECT_TRUE(hasType(b, "$GPGSA,A,1,")) << "no fix in GSA";
-        for (const auto& l : b) EXPECT_TRUE(gpssimtest::wellFormed(l)) << l;
+        EXPECT_NE(rmcOf(b).find(",V,"), std::string::npos) << "RMC status V";
+        EXPECT_TRUE(hasType(b, "$GPGSA,A,1,")) << "GSA mode 1";
+        bool gga = false;
+        std::size_t inView = 0, heard = 0; // satellites listed, and those with a signal
+        for (const auto& l : b) {
+            EXPECT_TRUE(gpssimtest::wellFormed(l)) << l;
+            const auto fields = gpssimtest::fieldsOf(l);
+            if (fields.at(0) == "GPGGA") {
+                gga = true;
+                EXPECT_EQ(fields.at(6), "0") << "GGA quality: " << l;
+            }
+            if (fields.at(0) != "GPGSV") continue;
+            inView = std::stoul(fields.at(3));
+            for (std::size_t snr = 7; snr < fields.size(); snr += 4) heard += !fields[snr].empty();
+        }
+        EXPECT_TRUE(gga);
+        // Acquiring: the signals come in one by one and none is lost until the fix.
+        if (i == 0) {
+            EXPECT_EQ(heard, 0u);
+        }
+        EXPECT_GE(heard, lastHeard);
+        EXPECT_LT(heard, inView);
+        lastHeard = heard;
     }
-    const Burst back = rx.nextBurst();
-    EXPECT_NE(rmcOf(back).find(",A,"), std::string::npos);
-    EXPECT_TRUE(hasType(back, "$GPGSA,A,3,"));
+    SCOPED_TRACE(legend + ", the fix");
+    EXPECT_TRUE(rx.hasFix());
+    const Burst fixed = rx.nextBurst();
+    EXPECT_NE(rmcOf(fixed).find(",A,"), std::string::npos);
+    EXPECT_TRUE(hasType(fixed, "$GPGSA,A,3,"));
+}
+
+TEST(ReceiverModel, PowersUpColdAndFixesAfterTheTtff) {
+    for (const int ttff : {1, 3, 7}) {
+        auto rx = receiver(ttff);
+        expectNoFixFor(rx, ttff, "power-up, ttff " + std::to_string(ttff));
+    }
+    // --ttff 0: a receiver that has its fix from the first burst on.
+    auto hot = receiver(0);
+    EXPECT_TRUE(hot.hasFix());
+    EXPECT_TRUE(hasType(hot.nextBurst(), "$GPGSA,A,3,"));
+}
+
+TEST(ReceiverModel, ColdStartAndFactoryResetLoseTheFixForTheTtff) {
+    struct Row {
+        const char* legend;
+        std::string reset;
+    };
+    const Row rows[] = {
+        {"cold start", "$PSRF104,0,0,0,96000,237759,1946,12,4*1D\r\n"},
+        {"factory reset", frameSentence("PSRF104,0,0,0,96000,237759,1946,12,8")},
+    };
+    for (const auto& r : rows) {
+        auto rx = receiver(3);
+        expectNoFixFor(rx, 3, std::string(r.legend) + ": power-up");
+        for (int i = 0; i < 5; ++i) rx.nextBurst();
+        EXPECT_TRUE(rx.hasFix()) << r.legend;
+        EXPECT_EQ(rx.handleSentence(r.reset), rx.startupText()) << r.legend;
+        expectNoFixFor(rx, 3, r.legend);
+    }
 }
 
 TEST(ReceiverModel, MessageRatesSwitchSentencesOffAndOn) {

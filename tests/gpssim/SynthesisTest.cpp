@@ -120,6 +120,7 @@ TEST(SkyModel, SatellitesRiseAndSetAndEnoughAreUsed) {
 TEST(ReceiverModel, SynthesisedStreamIsConsistentSecondBySecond) {
     ReceiverConfig config;
     config.startUtc = 1300883719;
+    config.ttffSeconds = 0; // the fix from power-up on
     ReceiverModel rx(config);
     bool sawFast = false;
     for (int second = 0; second < 600; ++second) {

@@ -44,6 +44,7 @@ constexpr int kClientHeight = 588;
 constexpr int kEngineeringClientHeight = kClientHeight + 76;
 // Setup panel controls, in client pixels (the panel sits at the client's
 // top left; one dialog unit is two pixels).
+const QRect kColdStartButton(14, 92, 110, 26);
 const QRect kWaasBox(250, 94, 124, 20);
 // The engineering controls, where --engineering lays them out.
 const QRect kLogFileBox(208, 190, 84, 20);
@@ -265,10 +266,21 @@ std::optional<QByteArray> DecodeHeadless(const QString& program, QStringList pre
     return decode.readAllStandardOutput();
 }
 
+// The seconds in the title "Fixscope  N Sec", once it shows them.
+std::optional<int> TitleSeconds(const QString& titles) {
+    static const QRegularExpression ttff(QStringLiteral("\"Fixscope  (\\d+) Sec\""));
+    const auto match = ttff.match(titles);
+    if (!match.hasMatch()) return std::nullopt;
+    return match.captured(1).toInt();
+}
+
 TEST_F(FixscopeOnXvfb, PaintsAFixFromGpssimAndTitlesTheTimeToFirstFix) {
+    // One receiver second a second, so that the time to first fix fixscope
+    // measures on its clock is gpssim's --ttff.
+    constexpr int kTtff = 5;
+    constexpr int kTolerance = 2;
     fixtest::GpsSimOptions options;
-    options.speed = 4;
-    options.ttffSeconds = 4;
+    options.ttffSeconds = kTtff;
     fixtest::GpsSimProcess sim(options);
     ASSERT_TRUE(sim.ok()) << sim.error();
     StartFixscope({"--port", QString::fromStdString(sim.devicePath())}, QString::fromStdString(sim.devicePath()));
@@ -276,22 +288,48 @@ TEST_F(FixscopeOnXvfb, PaintsAFixFromGpssimAndTitlesTheTimeToFirstFix) {
     EXPECT_TRUE(sim.waitForInput("$PSRF104,0,0,0,96000,237759,1946,12,4*1D\r\n", 10s))
         << "fixscope did not open gpssim's port and send the cold start";
 
+    // gpssim powered up cold when fixscope opened it; the first 3D fix puts
+    // the time to first fix into the window's title.
+    QString titles;
+    std::optional<int> seconds;
+    auto waitForTitle = [&] {
+        return QTest::qWaitFor(
+            [&] {
+                titles = WindowTitles(xwininfo_, display_);
+                return (seconds = TitleSeconds(titles)).has_value();
+            },
+            (kTtff + 20) * 1000);
+    };
+    {
+        SCOPED_TRACE("Start GPS on a receiver that powers up");
+        ASSERT_TRUE(waitForTitle()) << "no title with the time to first fix among:\n" << titles.toStdString();
+        EXPECT_NEAR(*seconds, kTtff, kTolerance) << titles.toStdString();
+    }
+
     const QString shotPath = QStringLiteral(FIX_BINARY_DIR "/fixscope-window.png");
     QImage shot;
     EXPECT_TRUE(WaitForBars(shotPath, shot)) << "no blue signal bars: no fix painted";
     if (!shot.isNull()) shot.copy(0, 0, kWindowWidth, shot.height()).save(shotPath);
 
-    // The cold start reset the measurement; the first 3D fix puts the time to
-    // first fix into the window's title.
-    const QRegularExpression ttff(QStringLiteral("\"Fixscope  \\d+ Sec\""));
-    QString titles;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return (titles = WindowTitles(xwininfo_, display_)).contains(ttff); }, 30000))
-        << "no title with the time to first fix among:\n" << titles.toStdString();
+    {
+        SCOPED_TRACE("the Cold Start button");
+        std::optional<QPoint> origin;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (origin = ClientOrigin()).has_value(); }, 20000));
+        ASSERT_TRUE(sim.clearInputRecord());
+        ASSERT_TRUE(Click(*origin, kColdStartButton));
+        EXPECT_TRUE(sim.waitForInput("$PSRF104,0,0,0,96000,237759,1946,12,4*1D\r\n", 10s))
+            << "the button sent no cold start";
+        // The reset clears the measurement at once, so the old title goes first.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !TitleSeconds(WindowTitles(xwininfo_, display_)); }, 5000))
+            << "the title kept the last time to first fix";
+        ASSERT_TRUE(waitForTitle()) << "no title with the time to first fix among:\n" << titles.toStdString();
+        EXPECT_NEAR(*seconds, kTtff, kTolerance) << titles.toStdString();
+    }
 }
 
 TEST_F(FixscopeOnXvfb, ReplaysACaptureWithoutAPort) {
     const QString capture = QStringLiteral(FIX_CORPUS_DIR "/bu353s4.pgl");
-    if (!QFile::exists(capture)) GTEST_SKIP() << "no capture at " << capture.toStdString();
+    ASSERT_TRUE(QFile::exists(capture)) << "no capture at " << capture.toStdString();
     StartFixscope({"--replay", capture}, {});
     QImage shot;
     EXPECT_TRUE(WaitForBars(QStringLiteral(FIX_BINARY_DIR "/fixscope-replay.png"), shot))

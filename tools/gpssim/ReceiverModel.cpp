@@ -33,8 +33,12 @@ int messageOf(std::string_view line) {
 
 } // namespace
 
+// The receiver powers up cold, with no almanac and no position: its first
+// burst (second 0, sent when a program first opens the device) has no fix, and
+// the fix comes `ttffSeconds` later, as after a cold start.
 ReceiverModel::ReceiverModel(ReceiverConfig config)
-    : config_(std::move(config)), baud_(config_.baud), route_(config_.latitude, config_.longitude) {
+    : config_(std::move(config)), baud_(config_.baud), fixAt_(config_.ttffSeconds),
+      route_(config_.latitude, config_.longitude) {
     resetMessageRates();
 }
 

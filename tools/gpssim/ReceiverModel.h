@@ -24,7 +24,7 @@ enum NmeaMessage { kGga = 0, kGll, kGsa, kGsv, kRmc, kVtg, kMessageCount };
 
 struct ReceiverConfig {
     int baud = 4800;
-    int ttffSeconds = 30;          // receiver seconds from a cold start to the 3D fix
+    int ttffSeconds = 30;          // receiver seconds from power-up or a cold start to the 3D fix
     std::int64_t startUtc = 0;     // UTC of the first burst, seconds since 1970
     double latitude = 48.1173;     // where the route starts
     double longitude = 11.5167;
