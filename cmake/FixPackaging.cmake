@@ -17,6 +17,15 @@ if(TARGET fixwatch)
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps)
 endif()
 
+# One manual page per program, its version filled in from the project's.
+foreach(_fix_program fixscope fixwatch gpssim)
+    if(TARGET ${_fix_program})
+        configure_file(${PROJECT_SOURCE_DIR}/docs/man/${_fix_program}.1.in
+            ${PROJECT_BINARY_DIR}/man/${_fix_program}.1 @ONLY)
+        install(FILES ${PROJECT_BINARY_DIR}/man/${_fix_program}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    endif()
+endforeach()
+
 # Checks of the install rules and entries, run with the rest of the suite.
 if(TARGET fixscope AND TARGET fixwatch AND TARGET gpssim)
     add_test(NAME packaging_install

@@ -24,6 +24,7 @@ target_sources(fixwatch_decode PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/GPSLineFramer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GPSHeadlessOutlets.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GPSDecodeJson.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/GPSDecode.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/GPSDecode.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FixwatchCommandLine.cpp)
 target_include_directories(fixwatch_decode PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(fixwatch_decode PUBLIC fixwatch_controller fixwatch_format fixwatch_text)

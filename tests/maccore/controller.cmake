@@ -23,7 +23,7 @@ if(TARGET fixwatch_controller)
 
     if(EXISTS ${_ctl}/GPSDecodeTest.cpp)
     fix_add_gtest(controller_decode_test
-        SOURCES ${_ctl}/GPSDecodeTest.cpp ${_ctl}/GPSLineFramerTest.cpp
+        SOURCES ${_ctl}/GPSDecodeTest.cpp ${_ctl}/GPSLineFramerTest.cpp ${_ctl}/FixwatchCommandLineTest.cpp
         LIBS fixwatch_decode)
     target_include_directories(controller_decode_test PRIVATE ${_ctl})
     endif()

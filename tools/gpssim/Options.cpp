@@ -50,7 +50,8 @@ output is the slave's device path: point a program at it (FIX_EXTRA_PORTS=PATH).
 Options:
   --speed FACTOR        speed-up: FACTOR bursts (receiver seconds) per real second (default 1)
   --rate BAUD           initial line rate (default 4800)
-  --ttff SECONDS        receiver seconds from a cold start or factory reset to the 3D fix (default 30)
+  --ttff SECONDS        receiver seconds from power-up, a cold start or a factory
+                        reset to the 3D fix (default 30)
   --replay FILE         stream a raw NMEA capture, one burst per second, instead of the route
   --once                with --replay: fall silent at the end of the capture instead of looping
   --all-systems         a receiver of GPS, GLONASS, Galileo and BeiDou (thirty and more
@@ -69,9 +70,12 @@ Options:
   --control             read control commands from standard input (below); end of
                         input ends gpssim
   --help                this text
+  --version             gpssim's version
 
-The receiver powers up when a program first opens the device, so that program
-gets the start-up text ("$Version:...") and the first second; from then on it
+The receiver powers up cold when a program first opens the device, so that
+program gets the start-up text ("$Version:...") and the first second, without a
+fix: the bursts say so (GGA quality 0, GSA mode 1, RMC status V) while the
+satellites are acquired, until --ttff seconds have passed. From then on it
 keeps its pace, and what it sends while no program has the device open is lost,
 as on a real line. gpssim keeps running while programs close and reopen it.
 
@@ -114,6 +118,9 @@ OptionsResult parseOptions(const std::vector<std::string_view>& args) {
         if (a == "--help" || a == "-h") {
             r.help = true;
             return r;
+        } else if (a == "--version") {
+            r.version = true;
+            return r;
         } else if (a == "--control") o.control = true;
         else if (a == "--once") o.replayLoop = false;
         else if (a == "--all-systems") o.allSystems = true;
@@ -151,8 +158,10 @@ OptionsResult parseOptions(const std::vector<std::string_view>& args) {
             else if (a == "--link") o.link = *v;
             else if (a == "--record-output") o.recordOutput = *v;
             else o.recordInput = *v;
+        } else if (a.starts_with('-')) {
+            return fail("unknown option '" + std::string(a) + "'");
         } else {
-            return fail("unknown option " + std::string(a));
+            return fail("unexpected argument '" + std::string(a) + "' (gpssim takes options only)");
         }
     }
     r.options = o;

@@ -28,8 +28,9 @@ struct Options {
 };
 
 struct OptionsResult {
-    std::optional<Options> options; // absent on an error or --help
+    std::optional<Options> options; // absent on an error, --help or --version
     bool help = false;
+    bool version = false;
     std::string error;
 };
 

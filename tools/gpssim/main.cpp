@@ -43,6 +43,11 @@ int main(int argc, char** argv) {
         std::fputs(gpssim::usageText().c_str(), stdout);
         return 0;
     }
+    if (parsed.version) {
+        // gpssim is plain C++ and POSIX; it says so where the window programs name their Qt.
+        std::fputs("gpssim " FIX_VERSION "\nQt: not used\n", stdout);
+        return 0;
+    }
     if (!parsed.options) {
         std::fprintf(stderr, "gpssim: %s (try --help)\n", parsed.error.c_str());
         return 2;

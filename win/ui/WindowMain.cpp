@@ -6,42 +6,36 @@
 //                              entry: its text, or its device's path
 //                              (/dev/ttyUSB0, /dev/serial/by-id/...)
 //   fixscope --decode FILE     no window: decodes FILE and prints the state
+//   fixscope --help, --version
 #include "CBaseWnd.h"
+#include "FixscopeCommandLine.h"
 #include "HeadlessDecode.h"
 #include "Window.h"
 
 #include <QApplication>
 
 #include <cstdio>
-#include <cstring>
-#include <optional>
-#include <string>
-
-namespace {
-
-int Usage() {
-    std::fprintf(stderr, "usage: fixscope [--engineering] [--replay FILE | --port ENTRY]\n"
-                         "       fixscope --decode FILE\n");
-    return 2;
-}
-
-} // namespace
+#include <string_view>
+#include <vector>
 
 int main(int argc, char** argv) {
-    bool engineering = false;
-    std::optional<std::string> replay;
-    std::optional<std::string> port;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--engineering") == 0) {
-            engineering = true;
-        } else if (std::strcmp(argv[i], "--replay") == 0 && i + 1 < argc) {
-            replay = argv[++i];
-        } else if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
-            port = argv[++i];
-        } else {
-            return Usage();
-        }
+    const auto line = fixui::ParseFixscopeCommandLine(std::vector<std::string_view>(argv + 1, argv + argc));
+    switch (line.action) {
+    case fixui::FixscopeCommandLine::Action::Help: std::fputs(fixui::FixscopeHelpText(), stdout); return 0;
+    case fixui::FixscopeCommandLine::Action::Version:
+        // qVersion() is the Qt library loaded now, which may be newer than the one built against.
+        std::printf("fixscope %s\nQt %s (built with Qt %s)\n", FIX_VERSION, qVersion(), QT_VERSION_STR);
+        return 0;
+    case fixui::FixscopeCommandLine::Action::Error:
+        std::fprintf(stderr, "fixscope: %s\nTry 'fixscope --help'.\n", line.error.c_str());
+        return 2;
+    case fixui::FixscopeCommandLine::Action::Decode:
+        return fixscope::RunHeadlessDecode(line.decodeFile.c_str(), stdout, stderr);
+    case fixui::FixscopeCommandLine::Action::Window: break;
     }
+    const bool engineering = line.engineering;
+    const std::optional<std::string>& replay = line.replay;
+    const std::optional<std::string>& port = line.port;
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("fixscope"));

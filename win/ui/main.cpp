@@ -1,5 +1,6 @@
 // fixscope, the receiver console.
 //   fixscope --decode FILE     no window: decodes FILE and prints the state
+//   fixscope --help            the options
 //   fixscope [OPTIONS]         the window (see WindowMain.cpp)
 //
 // The headless decode runs in this small program, which loads no window
@@ -7,6 +8,7 @@
 // everything else this process becomes the window program with exec, keeping
 // its process id and arguments.
 #include "ExecutableFolder.h"
+#include "FixscopeCommandLine.h"
 #include "HeadlessDecode.h"
 #include "RecordingFolder.h"
 
@@ -15,7 +17,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -25,14 +29,19 @@ const char* const kWindowProgramPlaces[] = {"/fixscope-window", "/../libexec/fix
 } // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--decode") == 0) {
-            if (argc != 3 || i != 1) {
-                std::fprintf(stderr, "usage: fixscope --decode FILE\n");
-                return 2;
-            }
-            return fixscope::RunHeadlessDecode(argv[2], stdout, stderr);
-        }
+    // A bad command line, --help and --decode are answered here, without loading
+    // the window libraries. --version goes on to the window program, which
+    // names the Qt it runs on.
+    const auto line = fixui::ParseFixscopeCommandLine(std::vector<std::string_view>(argv + 1, argv + argc));
+    switch (line.action) {
+    case fixui::FixscopeCommandLine::Action::Help: std::fputs(fixui::FixscopeHelpText(), stdout); return 0;
+    case fixui::FixscopeCommandLine::Action::Error:
+        std::fprintf(stderr, "fixscope: %s\nTry 'fixscope --help'.\n", line.error.c_str());
+        return 2;
+    case fixui::FixscopeCommandLine::Action::Decode:
+        return fixscope::RunHeadlessDecode(line.decodeFile.c_str(), stdout, stderr);
+    case fixui::FixscopeCommandLine::Action::Window:
+    case fixui::FixscopeCommandLine::Action::Version: break;
     }
 
     const std::string folder = fixscope::ExecutableFolder();

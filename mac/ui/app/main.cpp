@@ -2,6 +2,7 @@
 //   fixwatch                          the status window; it connects by itself
 //   fixwatch --decode FILE [--units N] no window: decode a capture, one JSON
 //                                      object per sentence on standard output
+#include "FixwatchCommandLine.h"
 #include "FixwatchLayout.h"
 #include "GPSDecode.h"
 #include "QuitOnSignals.h"
@@ -11,24 +12,33 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: fixwatch [Qt options]\n"
+    "Usage: fixwatch [Qt options]\n"
     "       fixwatch --decode FILE [--units N]\n"
+    "The receiver monitor: connects by itself to the stored serial port and shows\n"
+    "time, position, course, speed, the fix and the satellites.\n"
+    "\n"
     "  --decode FILE  read FILE as the serial line would deliver it and print, for\n"
     "                 every sentence that passes the checksum test, one JSON line\n"
     "                 with what the window would show\n"
     "  --units N      speed unit for --decode: 0 Miles (default), 1 Kilometer,\n"
     "                 2 Nautical Miles\n"
+    "  --help         this text\n"
+    "  --version      fixwatch's version and the Qt version it runs on\n"
+    "Qt options: the standard ones, such as -platform NAME, -display DISPLAY,\n"
+    "-style NAME, -reverse.\n"
     "Extra serial ports (a simulator's pseudo-terminal) can be offered with\n"
     "FIX_EXTRA_PORTS=/dev/pts/N[:...].\n"
     "FIXWATCH_NO_POSITION_SECONDS=N (5 to 90, default 90) shortens the wait before\n"
-    "the no-position warning, for trying it out; the check then runs every N/6 s.\n";
+    "the no-position warning, for trying it out; the check then runs every N/6 s.\n"
+    "See fixwatch(1).\n";
 
 // The no-position warning comes after 90 s without a valid position, looked at
 // every 15 s. A developer (or an end-to-end test) can shorten both through the
@@ -48,27 +58,22 @@ GPSControllerTiming timingFromEnvironment() {
     return timing;
 }
 
-bool hasArgument(int argc, char** argv, const char* name) {
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], name) == 0) return true;
-    return false;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    if (hasArgument(argc, argv, "--help") || hasArgument(argc, argv, "-h")) {
-        std::fputs(kUsage, stdout);
+    const auto line = ParseFixwatchCommandLine(std::vector<std::string_view>(argv + 1, argv + argc));
+    switch (line.action) {
+    case FixwatchCommandLine::Action::Help: std::fputs(kUsage, stdout); return 0;
+    case FixwatchCommandLine::Action::Version:
+        // qVersion() is the Qt library loaded now, which may be newer than the one built against.
+        std::printf("fixwatch %s\nQt %s (built with Qt %s)\n", FIX_VERSION, qVersion(), QT_VERSION_STR);
         return 0;
-    }
-    std::string error;
-    if (const auto request = ParseFixwatchDecodeArgs(argc, argv, &error))
-        return RunFixwatchDecode(request->path.c_str(), request->units, stdout, stderr);
-    if (error.empty() && hasArgument(argc, argv, "--units"))
-        error = "--units is used only with --decode";
-    if (!error.empty()) {
-        std::fprintf(stderr, "fixwatch: %s\n%s", error.c_str(), kUsage);
+    case FixwatchCommandLine::Action::Error:
+        std::fprintf(stderr, "fixwatch: %s\nTry 'fixwatch --help'.\n", line.error.c_str());
         return 2;
+    case FixwatchCommandLine::Action::Decode:
+        return RunFixwatchDecode(line.decode.path.c_str(), line.decode.units, stdout, stderr);
+    case FixwatchCommandLine::Action::Window: break;
     }
 
     QApplication app(argc, argv);

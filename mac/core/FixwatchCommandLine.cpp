@@ -1,0 +1,79 @@
+#include "FixwatchCommandLine.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+// QGuiApplication's and QApplication's own options, with one dash or two.
+constexpr std::array<std::string_view, 14> kQtOptionsWithValue{
+    "platform",    "platformpluginpath", "platformtheme", "plugin",  "qwindowgeometry",
+    "qwindowicon", "qwindowtitle",       "session",       "display", "geometry",
+    "style",       "stylesheet",         "name",          "title"};
+constexpr std::array<std::string_view, 5> kQtFlags{"reverse", "widgetcount", "nograb", "dograb",
+                                                   "sync"};
+
+template <std::size_t N>
+bool among(const std::array<std::string_view, N>& names, std::string_view name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// The name of a Qt option without its dashes and "=value", or empty.
+std::string_view qtOptionName(std::string_view arg) {
+    if (arg.size() < 2 || arg[0] != '-') return {};
+    arg.remove_prefix(arg[1] == '-' ? 2 : 1);
+    return arg.substr(0, arg.find('='));
+}
+
+} // namespace
+
+FixwatchCommandLine ParseFixwatchCommandLine(const std::vector<std::string_view>& args) {
+    FixwatchCommandLine line;
+    const auto fail = [&line](std::string message) {
+        line.action = FixwatchCommandLine::Action::Error;
+        line.error = std::move(message);
+        return line;
+    };
+    bool decode = false, units = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view a = args[i];
+        if (a == "--help" || a == "-h") {
+            line.action = FixwatchCommandLine::Action::Help;
+            return line;
+        }
+        if (a == "--version") {
+            line.action = FixwatchCommandLine::Action::Version;
+            return line;
+        }
+        if (a == "--decode" || a == "--units") {
+            (a == "--decode" ? decode : units) = true;
+            ++i; // the value, read below
+            continue;
+        }
+        const std::string_view qt = qtOptionName(a);
+        if (among(kQtFlags, qt)) continue;
+        if (among(kQtOptionsWithValue, qt)) {
+            if (a.find('=') != std::string_view::npos) continue;
+            if (i + 1 >= args.size()) return fail(std::string(a) + " needs a value");
+            ++i;
+            continue;
+        }
+        if (a.starts_with('-') && a.size() > 1)
+            return fail("unknown option '" + std::string(a) + "'");
+        return fail("unexpected argument '" + std::string(a) + "'");
+    }
+    if (!decode && !units) return line;
+
+    std::vector<const char*> argv{"fixwatch"};
+    std::vector<std::string> copies(args.begin(), args.end());
+    for (const auto& arg : copies)
+        argv.push_back(arg.c_str());
+    std::string error;
+    const auto request =
+        ParseFixwatchDecodeArgs(static_cast<int>(argv.size()), argv.data(), &error);
+    if (!error.empty()) return fail(error);
+    if (!request) return fail("--units is used only with --decode");
+    line.action = FixwatchCommandLine::Action::Decode;
+    line.decode = *request;
+    return line;
+}

@@ -1,0 +1,100 @@
+// fixscope's command line: what each one asks for, and the refusals, each
+// naming the argument that is wrong.
+#include "FixscopeCommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using fixui::FixscopeCommandLine;
+using fixui::ParseFixscopeCommandLine;
+using Action = FixscopeCommandLine::Action;
+
+namespace {
+
+TEST(FixscopeCommandLine, ReadsWhatEachCommandLineAsksFor) {
+    struct Row {
+        const char* legend;
+        std::vector<std::string_view> args;
+        Action action;
+        bool engineering;
+        std::optional<std::string> replay, port;
+        std::string decodeFile;
+    };
+    const Row rows[] = {
+        {"nothing: the window", {}, Action::Window, false, {}, {}, ""},
+        {"engineering", {"--engineering"}, Action::Window, true, {}, {}, ""},
+        {"port", {"--port", "/dev/ttyUSB0"}, Action::Window, false, {}, "/dev/ttyUSB0", ""},
+        {"replay and engineering",
+         {"--replay", "a.pgl", "--engineering"},
+         Action::Window,
+         true,
+         "a.pgl",
+         {},
+         ""},
+        {"decode", {"--decode", "a.pgl"}, Action::Decode, false, {}, {}, "a.pgl"},
+        {"help", {"--help"}, Action::Help, false, {}, {}, ""},
+        {"-h", {"-h"}, Action::Help, false, {}, {}, ""},
+        {"version", {"--version"}, Action::Version, false, {}, {}, ""},
+        {"help after options", {"--engineering", "--help"}, Action::Help, true, {}, {}, ""},
+        {"version before a bad argument",
+         {"--version", "stray"},
+         Action::Version,
+         false,
+         {},
+         {},
+         ""},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.legend);
+        const auto line = ParseFixscopeCommandLine(r.args);
+        EXPECT_EQ(line.action, r.action) << line.error;
+        EXPECT_EQ(line.engineering, r.engineering);
+        EXPECT_EQ(line.replay, r.replay);
+        EXPECT_EQ(line.port, r.port);
+        EXPECT_EQ(line.decodeFile, r.decodeFile);
+        EXPECT_TRUE(line.error.empty()) << line.error;
+    }
+}
+
+TEST(FixscopeCommandLine, RefusesWhatItDoesNotKnowAndNamesIt) {
+    struct Row {
+        const char* legend;
+        std::vector<std::string_view> args;
+        std::string named;
+    };
+    const Row rows[] = {
+        {"stray device path", {"/dev/ttyUSB0"}, "'/dev/ttyUSB0'"},
+        {"unknown long option", {"--bogus"}, "'--bogus'"},
+        {"unknown short option", {"-x"}, "'-x'"},
+        {"stray after an option", {"--engineering", "stray"}, "'stray'"},
+        {"help after a bad argument", {"--bogus", "--help"}, "'--bogus'"},
+        {"replay without a file", {"--replay"}, "--replay"},
+        {"replay with an empty file", {"--replay", ""}, "--replay"},
+        {"port without an entry", {"--port"}, "--port"},
+        {"decode without a file", {"--decode"}, "--decode"},
+        {"decode with an option after it",
+         {"--decode", "a.pgl", "--engineering"},
+         "'--engineering'"},
+        {"decode with an option before it",
+         {"--engineering", "--decode", "a.pgl"},
+         "'--engineering'"},
+        {"a lone dash", {"-"}, "'-'"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.legend);
+        const auto line = ParseFixscopeCommandLine(r.args);
+        EXPECT_EQ(line.action, Action::Error);
+        EXPECT_NE(line.error.find(r.named), std::string::npos) << line.error;
+    }
+}
+
+TEST(FixscopeCommandLine, HelpListsEveryOption) {
+    const std::string help = fixui::FixscopeHelpText();
+    for (const char* option :
+         {"--engineering", "--replay", "--port", "--decode", "--help", "--version"})
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+}
+
+} // namespace

@@ -1,0 +1,70 @@
+#include "FixscopeCommandLine.h"
+
+namespace fixui {
+
+const char* FixscopeHelpText() {
+    return "Usage: fixscope [--engineering] [--replay FILE | --port ENTRY]\n"
+           "       fixscope --decode FILE\n"
+           "The receiver console for GPS receivers that speak NMEA 0183 on a serial line.\n"
+           "\n"
+           "  --engineering   also show Factory Reset, Get Status, Send, Auto send, the\n"
+           "                  recording controls and Scan Com Port\n"
+           "  --replay FILE   replay a capture in the window at once (no port needed)\n"
+           "  --port ENTRY    start at once on that entry of the port list, e.g. a device\n"
+           "                  such as /dev/ttyUSB0\n"
+           "  --decode FILE   no window: decode FILE and print one JSON object per line\n"
+           "  --help          this text\n"
+           "  --version       fixscope's version and the Qt version it runs on\n"
+           "\n"
+           "FIX_EXTRA_PORTS=PATH[:PATH...] adds ports to the list (a simulator's\n"
+           "pseudo-terminal). See fixscope(1).\n";
+}
+
+FixscopeCommandLine ParseFixscopeCommandLine(const std::vector<std::string_view>& args) {
+    FixscopeCommandLine line;
+    const auto fail = [&line](std::string message) {
+        line.action = FixscopeCommandLine::Action::Error;
+        line.error = std::move(message);
+        return line;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view a = args[i];
+        if (a == "--help" || a == "-h") {
+            line.action = FixscopeCommandLine::Action::Help;
+            return line;
+        }
+        if (a == "--version") {
+            line.action = FixscopeCommandLine::Action::Version;
+            return line;
+        }
+        if (a == "--engineering") {
+            line.engineering = true;
+            continue;
+        }
+        if (a == "--replay" || a == "--port" || a == "--decode") {
+            if (i + 1 >= args.size() || args[i + 1].empty())
+                return fail(std::string(a) + (a == "--port" ? " needs a port" : " needs a FILE"));
+            const std::string value(args[++i]);
+            if (a == "--replay")
+                line.replay = value;
+            else if (a == "--port")
+                line.port = value;
+            else {
+                // The decoder prints to standard output alone: nothing else goes with it.
+                if (args.size() != 2) {
+                    const std::string_view other = i == 1 ? args[2] : args[0];
+                    return fail("'" + std::string(other) + "' cannot go with --decode FILE");
+                }
+                line.action = FixscopeCommandLine::Action::Decode;
+                line.decodeFile = value;
+            }
+            continue;
+        }
+        if (a.starts_with('-') && a.size() > 1)
+            return fail("unknown option '" + std::string(a) + "'");
+        return fail("unexpected argument '" + std::string(a) + "'");
+    }
+    return line;
+}
+
+} // namespace fixui
