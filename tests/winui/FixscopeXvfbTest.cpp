@@ -285,11 +285,10 @@ TEST_F(FixscopeOnXvfb, PaintsAFixFromGpssimAndTitlesTheTimeToFirstFix) {
     ASSERT_TRUE(sim.ok()) << sim.error();
     StartFixscope({"--port", QString::fromStdString(sim.devicePath())}, QString::fromStdString(sim.devicePath()));
 
-    EXPECT_TRUE(sim.waitForInput("$PSRF104,0,0,0,96000,237759,1946,12,4*1D\r\n", 10s))
-        << "fixscope did not open gpssim's port and send the cold start";
-
     // gpssim powered up cold when fixscope opened it; the first 3D fix puts
-    // the time to first fix into the window's title.
+    // the time to first fix into the window's title. gpssim's control input
+    // stays quiet meanwhile: each command wakes it, which changes when it
+    // notices the open and so whether its first burst reaches fixscope.
     QString titles;
     std::optional<int> seconds;
     auto waitForTitle = [&] {
@@ -305,6 +304,8 @@ TEST_F(FixscopeOnXvfb, PaintsAFixFromGpssimAndTitlesTheTimeToFirstFix) {
         ASSERT_TRUE(waitForTitle()) << "no title with the time to first fix among:\n" << titles.toStdString();
         EXPECT_NEAR(*seconds, kTtff, kTolerance) << titles.toStdString();
     }
+    EXPECT_NE(sim.inputRecord().find("$PSRF104,0,0,0,96000,237759,1946,12,4*1D\r\n"), std::string::npos)
+        << "fixscope did not send the cold start when it opened the port";
 
     const QString shotPath = QStringLiteral(FIX_BINARY_DIR "/fixscope-window.png");
     QImage shot;

@@ -52,6 +52,7 @@ FixscopeCommandLine ParseFixscopeCommandLine(const std::vector<std::string_view>
             else {
                 // The decoder prints to standard output alone: nothing else goes with it.
                 if (args.size() != 2) {
+                    // Name the first other argument: FILE stands at 1 when --decode came first.
                     const std::string_view other = i == 1 ? args[2] : args[0];
                     return fail("'" + std::string(other) + "' cannot go with --decode FILE");
                 }
