@@ -230,7 +230,8 @@ TEST_F(SerialLinkTest, ReaderThatCannotStartClosesTheLink) {
 class ReplayTest : public ::testing::Test {
 protected:
     std::string Capture(const std::string& bytes) {
-        const std::string path = ::testing::TempDir() + "replay_test.pgl";
+        // One file per test process: ctest runs the cases of this class side by side.
+        const std::string path = ::testing::TempDir() + "replay_test_" + std::to_string(::getpid()) + ".pgl";
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
