@@ -362,14 +362,14 @@ TEST_F(FixwatchOnXvfb, PulledReceiverShowsAtOnceCostsNoCpuAndIsReadAgainWhenItRe
                        << " green pixels";
     if (!shot.isNull()) shot.copy(layout.all()).save(QStringLiteral(FIX_BINARY_DIR "/fixwatch-receiver-gone.png"));
 
-    // Ten seconds away (rather than twenty, to keep the test short): below
-    // 0.5 % of a core is below 0.05 s, five clock ticks.
+    // Twenty seconds away: below 0.5 % of a core is below 0.1 s, ten clock
+    // ticks.
     const auto before = CpuTicks(Pid());
-    std::this_thread::sleep_for(10s);
+    std::this_thread::sleep_for(20s);
     const auto after = CpuTicks(Pid());
     ASSERT_TRUE(before && after) << "fixwatch is gone after the hang-up";
     const double seconds = double(*after - *before) / double(sysconf(_SC_CLK_TCK));
-    EXPECT_LT(seconds, 0.05) << "fixwatch used " << seconds << " s of CPU in 10 s without its receiver";
+    EXPECT_LT(seconds, 0.1) << "fixwatch used " << seconds << " s of CPU in 20 s without its receiver";
     std::set<QString> shownAway;
     for (const XWindow& w : ViewableWindows())
         shownAway.insert(w.id);

@@ -573,14 +573,14 @@ TEST_F(FixscopeOnXvfb, PulledReceiverVanishesFromTheWindowAndIsReadAgainWhenItRe
     EXPECT_TRUE(titles.contains(QStringLiteral("\"Fixscope\"")) && !titles.contains(QStringLiteral(" Sec\"")))
         << "the time to first fix stayed in the title:\n" << titles.toStdString();
 
-    // Away: no CPU and no new window. Ten seconds (rather than twenty) keep
-    // the test short; at 0.5 % that is 0.05 s, five clock ticks.
+    // Away: no CPU and no new window. Twenty seconds at 0.5 % of a core is
+    // 0.1 s, ten clock ticks.
     const auto cpuBefore = CpuSeconds(app_.processId());
-    QTest::qWait(10000);
+    QTest::qWait(20000);
     const auto cpuAfter = CpuSeconds(app_.processId());
     ASSERT_TRUE(cpuBefore && cpuAfter) << "fixscope ended while the receiver was away";
-    EXPECT_LT(*cpuAfter - *cpuBefore, 0.05) << "fixscope used " << *cpuAfter - *cpuBefore
-                                            << " s of CPU in 10 s without its receiver";
+    EXPECT_LT(*cpuAfter - *cpuBefore, 0.1) << "fixscope used " << *cpuAfter - *cpuBefore
+                                           << " s of CPU in 20 s without its receiver";
     auto windowCount = [](const QString& tree) { return tree.count(QStringLiteral("\n     0x")); };
     titles = WindowTitles(xwininfo_, display_);
     EXPECT_EQ(windowCount(titles), windowCount(windowsBefore)) << "a window appeared while the receiver was away:\n"
