@@ -138,26 +138,22 @@ void GPSController::updateSatelliteGSV(const std::string& line) {
     beginDecodedSentence(line);
     const NMEAFields f(line);
     if (multiSystem_) updateSkyGSV(line, f);
-    const Field messages = f.field(1);
-    const Field message = f.field(2);
-    if (!present(messages) || !present(message)) return;
-    const std::int32_t n = GPSFieldInt(*message);
-    const std::int32_t t = GPSFieldInt(*messages);
+    // Fields 1 to 19 are read as views: every one of them is kept by the
+    // split, so a field that is there is view(index) exactly.
+    if (!f.has(1) || !f.has(2)) return;
+    const std::int32_t n = GPSFieldInt(f.view(2));
+    const std::int32_t t = GPSFieldInt(f.view(1));
     if (n == 1) out_.gpsSatelliteController->clear();
     for (int j = 0; j < kSatellitesPerMessage; ++j) {
         const int first = kFirstSatelliteField + kFieldsPerSatellite * j;
-        const Field number = f.field(first);
-        const Field elevation = f.field(first + 1);
-        const Field azimuth = f.field(first + 2);
-        const Field snr = f.field(first + 3);
-        if (!present(number) || !present(elevation) || !present(azimuth) || !present(snr)) continue;
+        if (!f.has(first) || !f.has(first + 1) || !f.has(first + 2) || !f.has(first + 3)) continue;
         // Worked out in 64 bits: a message number from the line must not
         // overflow; a slot outside the drawer's twelve is simply not there.
         const std::int64_t slot = (static_cast<std::int64_t>(n) - 1) * kSatellitesPerMessage + j;
         if (slot < INT32_MIN || slot > INT32_MAX) continue;
-        out_.gpsSatelliteController->setSatellite(static_cast<int>(slot), GPSFieldInt(*number),
-                                                  GPSFieldInt(*elevation), GPSFieldInt(*azimuth),
-                                                  GPSFieldInt(*snr));
+        out_.gpsSatelliteController->setSatellite(static_cast<int>(slot), GPSFieldInt(f.view(first)),
+                                                  GPSFieldInt(f.view(first + 1)), GPSFieldInt(f.view(first + 2)),
+                                                  GPSFieldInt(f.view(first + 3)));
     }
     if (n == t) out_.gpsSatelliteController->update();
 }

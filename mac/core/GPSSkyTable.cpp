@@ -1,9 +1,21 @@
 #include "GPSSkyTable.h"
 
 GPSSkySatellite* GPSSkyTable::find(GPSSatelliteSystem system, std::int32_t number) {
+    // A satellite is in the table at most once, so the guess and the full
+    // walk find the same one.
+    if (next_ < count_) {
+        GPSSkySatellite& s = satellites_[static_cast<std::size_t>(next_)];
+        if (s.number == number && s.system == system) {
+            ++next_;
+            return &s;
+        }
+    }
     for (int i = 0; i < count_; ++i) {
         GPSSkySatellite& s = satellites_[static_cast<std::size_t>(i)];
-        if (s.number == number && s.system == system) return &s;
+        if (s.number == number && s.system == system) {
+            next_ = i + 1;
+            return &s;
+        }
     }
     return nullptr;
 }

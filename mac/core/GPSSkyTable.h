@@ -46,7 +46,10 @@ class GPSSkyTable {
     // Marks the satellite used; false when it is not in view.
     bool markUsed(GPSSatelliteSystem system, std::int32_t number);
     // Empties the table (the link closed).
-    void clear() { count_ = 0; }
+    void clear() {
+        count_ = 0;
+        next_ = 0;
+    }
 
     int count() const { return count_; }
     int usedCount() const;
@@ -57,4 +60,8 @@ class GPSSkyTable {
 
     std::array<GPSSkySatellite, kCapacity> satellites_{};
     int count_ = 0;
+    // Where the satellite after the last one found stands: a receiver lists
+    // its satellites in the same order every cycle, so the next look-up
+    // usually ends here at the first try.
+    int next_ = 0;
 };

@@ -24,6 +24,12 @@ class NMEAFields {
         return index >= 0 && static_cast<std::size_t>(index) < count_ ? fields_[static_cast<std::size_t>(index)]
                                                                        : std::string_view{};
     }
+    // Whether the line has field `index` (field(index) has a value), without
+    // a copy. Below 24 the field's text is then view(index).
+    bool has(std::int32_t index) const {
+        if (index >= 0 && static_cast<std::size_t>(index) < count_) return true;
+        return more_ && field(index).has_value();
+    }
     // Number of fields, as NMEA::count gives it.
     std::size_t count() const;
 

@@ -74,11 +74,41 @@ int FieldsBeforeEnd(std::u16string_view text) {
 
 
 
+// The status texts are a few integers between fixed characters; they are
+// put together here rather than through snprintf, which costs more than the
+// rest of an RMC line's decoding. Integers are written as printf's %.Nd
+// writes them: a '-' when negative, then at least N digits.
+class AsciiText {
+public:
+    AsciiText& operator<<(std::string_view literal) {
+        for (const char c : literal)
+            if (size_ < sizeof buffer_ - 1) buffer_[size_++] = c; // as snprintf into 96 bytes
+        return *this;
+    }
+    AsciiText& Int(long long value, int minDigits = 1) {
+        char digits[24];
+        int count = 0;
+        unsigned long long magnitude =
+            value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+        do {
+            digits[count++] = static_cast<char>('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+        if (value < 0) *this << "-";
+        for (int k = count; k < minDigits; ++k) *this << "0";
+        while (count > 0) *this << std::string_view(&digits[--count], 1);
+        return *this;
+    }
+    std::string_view View() const { return {buffer_, size_}; }
+
+private:
+    char buffer_[96];
+    std::size_t size_ = 0;
+};
+
 template <std::size_t N>
-void Format(char16_t (&dst)[N], const char* format, auto... values) {
-    char buffer[96];
-    const int n = std::snprintf(buffer, sizeof buffer, format, values...);
-    CopyAscii(dst, std::string_view(buffer, n < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(n), sizeof buffer - 1)));
+void Put(char16_t (&dst)[N], const AsciiText& text) {
+    CopyAscii(dst, text.View());
 }
 
 } // namespace
@@ -201,8 +231,15 @@ void CDecoder::DecodeRmc() {
         const auto local = UtcToLocal(2000 + c, (b - c) / 100, (a - b) / 10000, (t1 - t2) / 10000, (t2 - t3) / 100, t3);
         if (local) {
             state_.localTime = *local;
-            Format(state_.dateText, "%.4d/%.2d/%.2d", local->year, local->month, local->day);
-            Format(state_.timeText, "%.2d:%.2d:%.2d", local->hour, local->minute, local->second);
+            AsciiText date, time;
+            date.Int(local->year, 4) << "/";
+            date.Int(local->month, 2) << "/";
+            date.Int(local->day, 2);
+            Put(state_.dateText, date);
+            time.Int(local->hour, 2) << ":";
+            time.Int(local->minute, 2) << ":";
+            time.Int(local->second, 2);
+            Put(state_.timeText, time);
         }
     }
     if (!Empty(f[8]))
@@ -211,7 +248,9 @@ void CDecoder::DecodeRmc() {
         CopyText(state_.courseText, u"0");
     if (!Empty(f[7])) {
         const auto kmh = static_cast<std::int64_t>(FieldNumber(f[7]) * kKmPerKnot);
-        Format(state_.speedText, "%lld Km/hr", static_cast<long long>(kmh));
+        AsciiText speed;
+        speed.Int(static_cast<long long>(kmh)) << " Km/hr";
+        Put(state_.speedText, speed);
         // Above 100 km/h the line is shown green. The receiver keeps sending
         // once a second, so nothing here may hold up the reader.
         if (kmh > kGreenSpeedKmh) window_.SetLogColour(kGreen);
@@ -222,11 +261,17 @@ void CDecoder::DecodeRmc() {
         CopyText(state_.latHemisphere, TextOf(f[4]));
         CopyText(state_.lonHemisphere, TextOf(f[6]));
         const std::int64_t lat = FieldNumber(f[3]), latMin = FieldNumberFrom(f[3], 3), latFrac = MinutesFraction(f[3], 6);
-        Format(state_.latText, "%.2lld`%.2lld.%.4lld'", static_cast<long long>((lat - latMin) / 100),
-               static_cast<long long>(latMin), static_cast<long long>(latFrac));
+        AsciiText latitude;
+        latitude.Int(static_cast<long long>((lat - latMin) / 100), 2) << "`";
+        latitude.Int(static_cast<long long>(latMin), 2) << ".";
+        latitude.Int(static_cast<long long>(latFrac), 4) << "'";
+        Put(state_.latText, latitude);
         const std::int64_t lon = FieldNumber(f[5]), lonMin = FieldNumberFrom(f[5], 4), lonFrac = MinutesFraction(f[5], 7);
-        Format(state_.lonText, "%.3lld`%.2lld.%.4lld'", static_cast<long long>((lon - lonMin) / 100),
-               static_cast<long long>(lonMin), static_cast<long long>(lonFrac));
+        AsciiText longitude;
+        longitude.Int(static_cast<long long>((lon - lonMin) / 100), 3) << "`";
+        longitude.Int(static_cast<long long>(lonMin), 2) << ".";
+        longitude.Int(static_cast<long long>(lonFrac), 4) << "'";
+        Put(state_.lonText, longitude);
     }
 }
 
@@ -239,7 +284,10 @@ void CDecoder::DecodeGsa(std::u16string_view text, char16_t first, char16_t seco
     if (fix3d && !state_.fixReached) {
         state_.fixReached = true;
         const std::uint32_t elapsed = tick_() - state_.startTick;
-        Format(state_.ttffText, "Fixscope  %u Sec", static_cast<unsigned>(elapsed / 1000));
+        AsciiText ttff;
+        ttff << "Fixscope  ";
+        ttff.Int(static_cast<unsigned>(elapsed / 1000)) << " Sec";
+        Put(state_.ttffText, ttff);
         state_.startTick = 0;
     }
     if (first == u'G' && second == u'P') MarkUsedSlots();
