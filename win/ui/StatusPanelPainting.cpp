@@ -144,12 +144,14 @@ void PaintSky(std::vector<DrawPrimitive>& out, const fixscope::SkyTable& sky, bo
     for (const SkySatellite* s : order) {
         if (!s->placed) continue; // no place in the sky to show it at
         const COLORREF colour = SystemColour(s->system);
-        const RECT box{s->plotX - kRingHalfWidth, s->plotY - kRingHalfHeight, s->plotX + kRingHalfWidth,
-                       s->plotY + kRingHalfHeight};
+        // A wild elevation or azimuth puts the place anywhere in the int range:
+        // kept in the panel as for the GPS slots.
+        const int x = RingCentre(s->plotX, client.left, client.right);
+        const int y = RingCentre(s->plotY, client.top, client.bottom);
+        const RECT box{x - kRingHalfWidth, y - kRingHalfHeight, x + kRingHalfWidth, y + kRingHalfHeight};
         if (std::any_of(labels.begin(), labels.end(), [&](const RECT& r) { return Overlaps(r, box); })) {
             out.push_back({DrawPrimitive::Kind::FilledEllipse,
-                           {s->plotX - kSkyDot / 2, s->plotY - kSkyDot / 2, s->plotX + kSkyDot / 2,
-                            s->plotY + kSkyDot / 2},
+                           {x - kSkyDot / 2, y - kSkyDot / 2, x + kSkyDot / 2, y + kSkyDot / 2},
                            colour,
                            {},
                            0});
@@ -159,7 +161,7 @@ void PaintSky(std::vector<DrawPrimitive>& out, const fixscope::SkyTable& sky, bo
         if (s->used)
             out.push_back({DrawPrimitive::Kind::FilledEllipse, box, colour, {}, 0});
         else
-            out.push_back(Ring(s->plotX, s->plotY, colour));
+            out.push_back(Ring(x, y, colour));
         out.push_back(Write(Ascii(std::to_string(s->number)), box, kRingLabelFlags));
     }
 
