@@ -5,8 +5,8 @@
 #include "LineFramer.h"
 #include "WindowEffects.h"
 
-#include <benchmark/benchmark.h>
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
@@ -17,7 +17,7 @@
 namespace {
 
 class NullWindow final : public fixscope::WindowEffects {
-public:
+  public:
     void SetLogColour(fixscope::Colour) override {}
     void AppendLog(std::u16string_view) override {}
     void ClearLog() override {}

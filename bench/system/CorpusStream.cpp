@@ -26,7 +26,8 @@ CorpusStream LoadCorpusStream(const std::string& folder) {
         std::ifstream in(folder + "/" + name, std::ios::binary);
         stream.bytes.append(std::istreambuf_iterator<char>(in), {});
     }
-    stream.lines = static_cast<std::size_t>(std::count(stream.bytes.begin(), stream.bytes.end(), '\n'));
+    stream.lines =
+        static_cast<std::size_t>(std::count(stream.bytes.begin(), stream.bytes.end(), '\n'));
     return stream;
 }
 

@@ -48,8 +48,12 @@ void RunDecoder(benchmark::State& state, const char* program) {
     state.counters["peak_rss_kb"] = static_cast<double>(peakRssKb);
 }
 
-void BM_FixscopeDecodeProcess(benchmark::State& state) { RunDecoder(state, FIXSCOPE_BINARY); }
-void BM_FixwatchDecodeProcess(benchmark::State& state) { RunDecoder(state, FIXWATCH_BINARY); }
+void BM_FixscopeDecodeProcess(benchmark::State& state) {
+    RunDecoder(state, FIXSCOPE_BINARY);
+}
+void BM_FixwatchDecodeProcess(benchmark::State& state) {
+    RunDecoder(state, FIXWATCH_BINARY);
+}
 
 BENCHMARK(BM_FixscopeDecodeProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FixwatchDecodeProcess)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -24,7 +24,9 @@ PacedReceiver::PacedReceiver(int masterFd, std::vector<std::string> bursts, int 
       byteTime_(std::chrono::duration_cast<Clock::duration>(
           std::chrono::duration<double>(double(kBitsPerByte) / bitsPerSecond))) {}
 
-PacedReceiver::~PacedReceiver() { Stop(); }
+PacedReceiver::~PacedReceiver() {
+    Stop();
+}
 
 void PacedReceiver::Start() {
     if (thread_.joinable() || bursts_.empty()) return;
@@ -78,7 +80,8 @@ Latency MatchLatency(const std::vector<Clock::time_point>& lineEnds,
     std::vector<double> ms;
     for (std::size_t k = 0; k < lineEnds.size(); ++k) {
         const auto it = std::lower_bound(handled.begin(), handled.end(), lineEnds[k]);
-        const bool inTime = it != handled.end() && (k + 1 == lineEnds.size() || *it < lineEnds[k + 1]);
+        const bool inTime =
+            it != handled.end() && (k + 1 == lineEnds.size() || *it < lineEnds[k + 1]);
         if (!inTime) {
             ++result.missed;
             continue;

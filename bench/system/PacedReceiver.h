@@ -15,7 +15,7 @@ namespace fixbench {
 using Clock = std::chrono::steady_clock;
 
 class PacedReceiver {
-public:
+  public:
     // `bursts` are sent in turn, one a second, round and round.
     PacedReceiver(int masterFd, std::vector<std::string> bursts, int bitsPerSecond);
     ~PacedReceiver();
@@ -31,7 +31,7 @@ public:
     // process's own figure when the program runs in the same process.
     double SenderCpuSeconds() const { return senderCpuSeconds_; }
 
-private:
+  private:
     void Run();
 
     int fd_;
@@ -48,8 +48,8 @@ private:
 std::vector<std::string> CaptureBursts(const std::string& path, const std::string& firstOfBurst);
 
 struct Latency {
-    std::size_t matched = 0;  // sentences followed by a "decoded" moment in time
-    std::size_t missed = 0;   // sentences with none before the next one ended
+    std::size_t matched = 0; // sentences followed by a "decoded" moment in time
+    std::size_t missed = 0;  // sentences with none before the next one ended
     double medianMs = 0, p95Ms = 0, maxMs = 0;
 };
 // For every line end, the first handled moment at or after it and before the

@@ -18,13 +18,15 @@ pid_t StartChild(const std::vector<std::string>& argv,
                  const std::vector<std::pair<std::string, std::string>>& env) {
     if (argv.empty()) return -1;
     std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    for (const auto& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     const pid_t pid = fork();
     if (pid != 0) return pid;
     // Child: only async-signal-safe work until exec, apart from setenv, which
     // is safe here because the parent's other threads do not exist in the child.
-    for (const auto& [key, value] : env) setenv(key.c_str(), value.c_str(), 1);
+    for (const auto& [key, value] : env)
+        setenv(key.c_str(), value.c_str(), 1);
     const int null = open("/dev/null", O_RDWR);
     if (null >= 0) {
         dup2(null, STDIN_FILENO);
@@ -74,7 +76,8 @@ long ProcessMemoryKb(pid_t pid, const char* field) {
     std::string line;
     const std::string key = std::string(field) + ":";
     while (std::getline(in, line))
-        if (line.compare(0, key.size(), key) == 0) return std::strtol(line.c_str() + key.size(), nullptr, 10);
+        if (line.compare(0, key.size(), key) == 0)
+            return std::strtol(line.c_str() + key.size(), nullptr, 10);
     return 0;
 }
 

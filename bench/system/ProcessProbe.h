@@ -9,9 +9,9 @@
 namespace fixbench {
 
 struct ChildResult {
-    int status = -1;          // exit status, or -1 when it did not exit normally
-    double cpuSeconds = 0;    // user + system time of the child
-    long peakRssKb = 0;       // its largest resident set
+    int status = -1;       // exit status, or -1 when it did not exit normally
+    double cpuSeconds = 0; // user + system time of the child
+    long peakRssKb = 0;    // its largest resident set
 };
 
 // Starts `argv` with `env` added to this process's environment, standard

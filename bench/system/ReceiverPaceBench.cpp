@@ -55,7 +55,7 @@ int RunSeconds() {
 // Notes the moment every line handed to fixscope's window has been handled:
 // the hand-off is a queued call into the bridge, which returns after DecodeLine.
 class TimedApplication : public QApplication {
-public:
+  public:
     using QApplication::QApplication;
     bool notify(QObject* receiver, QEvent* event) override {
         const bool lineHandOff =
@@ -68,7 +68,9 @@ public:
     std::vector<Clock::time_point> handled;
 };
 
-TimedApplication& App() { return *static_cast<TimedApplication*>(QCoreApplication::instance()); }
+TimedApplication& App() {
+    return *static_cast<TimedApplication*>(QCoreApplication::instance());
+}
 
 // Runs the event loop for `span`, sleeping while it has nothing to do, as the
 // program's own loop would: this process's CPU time is then the program's.
@@ -219,7 +221,8 @@ struct FixwatchChild {
     pid_t pid = -1;
 
     bool Start(const std::string& device) {
-        if (!config.isValid() || !QDir(config.path()).mkpath(QStringLiteral("fixwatch"))) return false;
+        if (!config.isValid() || !QDir(config.path()).mkpath(QStringLiteral("fixwatch")))
+            return false;
         QFile prefs(config.path() + QStringLiteral("/fixwatch/preferences.json"));
         if (!prefs.open(QIODevice::WriteOnly)) return false;
         prefs.write(QStringLiteral("{\"serialPort\": \"%1\", \"rate\": \"4800\", \"units\": 0}\n")

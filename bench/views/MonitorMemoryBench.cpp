@@ -40,8 +40,8 @@ std::vector<Line> captureLines() {
         if (raw.empty() || raw[0] != '$') continue;
         const std::string body = raw.substr(0, raw.find_first_of("*\r"));
         const std::string type = body.size() >= 6 ? body.substr(3, 3) : std::string();
-        const bool recognised = type == "RMC" || type == "GGA" || type == "GLL" ||
-                                type == "VTG" || type == "GSV" || type == "GSA";
+        const bool recognised = type == "RMC" || type == "GGA" || type == "GLL" || type == "VTG" ||
+                                type == "GSV" || type == "GSA";
         lines.push_back({QString::fromLatin1(body), recognised});
     }
     return lines;

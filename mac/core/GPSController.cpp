@@ -135,7 +135,8 @@ void GPSController::openPortFail(const QString& port) {
 }
 
 void GPSController::linkLost(const QString& port) {
-    updateMonitor(std::optional<QString>(QStringLiteral("#### Receiver disconnected: %1").arg(port)));
+    updateMonitor(
+        std::optional<QString>(QStringLiteral("#### Receiver disconnected: %1").arg(port)));
 }
 
 void GPSController::noteSentence() {

@@ -57,7 +57,8 @@ void GPSController::updateSkyGSV(const std::string& line, const NMEAFields& f) {
     // A field left over after the blocks is the signal id; each signal of a
     // talker is a cycle of its own.
     char signal = 0;
-    if (afterHeader % kFieldsPerSatellite == 1 && !f.view(fields - 1).empty()) signal = f.view(fields - 1)[0];
+    if (afterHeader % kFieldsPerSatellite == 1 && !f.view(fields - 1).empty())
+        signal = f.view(fields - 1)[0];
     const std::uint32_t source = GPSSkyTable::sourceOf(line[1], line[2], signal);
     const GPSSatelliteSystem talker = GPSSystemOfTalker(std::string_view(line).substr(1, 2));
     const std::int32_t n = GPSFieldInt(message);
@@ -89,10 +90,12 @@ void GPSController::updateSkyGSV(const std::string& line, const NMEAFields& f) {
 void GPSController::updateSkyGSA(const std::string& line, const NMEAFields& f) {
     if (!previousWasGsa_) sky_.clearUsed();
     previousWasGsa_ = true;
-    const std::string_view id = f.count() == kGsaSystemIdField + 1 ? f.view(kGsaSystemIdField) : std::string_view{};
+    const std::string_view id =
+        f.count() == kGsaSystemIdField + 1 ? f.view(kGsaSystemIdField) : std::string_view{};
     const bool hasId = !id.empty();
     const GPSSatelliteSystem bySentence =
-        hasId ? GPSSystemOfId(GPSFieldInt(id)) : GPSSystemOfTalker(std::string_view(line).substr(1, 2));
+        hasId ? GPSSystemOfId(GPSFieldInt(id))
+              : GPSSystemOfTalker(std::string_view(line).substr(1, 2));
     for (int k = 3; k <= 14; ++k) {
         const std::string_view used = f.view(k);
         if (used.empty()) continue;
@@ -151,9 +154,9 @@ void GPSController::updateSatelliteGSV(const std::string& line) {
         // overflow; a slot outside the drawer's twelve is simply not there.
         const std::int64_t slot = (static_cast<std::int64_t>(n) - 1) * kSatellitesPerMessage + j;
         if (slot < INT32_MIN || slot > INT32_MAX) continue;
-        out_.gpsSatelliteController->setSatellite(static_cast<int>(slot), GPSFieldInt(f.view(first)),
-                                                  GPSFieldInt(f.view(first + 1)), GPSFieldInt(f.view(first + 2)),
-                                                  GPSFieldInt(f.view(first + 3)));
+        out_.gpsSatelliteController->setSatellite(
+            static_cast<int>(slot), GPSFieldInt(f.view(first)), GPSFieldInt(f.view(first + 1)),
+            GPSFieldInt(f.view(first + 2)), GPSFieldInt(f.view(first + 3)));
     }
     if (n == t) out_.gpsSatelliteController->update();
 }

@@ -115,10 +115,11 @@ void GPSController::getRawSentencesThread() {
                 if (stopping()) break;
             }
             std::unique_lock lock(sleepMutex_);
-            sleepWake_.wait_for(lock, lost_ ? timing_.returnCheck : timing_.unconnectedPoll, [this] {
-                return stopping() || threadCommand_.load() != kCommandNone ||
-                       (lost_ && !autoReopen_.load());
-            });
+            sleepWake_.wait_for(lock, lost_ ? timing_.returnCheck : timing_.unconnectedPoll,
+                                [this] {
+                                    return stopping() || threadCommand_.load() != kCommandNone ||
+                                           (lost_ && !autoReopen_.load());
+                                });
             continue;
         }
         // A silent receiver makes this take its full wait; a pulled one ends

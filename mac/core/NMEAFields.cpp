@@ -23,4 +23,6 @@ std::optional<std::string> NMEAFields::field(std::int32_t index) const {
     return NMEA::parse(line_, index);
 }
 
-std::size_t NMEAFields::count() const { return more_ ? NMEA::count(line_) : count_; }
+std::size_t NMEAFields::count() const {
+    return more_ ? NMEA::count(line_) : count_;
+}

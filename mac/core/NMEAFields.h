@@ -21,8 +21,9 @@ class NMEAFields {
     // The text of field `index` without a copy, for the fields kept from the
     // split (index below 24); empty for an empty, absent or later field.
     std::string_view view(std::int32_t index) const {
-        return index >= 0 && static_cast<std::size_t>(index) < count_ ? fields_[static_cast<std::size_t>(index)]
-                                                                       : std::string_view{};
+        return index >= 0 && static_cast<std::size_t>(index) < count_
+                   ? fields_[static_cast<std::size_t>(index)]
+                   : std::string_view{};
     }
     // Whether the line has field `index` (field(index) has a value), without
     // a copy. Below 24 the field's text is then view(index).

@@ -360,7 +360,8 @@ TEST_F(FixwatchOnXvfb, PulledReceiverShowsAtOnceCostsNoCpuAndIsReadAgainWhenItRe
         3000);
     EXPECT_TRUE(shown) << "3 s after the hang-up the lamp has " << red << " red and " << green
                        << " green pixels";
-    if (!shot.isNull()) shot.copy(layout.all()).save(QStringLiteral(FIX_BINARY_DIR "/fixwatch-receiver-gone.png"));
+    if (!shot.isNull())
+        shot.copy(layout.all()).save(QStringLiteral(FIX_BINARY_DIR "/fixwatch-receiver-gone.png"));
 
     // Twenty seconds away: below 0.5 % of a core is below 0.1 s, ten clock
     // ticks.
@@ -369,11 +370,13 @@ TEST_F(FixwatchOnXvfb, PulledReceiverShowsAtOnceCostsNoCpuAndIsReadAgainWhenItRe
     const auto after = CpuTicks(Pid());
     ASSERT_TRUE(before && after) << "fixwatch is gone after the hang-up";
     const double seconds = double(*after - *before) / double(sysconf(_SC_CLK_TCK));
-    EXPECT_LT(seconds, 0.1) << "fixwatch used " << seconds << " s of CPU in 20 s without its receiver";
+    EXPECT_LT(seconds, 0.1) << "fixwatch used " << seconds
+                            << " s of CPU in 20 s without its receiver";
     std::set<QString> shownAway;
     for (const XWindow& w : ViewableWindows())
         shownAway.insert(w.id);
-    EXPECT_EQ(shownAway, shownBefore) << "a window (an alert?) appeared while the receiver was away";
+    EXPECT_EQ(shownAway, shownBefore)
+        << "a window (an alert?) appeared while the receiver was away";
 
     ASSERT_TRUE(sim_->clearInputRecord());
     ASSERT_TRUE(sim_->comeBack());
@@ -384,9 +387,10 @@ TEST_F(FixwatchOnXvfb, PulledReceiverShowsAtOnceCostsNoCpuAndIsReadAgainWhenItRe
         },
         3000))
         << "no decoded sentence on screen 3 s after the receiver returned";
-    EXPECT_TRUE(sim_->waitForInput(kSixSentences, 1ms)) << "not connected as at start-up: "
-                                                       << sim_->inputRecord();
-    if (!shot.isNull()) shot.copy(layout.all()).save(QStringLiteral(FIX_BINARY_DIR "/fixwatch-receiver-back.png"));
+    EXPECT_TRUE(sim_->waitForInput(kSixSentences, 1ms))
+        << "not connected as at start-up: " << sim_->inputRecord();
+    if (!shot.isNull())
+        shot.copy(layout.all()).save(QStringLiteral(FIX_BINARY_DIR "/fixwatch-receiver-back.png"));
 }
 
 // GPS > Disconnect while the receiver is away: it stays unread when it comes
@@ -614,13 +618,15 @@ TEST_F(FixwatchOnXvfb, ReceiverOfFourSystemsShowsEverySystemInTheDrawer) {
             // about 1,800 such pixels for gpssim's 26 or so used satellites,
             // under 300 before the first GSA marks any.
             usedFrames = Count(shot, plot, 0xFF000000);
-            lampGreen = Count(shot, QRect(layout.main.right() - 60, layout.main.bottom() - 60, 60, 60), kGreen);
+            lampGreen = Count(
+                shot, QRect(layout.main.right() - 60, layout.main.bottom() - 60, 60, 60), kGreen);
             return all && lampGreen > 30 && usedFrames > 1000;
         },
         kPoll);
-    EXPECT_TRUE(shown) << "sky GPS " << sky[0] << " GLONASS " << sky[1] << " Galileo " << sky[2] << " BeiDou "
-                       << sky[3] << "; columns " << columns[0] << " " << columns[1] << " " << columns[2] << " "
-                       << columns[3] << "; lamp " << lampGreen << "; black frame pixels " << usedFrames;
+    EXPECT_TRUE(shown) << "sky GPS " << sky[0] << " GLONASS " << sky[1] << " Galileo " << sky[2]
+                       << " BeiDou " << sky[3] << "; columns " << columns[0] << " " << columns[1]
+                       << " " << columns[2] << " " << columns[3] << "; lamp " << lampGreen
+                       << "; black frame pixels " << usedFrames;
     if (!shot.isNull() && layout.complete())
         shot.copy(layout.all()).save(QStringLiteral(FIX_BINARY_DIR "/fixwatch-all-systems.png"));
 }

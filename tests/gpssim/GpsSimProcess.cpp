@@ -54,8 +54,8 @@ GpsSimProcess::GpsSimProcess(const GpsSimOptions& o) {
     tempDir_ = pattern;
     linkPath_ = tempDir_ + "/gps";
 
-    std::vector<std::string> args{GPSSIM_BINARY, "--control", "--link", linkPath_, "--speed", number(o.speed),
-                                  "--seed", std::to_string(o.seed)};
+    std::vector<std::string> args{GPSSIM_BINARY, "--control",     "--link", linkPath_,
+                                  "--speed",     number(o.speed), "--seed", std::to_string(o.seed)};
     if (o.baud > 0) args.insert(args.end(), {"--rate", std::to_string(o.baud)});
     if (o.ttffSeconds >= 0) args.insert(args.end(), {"--ttff", std::to_string(o.ttffSeconds)});
     if (!o.replayFile.empty()) args.insert(args.end(), {"--replay", o.replayFile});
@@ -67,10 +67,12 @@ GpsSimProcess::GpsSimProcess(const GpsSimOptions& o) {
     if (o.longLine) args.push_back("--long-line");
     if (o.startSilent) args.push_back("--silent");
     if (!o.recordInputFile.empty()) args.insert(args.end(), {"--record-input", o.recordInputFile});
-    if (!o.recordOutputFile.empty()) args.insert(args.end(), {"--record-output", o.recordOutputFile});
+    if (!o.recordOutputFile.empty())
+        args.insert(args.end(), {"--record-output", o.recordOutputFile});
     args.insert(args.end(), o.extraArgs.begin(), o.extraArgs.end());
     std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
+    for (auto& a : args)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
 
     int in[2], out[2];
@@ -171,9 +173,15 @@ bool GpsSimProcess::okCommand(std::string_view line) {
     return answer && answer->rfind("ok", 0) == 0;
 }
 
-bool GpsSimProcess::silent() { return okCommand("silent"); }
-bool GpsSimProcess::talk() { return okCommand("talk"); }
-bool GpsSimProcess::hangUp() { return okCommand("hangup"); }
+bool GpsSimProcess::silent() {
+    return okCommand("silent");
+}
+bool GpsSimProcess::talk() {
+    return okCommand("talk");
+}
+bool GpsSimProcess::hangUp() {
+    return okCommand("hangup");
+}
 
 bool GpsSimProcess::comeBack() {
     const auto answer = command("return");
@@ -182,11 +190,15 @@ bool GpsSimProcess::comeBack() {
     return true;
 }
 
-bool GpsSimProcess::inject(std::string_view name) { return okCommand("inject " + std::string(name)); }
+bool GpsSimProcess::inject(std::string_view name) {
+    return okCommand("inject " + std::string(name));
+}
 bool GpsSimProcess::setFault(std::string_view name, bool on) {
     return okCommand("fault " + std::string(name) + (on ? " on" : " off"));
 }
-bool GpsSimProcess::sendLine(std::string_view text) { return okCommand("send " + std::string(text)); }
+bool GpsSimProcess::sendLine(std::string_view text) {
+    return okCommand("send " + std::string(text));
+}
 
 std::string GpsSimProcess::state() {
     const auto answer = command("state");
@@ -209,7 +221,9 @@ std::string GpsSimProcess::inputRecord() {
     return answer->size() > 3 ? fromHex(std::string_view(*answer).substr(3)) : std::string();
 }
 
-bool GpsSimProcess::clearInputRecord() { return okCommand("clear"); }
+bool GpsSimProcess::clearInputRecord() {
+    return okCommand("clear");
+}
 
 bool GpsSimProcess::waitForInput(std::string_view needle, ms timeout) {
     const auto deadline = Clock::now() + timeout;

@@ -21,22 +21,22 @@
 namespace fixtest {
 
 struct GpsSimOptions {
-    double speed = 1.0;              // receiver seconds per real second (--speed)
-    int baud = 0;                    // initial line rate; 0 keeps gpssim's 4800 (--rate)
-    int ttffSeconds = -1;            // cold start to 3D fix; -1 keeps gpssim's 30 (--ttff)
-    std::string replayFile;          // raw capture to stream instead of the route (--replay)
-    bool replayOnce = false;         // with replayFile: stop at its end (--once)
-    std::string utc;                 // "2011-03-23T12:35:19": time of the first burst (--utc)
+    double speed = 1.0;      // receiver seconds per real second (--speed)
+    int baud = 0;            // initial line rate; 0 keeps gpssim's 4800 (--rate)
+    int ttffSeconds = -1;    // cold start to 3D fix; -1 keeps gpssim's 30 (--ttff)
+    std::string replayFile;  // raw capture to stream instead of the route (--replay)
+    bool replayOnce = false; // with replayFile: stop at its end (--once)
+    std::string utc;         // "2011-03-23T12:35:19": time of the first burst (--utc)
     bool noise = false, badChecksum = false, pause = false, longLine = false; // continuous faults
-    unsigned seed = 1;               // of the random faults (--seed)
-    bool startSilent = false;        // --silent
-    std::string recordInputFile;     // --record-input FILE, beside the in-memory record
-    std::string recordOutputFile;    // --record-output FILE: every byte put on the line
+    unsigned seed = 1;            // of the random faults (--seed)
+    bool startSilent = false;     // --silent
+    std::string recordInputFile;  // --record-input FILE, beside the in-memory record
+    std::string recordOutputFile; // --record-output FILE: every byte put on the line
     std::vector<std::string> extraArgs;
 };
 
 class GpsSimProcess {
-public:
+  public:
     using ms = std::chrono::milliseconds;
 
     explicit GpsSimProcess(const GpsSimOptions& options = {});
@@ -60,14 +60,14 @@ public:
     // "error ..."), or nothing when none came within `timeout`.
     std::optional<std::string> command(std::string_view line, ms timeout = ms(3000));
 
-    bool silent();              // stop sending (bursts and replies)
-    bool talk();                // resume
-    bool hangUp();              // master closed: the receiver was pulled out
-    bool comeBack();            // a new pty, link updated, start-up text sent
+    bool silent();   // stop sending (bursts and replies)
+    bool talk();     // resume
+    bool hangUp();   // master closed: the receiver was pulled out
+    bool comeBack(); // a new pty, link updated, start-up text sent
     // name: "noise", "checksum", "pause" or "longline".
-    bool inject(std::string_view name);                // once, in the next burst
-    bool setFault(std::string_view name, bool on);     // now and then, or no more
-    bool sendLine(std::string_view text);              // text + CR LF on the line now
+    bool inject(std::string_view name);            // once, in the next burst
+    bool setFault(std::string_view name, bool on); // now and then, or no more
+    bool sendLine(std::string_view text);          // text + CR LF on the line now
     // "protocol=nmea baud=4800 fix=1 waas=0 powersave=0 devdata=0
     //  rates=1,1,1,1,1,1 second=12 silent=0 hungup=0 line=4800", or empty on failure.
     std::string state();
@@ -87,7 +87,7 @@ public:
     // The exit status after stop(), or -1 (killed by a signal, or still running).
     int exitStatus() const { return exitStatus_; }
 
-private:
+  private:
     bool okCommand(std::string_view line);
     std::optional<std::string> readLine(ms timeout);
     bool reap(ms timeout);

@@ -31,7 +31,7 @@ using gpssimtest::kVersionLine;
 
 // The program's side: the slave opened as both programs open a serial port.
 class Device {
-public:
+  public:
     explicit Device(const std::string& path, speed_t speed = B4800) {
         fd_ = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
         if (fd_ < 0) return;
@@ -57,14 +57,18 @@ public:
         std::string got;
         const auto deadline = Clock::now() + timeout;
         while (needle.empty() || got.find(needle) == std::string::npos) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now())
+                    .count();
             if (left <= 0) break;
             pollfd p{fd_, POLLIN, 0};
             if (::poll(&p, 1, static_cast<int>(left)) <= 0) continue;
             char buf[4096];
             const ssize_t n = ::read(fd_, buf, sizeof buf);
-            if (n > 0) got.append(buf, static_cast<std::size_t>(n));
-            else std::this_thread::sleep_for(10ms); // hung up: do not spin
+            if (n > 0)
+                got.append(buf, static_cast<std::size_t>(n));
+            else
+                std::this_thread::sleep_for(10ms); // hung up: do not spin
         }
         return got;
     }
@@ -76,7 +80,7 @@ public:
         readUntil("\n", 2s);
     }
 
-private:
+  private:
     int fd_ = -1;
 };
 
@@ -114,7 +118,8 @@ TEST(GpsSimProcess, StartsWithItsVersionThenStreamsWellFormedPacedBursts) {
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     const auto lines = linesOf(stream);
     ASSERT_GT(lines.size(), 20u);
-    for (std::size_t i = 0; i + 1 < lines.size(); ++i) EXPECT_TRUE(wellFormed(lines[i])) << lines[i];
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+        EXPECT_TRUE(wellFormed(lines[i])) << lines[i];
 
     // Receiver seconds at ten per real second, each RMC one second later.
     const auto rmc = sentencesOfType(stream, "$GPRMC");
@@ -179,7 +184,8 @@ TEST(GpsSimProcess, ColdStartLosesTheFixUntilTheTtff) {
     // Every RMC after the version line is void until the fix comes back.
     ASSERT_GE(rmc.size(), 10u) << "about ten void seconds";
     EXPECT_LE(rmc.size(), 12u);
-    for (std::size_t i = 0; i + 1 < rmc.size(); ++i) EXPECT_EQ(fieldsOf(rmc[i])[2], "V") << rmc[i];
+    for (std::size_t i = 0; i + 1 < rmc.size(); ++i)
+        EXPECT_EQ(fieldsOf(rmc[i])[2], "V") << rmc[i];
     EXPECT_EQ(fieldsOf(rmc.back())[2], "A");
 }
 
@@ -241,7 +247,8 @@ TEST(GpsSimProcess, BinaryWaasSequenceSilencesNmeaUntilMessage129) {
     const std::string toBinary = "$PSRF100,0,4800,8,1,0*0F\r\n";
     const std::string waasOn("\xA0\xA2\x00\x07\x85\x01\x00\x00\x00\x00\x00\x00\x86\xB0\xB3", 15);
     std::string backToNmea("\xA0\xA2\x00\x18\x81\x02", 6);
-    for (int i = 0; i < 7; ++i) backToNmea += "\x01\x01";
+    for (int i = 0; i < 7; ++i)
+        backToNmea += "\x01\x01";
     backToNmea += std::string(6, '\0') + std::string("\x12\xC0\x01\x63\xB0\xB3", 6);
 
     ASSERT_TRUE(dev.write(toBinary));
@@ -283,8 +290,9 @@ TEST(GpsSimProcess, SilenceHangUpAndReturn) {
     char c;
     dev.readFor(0ms);
     EXPECT_LE(::read(dev.fd(), &c, 1), 0);
-    struct stat st{};
-    EXPECT_NE(::lstat(sim.devicePath().c_str(), &st), 0) << "the device name is gone while pulled out";
+    struct stat st {};
+    EXPECT_NE(::lstat(sim.devicePath().c_str(), &st), 0)
+        << "the device name is gone while pulled out";
     dev.close();
 
     ASSERT_TRUE(sim.comeBack());
@@ -304,12 +312,14 @@ TEST(GpsSimProcess, InjectedFaultsReachTheWire) {
 
     ASSERT_TRUE(sim.inject("checksum"));
     bool sawBad = false;
-    for (const auto& l : linesOf(dev.readFor(400ms))) sawBad |= l.back() == '\n' && !wellFormed(l);
+    for (const auto& l : linesOf(dev.readFor(400ms)))
+        sawBad |= l.back() == '\n' && !wellFormed(l);
     EXPECT_TRUE(sawBad);
 
     ASSERT_TRUE(sim.inject("longline"));
     std::size_t longest = 0;
-    for (const auto& l : linesOf(dev.readFor(400ms))) longest = std::max(longest, l.size());
+    for (const auto& l : linesOf(dev.readFor(400ms)))
+        longest = std::max(longest, l.size());
     EXPECT_GT(longest, 511u);
 
     // The pause: a sentence whose bytes arrive in two reads at least 100 ms apart.
@@ -404,7 +414,8 @@ TEST(GpsSimProcess, NothingPilesUpWhileTheDeviceIsClosed) {
     const auto rmc = sentencesOfType(got.substr(got.find("$GPRMC")), "$GPRMC");
     ASSERT_FALSE(rmc.empty()) << got;
     const int hhmmss = std::stoi(fieldsOf(rmc[0])[1]);
-    const int second = (hhmmss / 10000 - 12) * 3600 + (hhmmss / 100 % 100 - 35) * 60 + hhmmss % 100 - 19;
+    const int second =
+        (hhmmss / 10000 - 12) * 3600 + (hhmmss / 100 % 100 - 35) * 60 + hhmmss % 100 - 19;
     EXPECT_GE(second, secondsSent - 1) << "first RMC after reopening: " << rmc[0];
 }
 
@@ -416,7 +427,7 @@ TEST(GpsSimProcess, EndsCleanlyOnSigtermAndOnEndOfControlInput) {
         ASSERT_EQ(::kill(sim.pid(), SIGTERM), 0);
         EXPECT_TRUE(sim.stop());
         EXPECT_EQ(sim.exitStatus(), 0);
-        struct stat st{};
+        struct stat st {};
         EXPECT_NE(::lstat(link.c_str(), &st), 0) << "the link is removed on exit";
     }
     {
@@ -430,7 +441,8 @@ TEST(GpsSimProcess, EndsCleanlyOnSigtermAndOnEndOfControlInput) {
             ::dup2(out[1], 1);
             ::close(in[1]);
             ::close(out[0]);
-            ::execl(GPSSIM_BINARY, GPSSIM_BINARY, "--control", "--speed", "10", static_cast<char*>(nullptr));
+            ::execl(GPSSIM_BINARY, GPSSIM_BINARY, "--control", "--speed", "10",
+                    static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::close(in[0]);
@@ -440,7 +452,8 @@ TEST(GpsSimProcess, EndsCleanlyOnSigtermAndOnEndOfControlInput) {
         ::close(in[1]);
         int status = -1;
         const auto until = Clock::now() + 3s;
-        while (::waitpid(pid, &status, WNOHANG) == 0 && Clock::now() < until) std::this_thread::sleep_for(10ms);
+        while (::waitpid(pid, &status, WNOHANG) == 0 && Clock::now() < until)
+            std::this_thread::sleep_for(10ms);
         if (Clock::now() >= until) {
             ::kill(pid, SIGKILL);
             ::waitpid(pid, &status, 0);
@@ -484,8 +497,10 @@ TEST(GpsSimProcess, ControlErrorsAndHelp) {
     ASSERT_NE(help, nullptr);
     std::string text;
     char buf[256];
-    while (std::fgets(buf, sizeof buf, help)) text += buf;
+    while (std::fgets(buf, sizeof buf, help))
+        text += buf;
     EXPECT_EQ(::pclose(help), 0);
-    for (const char* needle : {"--control", "--link", "--ttff", "hangup", "record", "FIX_EXTRA_PORTS"})
+    for (const char* needle :
+         {"--control", "--link", "--ttff", "hangup", "record", "FIX_EXTRA_PORTS"})
         EXPECT_NE(text.find(needle), std::string::npos) << needle;
 }

@@ -31,7 +31,8 @@ TEST(NmeaChecksum, FramesAndChecksLines) {
         {"star inside body", "$PS*RF153,1*3D\r\n", false},
         {"empty", "", false},
     };
-    for (const auto& r : rows) EXPECT_EQ(sentenceChecksumValid(r.line), r.valid) << r.legend;
+    for (const auto& r : rows)
+        EXPECT_EQ(sentenceChecksumValid(r.line), r.valid) << r.legend;
 }
 
 TEST(InputCommand, ParsesEveryCommandTheProgramsSend) {
@@ -46,30 +47,70 @@ TEST(InputCommand, ParsesEveryCommandTheProgramsSend) {
         return c;
     };
     const Row rows[] = {
-        {"$PSRF104,0,0,0,96000,237759,1946,12,4*1D\r\n",
-         with([](auto& c) { c.id = CommandId::Reset; c.resetConfig = 4; })},
-        {"$PSRF104,0,0,0,96000,237759,1946,12,8*11\r\n",
-         with([](auto& c) { c.id = CommandId::Reset; c.resetConfig = 8; })},
-        {"$PSRF150,0,300,1000,1*10\r\n", with([](auto& c) { c.id = CommandId::PowerSave; c.on = true; })},
-        {"$PSRF150,0,1000,1000,0*23\r\n", with([](auto& c) { c.id = CommandId::PowerSave; c.on = false; })},
-        {"$PSRF151,01*0F\r\n", with([](auto& c) { c.id = CommandId::Waas; c.on = true; })},
-        {"$PSRF151,00*0E\r\n", with([](auto& c) { c.id = CommandId::Waas; c.on = false; })},
-        {"$PSRF103,05,00,01,01*20\r\n",
-         with([](auto& c) { c.id = CommandId::SetMessageRate; c.message = 5; c.rate = 1; })},
-        {"$PSRF103,05,00,00,01*21\r\n",
-         with([](auto& c) { c.id = CommandId::SetMessageRate; c.message = 5; c.rate = 0; })},
-        {"$PSRF103,00,00,01,01*25\r\n",
-         with([](auto& c) { c.id = CommandId::SetMessageRate; c.message = 0; c.rate = 1; })},
-        {"$PSRF103,04,01,00,01*21\r\n",
-         with([](auto& c) { c.id = CommandId::SetMessageRate; c.message = 4; c.mode = 1; })},
+        {"$PSRF104,0,0,0,96000,237759,1946,12,4*1D\r\n", with([](auto& c) {
+             c.id = CommandId::Reset;
+             c.resetConfig = 4;
+         })},
+        {"$PSRF104,0,0,0,96000,237759,1946,12,8*11\r\n", with([](auto& c) {
+             c.id = CommandId::Reset;
+             c.resetConfig = 8;
+         })},
+        {"$PSRF150,0,300,1000,1*10\r\n", with([](auto& c) {
+             c.id = CommandId::PowerSave;
+             c.on = true;
+         })},
+        {"$PSRF150,0,1000,1000,0*23\r\n", with([](auto& c) {
+             c.id = CommandId::PowerSave;
+             c.on = false;
+         })},
+        {"$PSRF151,01*0F\r\n", with([](auto& c) {
+             c.id = CommandId::Waas;
+             c.on = true;
+         })},
+        {"$PSRF151,00*0E\r\n", with([](auto& c) {
+             c.id = CommandId::Waas;
+             c.on = false;
+         })},
+        {"$PSRF103,05,00,01,01*20\r\n", with([](auto& c) {
+             c.id = CommandId::SetMessageRate;
+             c.message = 5;
+             c.rate = 1;
+         })},
+        {"$PSRF103,05,00,00,01*21\r\n", with([](auto& c) {
+             c.id = CommandId::SetMessageRate;
+             c.message = 5;
+             c.rate = 0;
+         })},
+        {"$PSRF103,00,00,01,01*25\r\n", with([](auto& c) {
+             c.id = CommandId::SetMessageRate;
+             c.message = 0;
+             c.rate = 1;
+         })},
+        {"$PSRF103,04,01,00,01*21\r\n", with([](auto& c) {
+             c.id = CommandId::SetMessageRate;
+             c.message = 4;
+             c.mode = 1;
+         })},
         {"$PSRF153,1*3D\r\n", with([](auto& c) { c.id = CommandId::Status; })},
-        {"$PSRF100,1,4800,8,1,0*0E\r\n",
-         with([](auto& c) { c.id = CommandId::SetSerialPort; c.protocol = 1; c.baud = 4800; })},
-        {"$PSRF100,1,9600,8,1,0*0D\r\n",
-         with([](auto& c) { c.id = CommandId::SetSerialPort; c.protocol = 1; c.baud = 9600; })},
-        {"$PSRF100,0,4800,8,1,0*0F\r\n",
-         with([](auto& c) { c.id = CommandId::SetSerialPort; c.protocol = 0; c.baud = 4800; })},
-        {"$PSRF105,1*3E\r\n", with([](auto& c) { c.id = CommandId::DevelopmentData; c.on = true; })},
+        {"$PSRF100,1,4800,8,1,0*0E\r\n", with([](auto& c) {
+             c.id = CommandId::SetSerialPort;
+             c.protocol = 1;
+             c.baud = 4800;
+         })},
+        {"$PSRF100,1,9600,8,1,0*0D\r\n", with([](auto& c) {
+             c.id = CommandId::SetSerialPort;
+             c.protocol = 1;
+             c.baud = 9600;
+         })},
+        {"$PSRF100,0,4800,8,1,0*0F\r\n", with([](auto& c) {
+             c.id = CommandId::SetSerialPort;
+             c.protocol = 0;
+             c.baud = 4800;
+         })},
+        {"$PSRF105,1*3E\r\n", with([](auto& c) {
+             c.id = CommandId::DevelopmentData;
+             c.on = true;
+         })},
     };
     for (const auto& r : rows) {
         const auto parsed = parseInputSentence(r.line);
@@ -105,7 +146,8 @@ TEST(InputCommand, RefusesWhatAReceiverWouldIgnore) {
         {"104 config text", framed("PSRF104,0,0,0,96000,237759,1946,12,x"), InputStatus::BadFields},
         {"151 value 2", framed("PSRF151,02"), InputStatus::BadFields},
         {"150 short", framed("PSRF150,1"), InputStatus::BadFields},
-        {"too many fields", framed("PSRF153,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1"), InputStatus::Unknown},
+        {"too many fields", framed("PSRF153,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1"),
+         InputStatus::Unknown},
     };
     for (const auto& r : rows) {
         const auto parsed = parseInputSentence(r.line);
@@ -116,15 +158,17 @@ TEST(InputCommand, RefusesWhatAReceiverWouldIgnore) {
 
 namespace {
 
-std::vector<std::uint8_t> bytes(std::string_view s) { return {s.begin(), s.end()}; }
+std::vector<std::uint8_t> bytes(std::string_view s) {
+    return {s.begin(), s.end()};
+}
 
 // The two packets a receiver gets when WAAS is switched on at 4800 bit/s.
 const std::string kWaasOnPacket("\xA0\xA2\x00\x07\x85\x01\x00\x00\x00\x00\x00\x00\x86\xB0\xB3", 15);
 const std::string kBackToNmeaPacket =
-    std::string("\xA0\xA2\x00\x18\x81\x02", 6) + std::string("\x01\x01", 2) + std::string("\x01\x01", 2) +
+    std::string("\xA0\xA2\x00\x18\x81\x02", 6) + std::string("\x01\x01", 2) +
     std::string("\x01\x01", 2) + std::string("\x01\x01", 2) + std::string("\x01\x01", 2) +
-    std::string("\x01\x01", 2) + std::string("\x01\x01", 2) + std::string(6, '\0') +
-    std::string("\x12\xC0\x01\x63\xB0\xB3", 6);
+    std::string("\x01\x01", 2) + std::string("\x01\x01", 2) + std::string("\x01\x01", 2) +
+    std::string(6, '\0') + std::string("\x12\xC0\x01\x63\xB0\xB3", 6);
 
 } // namespace
 
@@ -164,7 +208,8 @@ TEST(InputFramer, CutsLinesAndPacketsFromAMixedStream) {
         EXPECT_EQ(events[0].sentence, "$PSRF151,01*0F\r\n");
         EXPECT_EQ(events[1].kind, InputEvent::Kind::Binary);
         EXPECT_EQ(events[1].payload, bytes(kWaasOnPacket.substr(4, 7)));
-        EXPECT_EQ(events[2].sentence, "$PSRF153,1*3D\r\n") << "a line cut short by a new $ is dropped";
+        EXPECT_EQ(events[2].sentence, "$PSRF153,1*3D\r\n")
+            << "a line cut short by a new $ is dropped";
         EXPECT_EQ(events[3].payload.size(), 24u);
         EXPECT_EQ(events[4].sentence, "$PSRF105,1*3E\n");
     }

@@ -9,11 +9,13 @@ namespace gpssimtest {
 
 // "$body*HH\r\n" with the right upper-case digits.
 inline bool wellFormed(std::string_view line) {
-    if (line.size() < 6 || line.front() != '$' || line.substr(line.size() - 2) != "\r\n") return false;
+    if (line.size() < 6 || line.front() != '$' || line.substr(line.size() - 2) != "\r\n")
+        return false;
     const auto star = line.rfind('*');
     if (star == std::string_view::npos || star + 5 != line.size()) return false;
     unsigned sum = 0;
-    for (std::size_t i = 1; i < star; ++i) sum ^= static_cast<unsigned char>(line[i]);
+    for (std::size_t i = 1; i < star; ++i)
+        sum ^= static_cast<unsigned char>(line[i]);
     static constexpr char kHex[] = "0123456789ABCDEF";
     return line[star + 1] == kHex[sum >> 4] && line[star + 2] == kHex[sum & 15];
 }
@@ -23,7 +25,8 @@ inline std::vector<std::string> fieldsOf(std::string_view line) {
     std::vector<std::string> out;
     if (line.empty() || line.front() != '$') return out;
     const auto end = line.find('*');
-    std::string_view body = line.substr(1, end == std::string_view::npos ? line.size() - 1 : end - 1);
+    std::string_view body =
+        line.substr(1, end == std::string_view::npos ? line.size() - 1 : end - 1);
     while (true) {
         const auto comma = body.find(',');
         out.emplace_back(body.substr(0, comma));

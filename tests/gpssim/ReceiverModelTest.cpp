@@ -1,8 +1,8 @@
 // The receiver's answers to each command and the state the commands change.
+#include "ReceiverModel.h"
 #include "BinaryPacket.h"
 #include "NmeaCheck.h"
 #include "NmeaChecksum.h"
-#include "ReceiverModel.h"
 #include "ReceiverReplies.h"
 
 #include <gtest/gtest.h>
@@ -47,15 +47,18 @@ std::string rmcOf(const Burst& burst) {
 TEST(ReceiverModel, StartupTextIsTheVersionBlock) {
     const auto rx = receiver();
     EXPECT_EQ(rx.startupText(), kStartup);
-    for (const auto& line : gpssimtest::linesOf(kStartup)) EXPECT_TRUE(gpssimtest::wellFormed(line)) << line;
+    for (const auto& line : gpssimtest::linesOf(kStartup))
+        EXPECT_TRUE(gpssimtest::wellFormed(line)) << line;
 }
 
 TEST(ReceiverModel, AnswersEachCommandByteForByte) {
     for (const auto& r : gpssimtest::kAnsweredCommands) {
         auto rx = receiver();
         const std::string answer = rx.handleSentence(r.command);
-        if (r.answerIsFirstLine) EXPECT_EQ(answer, rx.startupText()) << r.legend;
-        else EXPECT_EQ(answer, r.answer) << r.legend;
+        if (r.answerIsFirstLine)
+            EXPECT_EQ(answer, rx.startupText()) << r.legend;
+        else
+            EXPECT_EQ(answer, r.answer) << r.legend;
         EXPECT_EQ(answer.rfind(r.answer, 0), 0u) << r.legend;
     }
     struct Row {
@@ -100,7 +103,8 @@ void expectNoFixFor(ReceiverModel& rx, int seconds, const std::string& legend) {
             }
             if (fields.at(0) != "GPGSV") continue;
             inView = std::stoul(fields.at(3));
-            for (std::size_t snr = 7; snr < fields.size(); snr += 4) heard += !fields[snr].empty();
+            for (std::size_t snr = 7; snr < fields.size(); snr += 4)
+                heard += !fields[snr].empty();
         }
         EXPECT_TRUE(gga);
         // Acquiring: the signals come in one by one and none is lost until the fix.
@@ -141,7 +145,8 @@ TEST(ReceiverModel, ColdStartAndFactoryResetLoseTheFixForTheTtff) {
     for (const auto& r : rows) {
         auto rx = receiver(3);
         expectNoFixFor(rx, 3, std::string(r.legend) + ": power-up");
-        for (int i = 0; i < 5; ++i) rx.nextBurst();
+        for (int i = 0; i < 5; ++i)
+            rx.nextBurst();
         EXPECT_TRUE(rx.hasFix()) << r.legend;
         EXPECT_EQ(rx.handleSentence(r.reset), rx.startupText()) << r.legend;
         expectNoFixFor(rx, 3, r.legend);
@@ -159,7 +164,8 @@ TEST(ReceiverModel, MessageRatesSwitchSentencesOffAndOn) {
     // GGA every other second.
     rx.handleSentence(frameSentence("PSRF103,00,00,02,01"));
     int withGga = 0;
-    for (int i = 0; i < 6; ++i) withGga += hasType(rx.nextBurst(), "$GPGGA");
+    for (int i = 0; i < 6; ++i)
+        withGga += hasType(rx.nextBurst(), "$GPGGA");
     EXPECT_EQ(withGga, 3);
 
     // Checksum off: RMC without "*hh".
@@ -178,7 +184,8 @@ TEST(ReceiverModel, MessageRatesSwitchSentencesOffAndOn) {
 
     // Factory reset restores every rate.
     rx.handleSentence("$PSRF104,0,0,0,96000,237759,1946,12,8*11\r\n");
-    for (int m = 0; m < kMessageCount; ++m) EXPECT_EQ(rx.messageRate(m), 1) << m;
+    for (int m = 0; m < kMessageCount; ++m)
+        EXPECT_EQ(rx.messageRate(m), 1) << m;
 }
 
 TEST(ReceiverModel, RateSwitchAndBinaryRoundTrip) {
@@ -203,7 +210,8 @@ TEST(ReceiverModel, RateSwitchAndBinaryRoundTrip) {
     EXPECT_EQ(rx.protocol(), Protocol::SirfBinary);
 
     std::vector<std::uint8_t> back{0x81, 0x02};
-    for (int i = 0; i < 10; ++i) back.insert(back.end(), {std::uint8_t(i < 7 ? 1 : 0), std::uint8_t(i < 7 ? 1 : 0)});
+    for (int i = 0; i < 10; ++i)
+        back.insert(back.end(), {std::uint8_t(i < 7 ? 1 : 0), std::uint8_t(i < 7 ? 1 : 0)});
     back.insert(back.end(), {0x25, 0x80}); // 9600
     rx.handleBinary(back);
     EXPECT_EQ(rx.protocol(), Protocol::Nmea);
@@ -230,7 +238,9 @@ TEST(ReceiverModel, StateFlagsFollowTheCommands) {
     EXPECT_TRUE(rx.powerSave());
     EXPECT_TRUE(rx.developmentData());
     EXPECT_TRUE(hasType(rx.nextBurst(), "$PSRFTXT,DEV,"));
-    EXPECT_EQ(rx.stateText(), "protocol=nmea baud=4800 fix=1 waas=0 powersave=1 devdata=1 rates=1,1,1,1,1,1 second=1");
+    EXPECT_EQ(
+        rx.stateText(),
+        "protocol=nmea baud=4800 fix=1 waas=0 powersave=1 devdata=1 rates=1,1,1,1,1,1 second=1");
     rx.handleSentence("$PSRF150,0,1000,1000,0*23\r\n");
     EXPECT_FALSE(rx.powerSave());
     rx.handleSentence("$PSRF104,0,0,0,96000,237759,1946,12,8*11\r\n");

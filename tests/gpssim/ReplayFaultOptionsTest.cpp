@@ -17,12 +17,15 @@ TEST(ReplayBurster, SplitsAtEachNewSecond) {
                                 "$GPGGA,120002.000,x*00\r\n$GPVTG,partial";
     const auto bursts = ReplayBurster::split(capture);
     ASSERT_EQ(bursts.size(), 3u);
-    EXPECT_EQ(bursts[0], (Burst{"$GPGGA,120000.00,x*00\r\n", "$GPGSV,1\r\n", "$GPRMC,120000.00,A*00\r\n"}));
-    EXPECT_EQ(bursts[1], (Burst{"$GPGGA,120001.00,x*00\n", "\x01garbage\n", "$GPGLL,1,N,2,E,120001,A*00\n"}));
+    EXPECT_EQ(bursts[0],
+              (Burst{"$GPGGA,120000.00,x*00\r\n", "$GPGSV,1\r\n", "$GPRMC,120000.00,A*00\r\n"}));
+    EXPECT_EQ(bursts[1],
+              (Burst{"$GPGGA,120001.00,x*00\n", "\x01garbage\n", "$GPGLL,1,N,2,E,120001,A*00\n"}));
     EXPECT_EQ(bursts[2], (Burst{"$GPGGA,120002.000,x*00\r\n", "$GPVTG,partial"}));
     std::string joined;
     for (const auto& b : bursts)
-        for (const auto& l : b) joined += l;
+        for (const auto& l : b)
+            joined += l;
     EXPECT_EQ(joined, capture) << "replay keeps every byte";
 }
 
@@ -32,29 +35,37 @@ TEST(ReplayBurster, WithoutTimesSplitsAtRmcAndCapsLongBursts) {
     EXPECT_EQ(bursts[1], (Burst{"$GPRMC,,V\n", "$GPGSA\n"}));
 
     std::string many;
-    for (std::size_t i = 0; i < ReplayBurster::kMaxBurstLines * 2 + 1; ++i) many += "$GPGSV,1\n";
+    for (std::size_t i = 0; i < ReplayBurster::kMaxBurstLines * 2 + 1; ++i)
+        many += "$GPGSV,1\n";
     EXPECT_EQ(ReplayBurster::split(many).size(), 3u);
 
     struct Row {
         std::string_view line;
         std::string_view second;
     };
-    const Row rows[] = {{"$GPRMC,123519,A", "123519"}, {"$GNGGA,123519.5,", "123519"},
-                        {"$GPGLL,4916.45,N,12311.12,W,225444,A", "225444"}, {"$GPGSV,3,1,11", ""},
-                        {"$GPRMC,,V", ""}, {"$GPRMC,12a519", ""}, {"xx$GPZDA,201530.00,04", "201530"}};
-    for (const auto& r : rows) EXPECT_EQ(ReplayBurster::secondOf(r.line), r.second) << r.line;
+    const Row rows[] = {{"$GPRMC,123519,A", "123519"},
+                        {"$GNGGA,123519.5,", "123519"},
+                        {"$GPGLL,4916.45,N,12311.12,W,225444,A", "225444"},
+                        {"$GPGSV,3,1,11", ""},
+                        {"$GPRMC,,V", ""},
+                        {"$GPRMC,12a519", ""},
+                        {"xx$GPZDA,201530.00,04", "201530"}};
+    for (const auto& r : rows)
+        EXPECT_EQ(ReplayBurster::secondOf(r.line), r.second) << r.line;
 }
 
 TEST(ReplayBurster, RealSirfCaptureGivesOneRmcPerBurst) {
     std::ifstream in(std::string(FIX_CORPUS_DIR) + "/bu353s4.pgl", std::ios::binary);
     ASSERT_TRUE(in) << "no capture bu353s4.pgl in " << FIX_CORPUS_DIR;
-    const std::string capture((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string capture((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
     const auto bursts = ReplayBurster::split(capture);
     ASSERT_GT(bursts.size(), 5u);
     std::size_t rmc = 0;
     for (const auto& b : bursts) {
         std::size_t inBurst = 0;
-        for (const auto& l : b) inBurst += l.find("$GPRMC") != std::string::npos;
+        for (const auto& l : b)
+            inBurst += l.find("$GPRMC") != std::string::npos;
         EXPECT_LE(inBurst, 1u);
         rmc += inBurst;
     }
@@ -65,7 +76,8 @@ TEST(FaultInjector, InjectedFaultsStrikeTheNextBurstOnce) {
     const Burst burst{"$GPGGA,1*4B\r\n", "$GPRMC,2*55\r\n"};
     ASSERT_TRUE(gpssimtest::wellFormed(burst[0]));
     FaultInjector faults;
-    EXPECT_EQ(faults.apply(burst), (std::vector<OutputChunk>{{"$GPGGA,1*4B\r\n$GPRMC,2*55\r\n", 0}}));
+    EXPECT_EQ(faults.apply(burst),
+              (std::vector<OutputChunk>{{"$GPGGA,1*4B\r\n$GPRMC,2*55\r\n", 0}}));
 
     faults.injectOnce(Fault::BadChecksum);
     auto chunks = faults.apply(burst);
@@ -102,18 +114,21 @@ TEST(FaultInjector, InjectedFaultsStrikeTheNextBurstOnce) {
 
 TEST(FaultInjector, ContinuousFaultsComeNowAndThen) {
     Burst burst;
-    for (int i = 0; i < 10; ++i) burst.push_back("$GPGSV,1*48\r\n");
+    for (int i = 0; i < 10; ++i)
+        burst.push_back("$GPGSV,1*48\r\n");
     FaultInjector faults(7);
     faults.continuous.badChecksum = true;
     faults.continuous.pause = true;
     std::string clean;
-    for (const auto& l : burst) clean += l;
+    for (const auto& l : burst)
+        clean += l;
     int wrongBursts = 0, pausedBursts = 0;
     for (int i = 0; i < 200; ++i) {
         const auto chunks = faults.apply(burst);
         pausedBursts += chunks.size() > 1;
         std::string all;
-        for (const auto& c : chunks) all += c.bytes;
+        for (const auto& c : chunks)
+            all += c.bytes;
         EXPECT_EQ(all.size(), clean.size()) << "faults of these kinds add no bytes";
         wrongBursts += all != clean;
     }
@@ -124,9 +139,27 @@ TEST(FaultInjector, ContinuousFaultsComeNowAndThen) {
 }
 
 TEST(Options, ParsesTheCommandLine) {
-    const auto r = parseOptions({"--speed", "10", "--ttff", "3", "--rate", "9600", "--link", "/tmp/gps",
-                                 "--control", "--utc", "2011-03-23T12:35:19", "--noise", "--once", "--replay",
-                                 "a.pgl", "--record-input", "in.bin", "--record-output", "out.bin", "--seed", "9"});
+    const auto r = parseOptions({"--speed",
+                                 "10",
+                                 "--ttff",
+                                 "3",
+                                 "--rate",
+                                 "9600",
+                                 "--link",
+                                 "/tmp/gps",
+                                 "--control",
+                                 "--utc",
+                                 "2011-03-23T12:35:19",
+                                 "--noise",
+                                 "--once",
+                                 "--replay",
+                                 "a.pgl",
+                                 "--record-input",
+                                 "in.bin",
+                                 "--record-output",
+                                 "out.bin",
+                                 "--seed",
+                                 "9"});
     ASSERT_TRUE(r.options) << r.error;
     const Options& o = *r.options;
     EXPECT_EQ(o.speed, 10.0);
@@ -149,10 +182,16 @@ TEST(Options, ParsesTheCommandLine) {
     EXPECT_EQ(defaults.options->baud, 4800);
     EXPECT_FALSE(defaults.options->control);
 
-    const std::vector<std::vector<std::string_view>> bad{
-        {"--speed"}, {"--speed", "0"}, {"--speed", "-1"}, {"--speed", "fast"}, {"--rate", "4801"},
-        {"--ttff", "-1"}, {"--utc", "2011-02-31T00:00:00"}, {"--utc", "yesterday"}, {"--link", ""},
-        {"--bogus"}};
+    const std::vector<std::vector<std::string_view>> bad{{"--speed"},
+                                                         {"--speed", "0"},
+                                                         {"--speed", "-1"},
+                                                         {"--speed", "fast"},
+                                                         {"--rate", "4801"},
+                                                         {"--ttff", "-1"},
+                                                         {"--utc", "2011-02-31T00:00:00"},
+                                                         {"--utc", "yesterday"},
+                                                         {"--link", ""},
+                                                         {"--bogus"}};
     for (const auto& args : bad) {
         const auto b = parseOptions(args);
         EXPECT_FALSE(b.options) << args[0] << " " << (args.size() > 1 ? args[1] : "");

@@ -22,10 +22,8 @@ TEST(NmeaSynth, PositionFieldsKeepFourDecimalMinutes) {
         const char* lon;
     };
     const Row rows[] = {
-        {48.1173, "4807.0380", "04807.0380"},
-        {11.5166666667, "1131.0000", "01131.0000"},
-        {-33.5, "3330.0000", "03330.0000"},
-        {0.0, "0000.0000", "00000.0000"},
+        {48.1173, "4807.0380", "04807.0380"},     {11.5166666667, "1131.0000", "01131.0000"},
+        {-33.5, "3330.0000", "03330.0000"},       {0.0, "0000.0000", "00000.0000"},
         {12.99999999, "1300.0000", "01300.0000"}, // rounds up into the next degree, never 60.0000
         {179.25, "17915.0000", "17915.0000"},
     };
@@ -42,11 +40,14 @@ TEST(NmeaSynth, SentencesOfAFixAndOfNoFix) {
     s.point = {48.1173, 11.5166666667, 520.0, 12.5, 45.0};
     s.satellites = {{2, 45, 45, 40, true}, {5, 10, 300, -1, false}};
     s.hdop = 1.0, s.pdop = 1.8, s.vdop = 1.5;
-    EXPECT_EQ(rmcSentence(s), "$GPRMC,123519.000,A,4807.0380,N,01131.0000,E,12.50,45.00,230311,,,A*64\r\n");
+    EXPECT_EQ(rmcSentence(s),
+              "$GPRMC,123519.000,A,4807.0380,N,01131.0000,E,12.50,45.00,230311,,,A*64\r\n");
     EXPECT_EQ(vtgSentence(s), "$GPVTG,45.00,T,,M,12.50,N,23.2,K,A*39\r\n");
     EXPECT_EQ(gsaSentence(s), "$GPGSA,A,3,02,,,,,,,,,,,,1.8,1.0,1.5*3C\r\n");
-    EXPECT_EQ(gsvSentences(s), std::vector<std::string>{"$GPGSV,1,1,02,02,45,045,40,05,10,300,*7A\r\n"});
-    EXPECT_EQ(ggaSentence(s), "$GPGGA,123519.000,4807.0380,N,01131.0000,E,1,01,1.0,520.0,M,47.0,M,,0000*57\r\n");
+    EXPECT_EQ(gsvSentences(s),
+              std::vector<std::string>{"$GPGSV,1,1,02,02,45,045,40,05,10,300,*7A\r\n"});
+    EXPECT_EQ(ggaSentence(s),
+              "$GPGGA,123519.000,4807.0380,N,01131.0000,E,1,01,1.0,520.0,M,47.0,M,,0000*57\r\n");
     EXPECT_EQ(gllSentence(s), "$GPGLL,4807.0380,N,01131.0000,E,123519.000,A,A*56\r\n");
 
     s.valid = false;
@@ -111,7 +112,8 @@ TEST(SkyModel, SatellitesRiseAndSetAndEnoughAreUsed) {
     EXPECT_TRUE(someWithoutSignal);
     EXPECT_GT(everSeen.size(), 12u) << "satellites must come and go";
     int rose = 0;
-    for (auto [prn, t] : firstSeen) rose += t > 0;
+    for (auto [prn, t] : firstSeen)
+        rose += t > 0;
     EXPECT_GT(rose, 0) << "some satellite rises during the hour";
 }
 
@@ -147,7 +149,8 @@ TEST(ReceiverModel, SynthesisedStreamIsConsistentSecondBySecond) {
                 EXPECT_LE(index, total) << line;
                 const std::size_t blocks = (f.size() - 4) / 4;
                 EXPECT_EQ((f.size() - 4) % 4, 0u) << line;
-                EXPECT_EQ(blocks, index < total ? 4u : std::size_t(inView - 4 * int(total - 1))) << line;
+                EXPECT_EQ(blocks, index < total ? 4u : std::size_t(inView - 4 * int(total - 1)))
+                    << line;
                 for (std::size_t b = 0; b < blocks; ++b) {
                     gsvPrns.insert(f[4 + 4 * b]);
                     if (!f[7 + 4 * b].empty()) gsvWithSignal.insert(f[4 + 4 * b]);
@@ -163,7 +166,8 @@ TEST(ReceiverModel, SynthesisedStreamIsConsistentSecondBySecond) {
         EXPECT_EQ(std::size_t(count["GPGSV"]), gsvTotal);
         EXPECT_EQ(gsvPrns.size(), std::size_t(inView));
         EXPECT_GE(gsaPrns.size(), 4u);
-        for (const auto& prn : gsaPrns) EXPECT_TRUE(gsvWithSignal.count(prn)) << "used " << prn << " lacks signal";
+        for (const auto& prn : gsaPrns)
+            EXPECT_TRUE(gsvWithSignal.count(prn)) << "used " << prn << " lacks signal";
     }
     EXPECT_TRUE(sawFast);
 }
@@ -178,8 +182,8 @@ TEST(ReceiverModel, AllSystemsReceiverSpeaksNmea411) {
     config.startUtc = 1'300'000'000;
     ReceiverModel model(config);
     const Burst burst = model.nextBurst();
-    std::map<std::string, int> gsvInView;    // talker -> satellites in view
-    std::map<std::string, int> gsvBlocks;    // talker -> blocks sent
+    std::map<std::string, int> gsvInView;      // talker -> satellites in view
+    std::map<std::string, int> gsvBlocks;      // talker -> blocks sent
     std::map<int, std::set<std::string>> used; // system id -> numbers used
     std::set<std::string> talkers;
     for (const std::string& line : burst) {
@@ -215,6 +219,8 @@ TEST(ReceiverModel, AllSystemsReceiverSpeaksNmea411) {
         inView += n;
     }
     EXPECT_GE(inView, 30) << "a receiver of today tracks thirty and more";
-    for (int system = 1; system <= 4; ++system) EXPECT_FALSE(used[system].empty()) << "system " << system;
-    for (const auto& number : used[2]) EXPECT_GE(std::stoi(number), 65) << "GLONASS numbers";
+    for (int system = 1; system <= 4; ++system)
+        EXPECT_FALSE(used[system].empty()) << "system " << system;
+    for (const auto& number : used[2])
+        EXPECT_GE(std::stoi(number), 65) << "GLONASS numbers";
 }

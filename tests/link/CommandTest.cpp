@@ -17,7 +17,7 @@ using fixtest::U16;
 namespace {
 
 class CommandTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(pty.ok());
         ASSERT_TRUE(session.OpenLink(U16(pty.slavePath()), 2));
@@ -64,7 +64,8 @@ TEST_F(CommandTest, ColdStartAndFactoryResetStartANewMeasurement) {
         SCOPED_TRACE(message);
         window.title.clear();
         session.ClearDisplay();
-        const std::u16string first = u"$GPRMC,123519,A,4807.0381,N,01131.0000,E,022.4,084.4,230311,003.1,W*6A\r\n";
+        const std::u16string first =
+            u"$GPRMC,123519,A,4807.0381,N,01131.0000,E,022.4,084.4,230311,003.1,W*6A\r\n";
         session.DecodeLine(first.c_str()); // starts the clock
         session.DecodeLine(first.c_str());
         ASSERT_NE(TextOf(session.State().speedText), u"");
@@ -98,7 +99,11 @@ TEST_F(CommandTest, AutoSendPeriodAndOffset) {
         bool runs;
         std::uint32_t ms;
     };
-    const Row rows[] = {{u"5", true, 5000}, {u"0", false, 0}, {u"", false, 0}, {u"abc", false, 0}, {u"-3", false, 0}};
+    const Row rows[] = {{u"5", true, 5000},
+                        {u"0", false, 0},
+                        {u"", false, 0},
+                        {u"abc", false, 0},
+                        {u"-3", false, 0}};
     for (const auto& r : rows) {
         SCOPED_TRACE(ToUtf8(r.period));
         window.timers.clear();

@@ -13,14 +13,15 @@ using fixtest::U16;
 
 namespace {
 
-std::string Utf8(std::u16string_view s) { return ToUtf8(s); }
-template <std::size_t N>
-std::string Text(const char16_t (&t)[N]) {
+std::string Utf8(std::u16string_view s) {
+    return ToUtf8(s);
+}
+template <std::size_t N> std::string Text(const char16_t (&t)[N]) {
     return ToUtf8(TextOf(t));
 }
 
 class DecoderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("TZ", "UTC", 1);
         tzset();
@@ -47,7 +48,8 @@ TEST_F(DecoderTest, ChecksumChoosesColourAndNeverStopsDecoding) {
     const Row rows[] = {
         {"upper-case digits", "$GPGSA,A,3,,,,,,,,,,,,,1.0,1.0,1.0*33\r\n", kBlack},
         {"lower-case digits", "$GPGSA,A,3,,,,,,,,,,,,,1.0,1.0,1.0*3C\r\n", kRed},
-        {"lower-case hex", "$GPRMC,123519.000,A,4807.0381,N,01131.0000,E,022.4,084.4,230311,003.1,W*7a\r\n", kRed},
+        {"lower-case hex",
+         "$GPRMC,123519.000,A,4807.0381,N,01131.0000,E,022.4,084.4,230311,003.1,W*7a\r\n", kRed},
         {"digits right, case irrelevant", "$GPGSA,A,3,,,,,,,,,,,,,2.0,1.0,1.0*30\r\n", kBlack},
         {"wrong checksum", "$GPGSA,A,3,,,,,,,,,,,,,3.0,1.0,1.0*3D\r\n", kRed},
         {"no CR", "$GPGSA,A,3,,,,,,,,,,,,,1.0,1.0,1.0*33\n", kRed},
@@ -72,19 +74,22 @@ TEST_F(DecoderTest, RmcTexts) {
         Colour colour;
     };
     const Row rows[] = {
-        {"full sentence", "$GPRMC,123519.000,A,4807.0381,N,01131.0000,E,022.4,084.4,230311,003.1,W*78\r\n",
-         "2011/03/23", "12:35:19", "084.4", "40 Km/hr", "N", "48`07.0381'", "E", "011`31.0000'", kBlack},
-        {"100 km/h stays black", "$GPRMC,010203,A,3351.1234,S,15112.5,W,054.9,,010100,,*00\r\n", "2000/01/01",
-         "01:02:03", "0", "100 Km/hr", "S", "33`51.1234'", "W", "151`12.5000'", kRed},
-        {"101 km/h turns green", "$GPRMC,010203,A,4807.038,N,01131.0000,E,055.0,1,010100,,*00\r\n", "2000/01/01",
-         "01:02:03", "1", "101 Km/hr", "N", "48`07.0380'", "E", "011`31.0000'", kGreen},
-        {"empty speed", "$GPRMC,010203,A,4807.038,N,01131.0000,E,,2,010100,,*00\r\n", "2000/01/01", "01:02:03",
-         "2", "0 Km/hr", "N", "48`07.0380'", "E", "011`31.0000'", kRed},
+        {"full sentence",
+         "$GPRMC,123519.000,A,4807.0381,N,01131.0000,E,022.4,084.4,230311,003.1,W*78\r\n",
+         "2011/03/23", "12:35:19", "084.4", "40 Km/hr", "N", "48`07.0381'", "E", "011`31.0000'",
+         kBlack},
+        {"100 km/h stays black", "$GPRMC,010203,A,3351.1234,S,15112.5,W,054.9,,010100,,*00\r\n",
+         "2000/01/01", "01:02:03", "0", "100 Km/hr", "S", "33`51.1234'", "W", "151`12.5000'", kRed},
+        {"101 km/h turns green", "$GPRMC,010203,A,4807.038,N,01131.0000,E,055.0,1,010100,,*00\r\n",
+         "2000/01/01", "01:02:03", "1", "101 Km/hr", "N", "48`07.0380'", "E", "011`31.0000'",
+         kGreen},
+        {"empty speed", "$GPRMC,010203,A,4807.038,N,01131.0000,E,,2,010100,,*00\r\n", "2000/01/01",
+         "01:02:03", "2", "0 Km/hr", "N", "48`07.0380'", "E", "011`31.0000'", kRed},
         {"month 0 keeps the time, 4-digit speed is cut",
-         "$GPRMC,235959,A,4807.038,N,01131.0000,E,999.0,3,010011,,*00\r\n", "2000/01/01", "01:02:03", "3",
-         "1850 Km/h", "N", "48`07.0380'", "E", "011`31.0000'", kGreen},
-        {"30 February keeps the time", "$GPRMC,235959,A,,N,01131.0000,E,1,4,300211,,*00\r\n", "2000/01/01",
-         "01:02:03", "4", "1 Km/hr", "N", "48`07.0380'", "E", "011`31.0000'", kRed},
+         "$GPRMC,235959,A,4807.038,N,01131.0000,E,999.0,3,010011,,*00\r\n", "2000/01/01",
+         "01:02:03", "3", "1850 Km/h", "N", "48`07.0380'", "E", "011`31.0000'", kGreen},
+        {"30 February keeps the time", "$GPRMC,235959,A,,N,01131.0000,E,1,4,300211,,*00\r\n",
+         "2000/01/01", "01:02:03", "4", "1 Km/hr", "N", "48`07.0380'", "E", "011`31.0000'", kRed},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.legend);
@@ -116,7 +121,8 @@ TEST_F(DecoderTest, LocalTimeHonoursTimeZone) {
 TEST_F(DecoderTest, FirstLineAfterResetIsShownButNotDecoded) {
     decoder.MeasurementReset();
     EXPECT_EQ(Utf8(window.title), "Fixscope");
-    const std::string rmc = "$GPRMC,123519,A,4807.0381,N,01131.0000,E,022.4,084.4,230311,003.1,W*6A\r\n";
+    const std::string rmc =
+        "$GPRMC,123519,A,4807.0381,N,01131.0000,E,022.4,084.4,230311,003.1,W*6A\r\n";
     Feed(rmc);
     EXPECT_EQ(Text(St().dateText), "");
     EXPECT_EQ(Utf8(window.log.back().text), rmc);
@@ -178,8 +184,8 @@ TEST_F(DecoderTest, GsvCycleFillsSlotsAndPlots) {
         int snr, x, y;
     };
     const Row rows[] = {
-        {0, "01", 40, 77, 77},  {1, "02", 41, 77, 14},  {2, "03", 0, 140, 77},
-        {3, "04", 43, 77, 139}, {4, "05", 44, 14, 77},  {5, "06", 45, 99, 54},
+        {0, "01", 40, 77, 77},  {1, "02", 41, 77, 14}, {2, "03", 0, 140, 77},
+        {3, "04", 43, 77, 139}, {4, "05", 44, 14, 77}, {5, "06", 45, 99, 54},
         {10, "11", 50, 98, 59}, {11, "00", 0, 0, 0},
     };
     for (const auto& r : rows) {
@@ -262,7 +268,8 @@ TEST_F(DecoderTest, TruncatedRmcKeepsEarlierSlots) {
 
 TEST_F(DecoderTest, OverlongInputNeverOverrunsTexts) {
     const std::string big(60, '7');
-    Feed("$GPRMC,123519,A," + big + ",NNNNNNNNNNNNNNNN," + big + ",E," + big + "," + big + ",230311*00\r\n");
+    Feed("$GPRMC,123519,A," + big + ",NNNNNNNNNNNNNNNN," + big + ",E," + big + "," + big +
+         ",230311*00\r\n");
     EXPECT_EQ(Text(St().courseText).size(), 9u);
     EXPECT_EQ(Text(St().latHemisphere), "NNNNNNNNN");
     EXPECT_EQ(Text(St().speedText).size(), 9u);

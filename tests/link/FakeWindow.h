@@ -12,7 +12,7 @@
 namespace fixtest {
 
 class FakeWindow : public fixscope::WindowEffects {
-public:
+  public:
     struct Piece {
         std::u16string text;
         fixscope::Colour colour;
@@ -27,11 +27,17 @@ public:
         log.clear();
         ++clears;
     }
-    int LogLineCount() override { return lineCount >= 0 ? lineCount : static_cast<int>(log.size()) + 1; }
+    int LogLineCount() override {
+        return lineCount >= 0 ? lineCount : static_cast<int>(log.size()) + 1;
+    }
     void ReplaceLog(std::u16string_view text) override { log = {{std::u16string(text), colour}}; }
     void SetCheckBox(int id, bool checked) override { checks[id] = checked; }
-    void SetFieldText(int id, std::u16string_view text) override { fields[id] = std::u16string(text); }
-    std::u16string GetFieldText(int id, std::size_t maxUnits) override { return fields[id].substr(0, maxUnits); }
+    void SetFieldText(int id, std::u16string_view text) override {
+        fields[id] = std::u16string(text);
+    }
+    std::u16string GetFieldText(int id, std::size_t maxUnits) override {
+        return fields[id].substr(0, maxUnits);
+    }
     void EnableControl(int id, bool enabled) override { enabled_[id] = enabled; }
     void RepaintStatus() override { ++repaints; }
     void SetTitle(std::u16string_view t) override { title = std::u16string(t); }
@@ -45,7 +51,8 @@ public:
     }
     std::u16string LogText() const {
         std::u16string all;
-        for (const auto& p : log) all += p.text;
+        for (const auto& p : log)
+            all += p.text;
         return all;
     }
 
@@ -63,6 +70,8 @@ public:
     std::function<void()> onAppend;
 };
 
-inline std::u16string U16(std::string_view ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+inline std::u16string U16(std::string_view ascii) {
+    return std::u16string(ascii.begin(), ascii.end());
+}
 
 } // namespace fixtest

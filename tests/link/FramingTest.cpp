@@ -34,7 +34,9 @@ TEST(LineFramer, CutsAtLineFeedKeepingCarriageReturn) {
         {"CR kept", "$GPGSA*3A\r\n", {u"$GPGSA*3A\r\n"}},
         {"two lines, partial tail dropped", "a\nb\r\nc", {u"a\n", u"b\r\n"}},
         {"NUL byte kept", std::string("a\0b\n", 4), {std::u16string(u"a\0b\n", 4)}},
-        {"510 characters and LF", std::string(510, 'x') + "\n", {std::u16string(510, u'x') + u"\n"}},
+        {"510 characters and LF",
+         std::string(510, 'x') + "\n",
+         {std::u16string(510, u'x') + u"\n"}},
         {"511 characters then LF: nothing", std::string(511, 'x') + "\n", {}},
         {"framing starts again after an overflow", std::string(511, 'x') + "\nab\n", {u"ab\n"}},
     };
@@ -82,9 +84,16 @@ TEST(FieldNumber, ReadsLikePercentD) {
         std::int32_t expected;
     };
     const Row rows[] = {
-        {u"4807.0381", 1, 4807}, {u"4807.0381", 3, 7},     {u"4807.0381", 6, 381}, {u"  -12x", 1, -12},
-        {u"+7", 1, 7},           {u"", 1, 0},              {u"abc", 1, 0},         {u"12", 5, 0},
-        {u"99999999999", 1, 2147483647}, {u"-99999999999", 1, -2147483647 - 1},
+        {u"4807.0381", 1, 4807},
+        {u"4807.0381", 3, 7},
+        {u"4807.0381", 6, 381},
+        {u"  -12x", 1, -12},
+        {u"+7", 1, 7},
+        {u"", 1, 0},
+        {u"abc", 1, 0},
+        {u"12", 5, 0},
+        {u"99999999999", 1, 2147483647},
+        {u"-99999999999", 1, -2147483647 - 1},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(fixscope::ToUtf8(r.text));
@@ -100,9 +109,11 @@ TEST(MinutesFraction, PadsOrCutsToFourDigits) {
         std::int32_t expected;
     };
     const Row rows[] = {
-        {u"4807.0381", 6, 381},    {u"4807.038", 6, 380},       {u"4807.5", 6, 5000},
-        {u"02730.04479", 7, 447},  {u"08802.041110", 7, 411},   {u"4807.", 6, 0},
-        {u"4807", 6, 0},           {u"", 6, 0},                 {u"4807.03x9", 6, 300},
+        {u"4807.0381", 6, 381},    {u"4807.038", 6, 380},
+        {u"4807.5", 6, 5000},      {u"02730.04479", 7, 447},
+        {u"08802.041110", 7, 411}, {u"4807.", 6, 0},
+        {u"4807", 6, 0},           {u"", 6, 0},
+        {u"4807.03x9", 6, 300},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(fixscope::ToUtf8(r.text));

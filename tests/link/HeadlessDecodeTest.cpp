@@ -27,7 +27,8 @@ std::string Slurp(std::FILE* f) {
     std::string s;
     char buf[4096];
     std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        s.append(buf, n);
     std::fclose(f);
     return s;
 }
@@ -49,10 +50,12 @@ std::vector<std::string> Lines(const std::string& text) {
     return v;
 }
 
-std::string Corpus(const char* name) { return std::string(FIX_CORPUS_DIR) + "/" + name; }
+std::string Corpus(const char* name) {
+    return std::string(FIX_CORPUS_DIR) + "/" + name;
+}
 
 class HeadlessDecodeTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("TZ", "UTC", 1);
         tzset();
@@ -60,7 +63,8 @@ protected:
 };
 
 TEST_F(HeadlessDecodeTest, MissingOrUnreadableFileFailsWithAMessage) {
-    for (const std::string& path : {std::string("/nonexistent/capture.pgl"), ::testing::TempDir()}) {
+    for (const std::string& path :
+         {std::string("/nonexistent/capture.pgl"), ::testing::TempDir()}) {
         SCOPED_TRACE(path);
         const Outcome r = Decode(path);
         EXPECT_EQ(r.status, 1);
@@ -82,18 +86,23 @@ TEST_F(HeadlessDecodeTest, OneObjectPerLineAfterItWasHandled) {
     const auto lines = Lines(r.out);
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[0].rfind("{\"n\":1,\"colour\":\"red\",\"date\":\"\",", 0), 0u) << lines[0];
-    EXPECT_EQ(lines[1].rfind("{\"n\":2,\"colour\":\"black\",\"date\":\"2011/03/23\",\"time\":\"12:35:19\","
-                             "\"course\":\"084.4\",\"speed\":\"40 Km/hr\",\"fix\":\"\",\"hdop\":\"\",\"pdop\":\"\","
-                             "\"latH\":\"N\",\"lat\":\"48`07.0381'\",\"lonH\":\"E\",\"lon\":\"011`31.0000'\","
-                             "\"satsInView\":0,\"sats\":[{\"prn\":\"\",\"used\":false,\"snr\":0,\"x\":0,\"y\":0},",
-                             0),
-              0u)
+    EXPECT_EQ(
+        lines[1].rfind(
+            "{\"n\":2,\"colour\":\"black\",\"date\":\"2011/03/23\",\"time\":\"12:35:19\","
+            "\"course\":\"084.4\",\"speed\":\"40 Km/hr\",\"fix\":\"\",\"hdop\":\"\",\"pdop\":\"\","
+            "\"latH\":\"N\",\"lat\":\"48`07.0381'\",\"lonH\":\"E\",\"lon\":\"011`31.0000'\","
+            "\"satsInView\":0,\"sats\":[{\"prn\":\"\",\"used\":false,\"snr\":0,\"x\":0,\"y\":0},",
+            0),
+        0u)
         << lines[1];
     EXPECT_NE(lines[1].find("\"waas\":false"), std::string::npos);
     EXPECT_NE(lines[2].find("\"waas\":true"), std::string::npos);
-    EXPECT_NE(lines[3].find("{\"prn\":\"05\",\"used\":false,\"snr\":33,\"x\":99,\"y\":54}"), std::string::npos)
+    EXPECT_NE(lines[3].find("{\"prn\":\"05\",\"used\":false,\"snr\":33,\"x\":99,\"y\":54}"),
+              std::string::npos)
         << lines[3];
-    EXPECT_NE(lines[4].find("\"sirfVersion\":\"GSW3 \\\"q\\\"\",\"fwVersion\":\"\"}"), std::string::npos) << lines[4];
+    EXPECT_NE(lines[4].find("\"sirfVersion\":\"GSW3 \\\"q\\\"\",\"fwVersion\":\"\"}"),
+              std::string::npos)
+        << lines[4];
 }
 
 TEST_F(HeadlessDecodeTest, SirfCaptureGivesPlausibleFixes) {
@@ -119,7 +128,8 @@ TEST_F(HeadlessDecodeTest, EveryCaptureReplaysToItsEnd) {
         if (d == nullptr) continue;
         while (const dirent* e = readdir(d)) {
             const std::string name = e->d_name;
-            if (name.size() > 4 && name.substr(name.size() - 4) == ".pgl") files.push_back(dir + name);
+            if (name.size() > 4 && name.substr(name.size() - 4) == ".pgl")
+                files.push_back(dir + name);
         }
         closedir(d);
     }
@@ -131,9 +141,12 @@ TEST_F(HeadlessDecodeTest, EveryCaptureReplaysToItsEnd) {
         // Lines as the reader cuts them: up to a line feed, at most 511 units.
         std::size_t expected = 0, run = 0;
         for (const char c : bytes) {
-            if (run > 510) run = 0; // overflow: the byte is dropped with the partial line
-            else if (c == '\n') ++expected, run = 0;
-            else ++run;
+            if (run > 510)
+                run = 0; // overflow: the byte is dropped with the partial line
+            else if (c == '\n')
+                ++expected, run = 0;
+            else
+                ++run;
         }
         const Outcome r = Decode(f);
         ASSERT_EQ(r.status, 0);

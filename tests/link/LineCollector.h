@@ -13,7 +13,7 @@
 namespace fixtest {
 
 class LineCollector : public fixscope::LineHandOff {
-public:
+  public:
     int HandOverLine(const char16_t* line) override {
         std::unique_lock lock(mutex_);
         lines_.emplace_back(line);
@@ -69,7 +69,7 @@ public:
 
     std::function<void(const char16_t*)> onLine; // runs on the reader, after the hold
 
-private:
+  private:
     void AddEvent(std::string event) {
         std::lock_guard lock(mutex_);
         events_.push_back(std::move(event));

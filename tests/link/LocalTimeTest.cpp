@@ -39,8 +39,8 @@ std::optional<SystemTime> Library(int year, int month, int day, int hour, int mi
 std::string Show(const std::optional<SystemTime>& t) {
     if (!t) return "none";
     char b[64];
-    std::snprintf(b, sizeof b, "%04u-%02u-%02u (%u) %02u:%02u:%02u", t->year, t->month, t->day, t->dayOfWeek, t->hour,
-                  t->minute, t->second);
+    std::snprintf(b, sizeof b, "%04u-%02u-%02u (%u) %02u:%02u:%02u", t->year, t->month, t->day,
+                  t->dayOfWeek, t->hour, t->minute, t->second);
     return b;
 }
 
@@ -50,7 +50,7 @@ void UseZone(const char* tz) {
 }
 
 class LocalTime : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { UseZone("UTC"); }
 };
 
@@ -62,16 +62,16 @@ struct Day {
 TEST_F(LocalTime, EverySecondOfOffsetChangeDaysMatchesTheLibrary) {
     const Day days[] = {
         {"UTC", 2011, 3, 23},
-        {"XST-8", 2011, 12, 31},                       // local date a day ahead
-        {"Europe/Berlin", 2021, 3, 28},                // +1 -> +2 at 01:00 UTC
-        {"Europe/Berlin", 2021, 10, 31},               // +2 -> +1 at 01:00 UTC
-        {"Australia/Lord_Howe", 2021, 10, 2},          // +10:30 -> +11 at 15:30 UTC: mid-hour
-        {"Australia/Lord_Howe", 2021, 4, 3},           // +11 -> +10:30 at 15:00 UTC
-        {"Asia/Kathmandu", 2020, 2, 29},               // +5:45, leap day
-        {"America/St_Johns", 2022, 11, 6},             // -2:30 -> -3:30
-        {"EST5EDT,M3.2.0,M11.1.0", 2024, 3, 10},       // rule text, not a file
-        {"XST+3:17:41", 2000, 1, 1},                   // offset with seconds
-        {"Europe/Amsterdam", 1937, 7, 1},              // +0:19:32 -> +0:20 mid-hour
+        {"XST-8", 2011, 12, 31},                 // local date a day ahead
+        {"Europe/Berlin", 2021, 3, 28},          // +1 -> +2 at 01:00 UTC
+        {"Europe/Berlin", 2021, 10, 31},         // +2 -> +1 at 01:00 UTC
+        {"Australia/Lord_Howe", 2021, 10, 2},    // +10:30 -> +11 at 15:30 UTC: mid-hour
+        {"Australia/Lord_Howe", 2021, 4, 3},     // +11 -> +10:30 at 15:00 UTC
+        {"Asia/Kathmandu", 2020, 2, 29},         // +5:45, leap day
+        {"America/St_Johns", 2022, 11, 6},       // -2:30 -> -3:30
+        {"EST5EDT,M3.2.0,M11.1.0", 2024, 3, 10}, // rule text, not a file
+        {"XST+3:17:41", 2000, 1, 1},             // offset with seconds
+        {"Europe/Amsterdam", 1937, 7, 1},        // +0:19:32 -> +0:20 mid-hour
     };
     for (const Day& d : days) {
         UseZone(d.zone);
@@ -82,8 +82,9 @@ TEST_F(LocalTime, EverySecondOfOffsetChangeDaysMatchesTheLibrary) {
             const auto want = Library(d.year, d.month, d.day, h, m, sec);
             if (Show(got) != Show(want)) {
                 ++mismatches;
-                ADD_FAILURE() << d.zone << " " << d.year << "-" << d.month << "-" << d.day << " " << h << ":" << m
-                              << ":" << sec << " gave " << Show(got) << ", library " << Show(want);
+                ADD_FAILURE() << d.zone << " " << d.year << "-" << d.month << "-" << d.day << " "
+                              << h << ":" << m << ":" << sec << " gave " << Show(got)
+                              << ", library " << Show(want);
             }
         }
     }
@@ -106,9 +107,10 @@ TEST_F(LocalTime, CalendarEdgesMatchTheLibrary) {
         int year, month, day, hour, minute, second;
     };
     const Case cases[] = {
-        {2023, 2, 29, 10, 0, 0}, {2024, 2, 29, 10, 0, 0}, {2000, 2, 29, 23, 59, 59}, {1900, 2, 29, 0, 0, 0},
-        {1700, 2, 29, 0, 0, 0},  {2011, 2, 30, 0, 0, 0},  {2011, 4, 31, 0, 0, 0},    {2011, 12, 31, 23, 59, 59},
-        {1601, 1, 1, 0, 0, 0},   {30827, 12, 31, 23, 59, 59}, {1969, 12, 31, 23, 59, 59}, {1970, 1, 1, 0, 0, 0},
+        {2023, 2, 29, 10, 0, 0},     {2024, 2, 29, 10, 0, 0},    {2000, 2, 29, 23, 59, 59},
+        {1900, 2, 29, 0, 0, 0},      {1700, 2, 29, 0, 0, 0},     {2011, 2, 30, 0, 0, 0},
+        {2011, 4, 31, 0, 0, 0},      {2011, 12, 31, 23, 59, 59}, {1601, 1, 1, 0, 0, 0},
+        {30827, 12, 31, 23, 59, 59}, {1969, 12, 31, 23, 59, 59}, {1970, 1, 1, 0, 0, 0},
     };
     for (const char* zone : {"UTC", "XST-8", "XST+8", "Europe/Berlin"}) {
         UseZone(zone);

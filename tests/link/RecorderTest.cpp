@@ -42,7 +42,7 @@ fs::path ProcessFolder() {
 }
 
 class RecorderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         fs::remove_all(folder);
         fs::create_directories(folder);
@@ -60,8 +60,8 @@ protected:
     fs::path folder = ProcessFolder();
     FakeWindow window;
     LineCollector lines;
-    std::unique_ptr<CLinkSession> session = std::make_unique<CLinkSession>(
-        window, lines, LinkOptions{folder.string(), MonotonicTick});
+    std::unique_ptr<CLinkSession> session =
+        std::make_unique<CLinkSession>(window, lines, LinkOptions{folder.string(), MonotonicTick});
 };
 
 TEST_F(RecorderTest, EveryDeliveredLineInUtf16WithByteOrderMark) {
@@ -89,8 +89,9 @@ TEST_F(RecorderTest, EveryDeliveredLineInUtf16WithByteOrderMark) {
     EXPECT_TRUE(window.Enabled(kOffsetField));
     Feed(u"after stop\r\n");
 
-    const std::string expected = std::string("\xFF\xFE") + Utf16Le("$GPTXT,first after reset\r\n") + "$\0\xB0\xFF\n\0"s +
-                                 Utf16Le("$GPGSA,A,3\r\n") + Utf16Le("refused\r\n");
+    const std::string expected = std::string("\xFF\xFE") + Utf16Le("$GPTXT,first after reset\r\n") +
+                                 "$\0\xB0\xFF\n\0"s + Utf16Le("$GPGSA,A,3\r\n") +
+                                 Utf16Le("refused\r\n");
     EXPECT_EQ(ReadAll(old), expected);
 }
 

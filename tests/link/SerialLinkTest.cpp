@@ -28,7 +28,7 @@ namespace {
 const std::string kColdStartBytes = "$PSRF104,0,0,0,96000,237759,1946,12,4*1D\r\n";
 
 class SerialLinkTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(pty.ok()); }
     bool Open(int baudIndex = 2) { return link.OpenLink(lines, U16(pty.slavePath()), baudIndex); }
 
@@ -210,11 +210,12 @@ TEST_F(SerialLinkTest, NonTerminalPortIsRefusedAndLeftUntouched) {
 }
 
 class FailingStart : public CSerialLink {
-public:
+  public:
     using CSerialLink::CSerialLink;
 
-protected:
-    bool StartReader(const std::shared_ptr<LinkChannel>&, LineHandOff&, std::optional<SerialTarget>) override {
+  protected:
+    bool StartReader(const std::shared_ptr<LinkChannel>&, LineHandOff&,
+                     std::optional<SerialTarget>) override {
         return false;
     }
 };
@@ -228,10 +229,11 @@ TEST_F(SerialLinkTest, ReaderThatCannotStartClosesTheLink) {
 }
 
 class ReplayTest : public ::testing::Test {
-protected:
+  protected:
     std::string Capture(const std::string& bytes) {
         // One file per test process: ctest runs the cases of this class side by side.
-        const std::string path = ::testing::TempDir() + "replay_test_" + std::to_string(::getpid()) + ".pgl";
+        const std::string path =
+            ::testing::TempDir() + "replay_test_" + std::to_string(::getpid()) + ".pgl";
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }

@@ -61,7 +61,8 @@ std::string Describe(const Model& m) {
 
 TEST(GPSSkyTableTest, MatchesAPlainListThroughChangingCycles) {
     using S = GPSSatelliteSystem;
-    const std::uint32_t gp = GPSSkyTable::sourceOf('G', 'P', 0), gl = GPSSkyTable::sourceOf('G', 'L', 0);
+    const std::uint32_t gp = GPSSkyTable::sourceOf('G', 'P', 0),
+                        gl = GPSSkyTable::sourceOf('G', 'L', 0);
     struct Cycle {
         std::uint32_t source;
         S system;
@@ -72,15 +73,15 @@ TEST(GPSSkyTableTest, MatchesAPlainListThroughChangingCycles) {
     const Cycle cycles[] = {
         {gp, S::gps, {3, 4, 6, 13, 17}, {4, 6}, false},
         {gl, S::glonass, {66, 67, 68}, {67}, false},
-        {gp, S::gps, {3, 4, 6, 13, 17}, {3}, false},      // same order
-        {gp, S::gps, {17, 13, 6, 4, 3}, {13, 3}, false},  // reversed
-        {gp, S::gps, {4, 17, 21}, {21, 4}, false},        // 3, 6, 13 leave, 21 comes
-        {gl, S::glonass, {68, 66}, {66, 68, 99}, false},  // 67 leaves; 99 is not in view
-        {gp, S::gps, {21, 4, 17, 3, 6}, {6, 6}, true},    // then the link closes
-        {gp, S::gps, {1, 2, 3, 4, 5}, {}, false},         // a fresh table
-        {gp, S::gps, {1, 2}, {3, 5, 2}, false},           // 3, 4, 5 leave, right after 2
+        {gp, S::gps, {3, 4, 6, 13, 17}, {3}, false},     // same order
+        {gp, S::gps, {17, 13, 6, 4, 3}, {13, 3}, false}, // reversed
+        {gp, S::gps, {4, 17, 21}, {21, 4}, false},       // 3, 6, 13 leave, 21 comes
+        {gl, S::glonass, {68, 66}, {66, 68, 99}, false}, // 67 leaves; 99 is not in view
+        {gp, S::gps, {21, 4, 17, 3, 6}, {6, 6}, true},   // then the link closes
+        {gp, S::gps, {1, 2, 3, 4, 5}, {}, false},        // a fresh table
+        {gp, S::gps, {1, 2}, {3, 5, 2}, false},          // 3, 4, 5 leave, right after 2
         {gp, S::gps, {6, 3}, {3}, false},
-        {gl, S::glonass, {66, 66, 67}, {66}, false},      // one satellite twice in a cycle
+        {gl, S::glonass, {66, 66, 67}, {66}, false}, // one satellite twice in a cycle
     };
     GPSSkyTable table;
     Model model;
@@ -104,7 +105,8 @@ TEST(GPSSkyTableTest, MatchesAPlainListThroughChangingCycles) {
             s.used = false;
         for (const int n : c.used) {
             GPSSkySatellite* m = model.find(c.system, n);
-            EXPECT_EQ(table.markUsed(c.system, n), m != nullptr) << "step " << step << " number " << n;
+            EXPECT_EQ(table.markUsed(c.system, n), m != nullptr)
+                << "step " << step << " number " << n;
             if (m != nullptr) m->used = true;
         }
         EXPECT_EQ(Describe(table), Describe(model)) << "step " << step;

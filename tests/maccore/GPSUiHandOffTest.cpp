@@ -1,8 +1,8 @@
 // The reader-to-interface hand-off: order and thread of delivery, a wait that
 // ends when its work has run, and a release that frees a waiting reader and
 // drops what is still queued. Runs under the thread sanitizer too.
-#include "GPSFakeOutlets.h"
 #include "GPSUiHandOff.h"
+#include "GPSFakeOutlets.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ TEST(UiHandOff, RunsWorkOnTheInterfaceThreadInOrderAndWaitsForIt) {
     QObject context;
     GPSUiHandOff handOff(&context);
     const auto uiThread = std::this_thread::get_id();
-    std::vector<int> ran;  // touched on the interface thread only
+    std::vector<int> ran; // touched on the interface thread only
     bool allOnUiThread = true;
 
     std::atomic<bool> waitReturned{false};
@@ -40,7 +40,8 @@ TEST(UiHandOff, RunsWorkOnTheInterfaceThreadInOrderAndWaitsForIt) {
     EXPECT_TRUE(waitResult);
     EXPECT_TRUE(allOnUiThread);
     ASSERT_EQ(ran.size(), 101u);
-    for (int i = 0; i <= 100; ++i) EXPECT_EQ(ran[i], i);
+    for (int i = 0; i <= 100; ++i)
+        EXPECT_EQ(ran[i], i);
 }
 
 TEST(UiHandOff, ReleaseFreesAWaitingReaderAndDropsQueuedWork) {
@@ -66,4 +67,4 @@ TEST(UiHandOff, ReleaseFreesAWaitingReaderAndDropsQueuedWork) {
     EXPECT_TRUE(handOff.released());
 }
 
-}  // namespace
+} // namespace

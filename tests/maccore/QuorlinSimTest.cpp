@@ -16,8 +16,8 @@
 namespace {
 
 using namespace std::chrono_literals;
-using fixtest::GpsSimProcess;
 using fixtest::bytes;
+using fixtest::GpsSimProcess;
 
 // A hot reset: gpssim answers it with its start-up text, version line first.
 const std::string kHotReset = "$PSRF104,0,0,0,96000,237759,1946,12,0";

@@ -1,5 +1,5 @@
-#include "ByteString.h"
 #include "Quorlin.h"
+#include "ByteString.h"
 #include "Serial.h"
 
 #include "PtyPair.h"

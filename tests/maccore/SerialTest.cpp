@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <ctime>
-#include <cerrno>
 #include <dirent.h>
-#include <filesystem>
 #include <fcntl.h>
+#include <filesystem>
 #include <memory>
 #include <poll.h>
 #include <thread>
@@ -249,7 +249,8 @@ TEST(SerialGone, HangUpsAndDeviceErrorsAreGoneAnEmptyWaitIsNot) {
     } rows[] = {
         {"a byte", POLLIN, 1, 0, false},
         {"a byte that came with the hang-up", POLLIN | POLLHUP, 1, 0, false},
-        {"pty whose other end closed: hang-up, nothing read", POLLIN | POLLERR | POLLHUP, 0, 0, true},
+        {"pty whose other end closed: hang-up, nothing read", POLLIN | POLLERR | POLLHUP, 0, 0,
+         true},
         {"pulled USB adapter: error, EIO", POLLERR, -1, EIO, true},
         {"node removed: ENODEV", POLLIN, -1, ENODEV, true},
         {"descriptor no longer valid", POLLNVAL, -1, EBADF, true},

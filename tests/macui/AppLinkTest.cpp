@@ -26,7 +26,8 @@ using namespace std::chrono_literals;
 // A sentence with its checksum and line end, as a receiver sends it.
 std::string sentence(const std::string& body) {
     unsigned char sum = 0;
-    for (char c : body.substr(1)) sum ^= static_cast<unsigned char>(c);
+    for (char c : body.substr(1))
+        sum ^= static_cast<unsigned char>(c);
     char trailer[8];
     std::snprintf(trailer, sizeof trailer, "*%02X\r\n", sum);
     return body + trailer;
@@ -37,7 +38,7 @@ const std::string kGsa = "$GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1";
 const std::string kLastSetNmea = "$PSRF103,05,00,01,01*20\r\n";
 
 class AppLinkTest : public AppFixture {
-protected:
+  protected:
     // Starts the program with `ports` offered and `stored` remembered from
     // the last run, at 4800 bit/s.
     FixwatchLayout& start(const QStringList& ports, const QString& stored) {
@@ -94,8 +95,9 @@ TEST_F(AppLinkTest, ConnectsByItselfAndClosingTheWindowEndsTheLink) {
 
     layout.window().close();
     std::string written;
-    EXPECT_TRUE(whileReceiving(pty, written, [&] { return !layout.gpsController().hasConnection(); }))
-        << "the link is still open after the window closed";
+    EXPECT_TRUE(whileReceiving(pty, written, [&] {
+        return !layout.gpsController().hasConnection();
+    })) << "the link is still open after the window closed";
     EXPECT_FALSE(layout.satelliteDrawer().isVisible()) << "drawers go with their window";
     EXPECT_FALSE(layout.monitorDrawer().isVisible());
     // Nothing opens it again behind the closed window.
@@ -122,9 +124,9 @@ TEST_F(AppLinkTest, NewPortAndRateFromTheSettingsDrawerReconnect) {
     // The receiver is told over the old link to switch to the new rate.
     const std::string rateSwitch = "$PSRF100,1,9600,8,1,0*0D\r\n";
     std::string toFirst;
-    EXPECT_TRUE(whileReceiving(first, toFirst,
-                               [&] { return toFirst.find(rateSwitch) != std::string::npos; }))
-        << toFirst;
+    EXPECT_TRUE(whileReceiving(first, toFirst, [&] {
+        return toFirst.find(rateSwitch) != std::string::npos;
+    })) << toFirst;
     ASSERT_TRUE(connected(second, "9600"));
     EXPECT_EQ(layout.gpsSettingsController().port(), secondPort);
     EXPECT_EQ(layout.gpsSettingsController().rate(), QStringLiteral("9600"));

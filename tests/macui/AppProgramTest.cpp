@@ -59,7 +59,8 @@ TEST(AppProgramTest, DecodePrintsOneObjectPerVerifiedSentence) {
         const QStringList lines = result.out.split('\n', Qt::SkipEmptyParts);
         ASSERT_EQ(lines.size(), 2) << "the line with the wrong checksum is dropped:\n"
                                    << result.out.toStdString();
-        for (const QString& line : lines) EXPECT_TRUE(line.startsWith('{')) << line.toStdString();
+        for (const QString& line : lines)
+            EXPECT_TRUE(line.startsWith('{')) << line.toStdString();
         EXPECT_TRUE(lines[0].contains(QString::fromLatin1(row.speed)))
             << "units " << row.units << ": " << lines[0].toStdString();
     }
@@ -74,7 +75,10 @@ TEST(AppProgramTest, CommandLineErrorsAndHelp) {
     } table[] = {
         {"help", {"--help"}, 0, "--decode FILE"},
         {"decode without a file", {"--decode"}, 2, "--decode needs a value"},
-        {"units not a number", {"--decode", "x.nmea", "--units", "km"}, 2, "--units takes a number"},
+        {"units not a number",
+         {"--decode", "x.nmea", "--units", "km"},
+         2,
+         "--units takes a number"},
         {"units without decode", {"--units", "1"}, 2, "only with --decode"},
         {"file that cannot be read", {"--decode", "/nonexistent/capture.nmea"}, 1, ""},
     };

@@ -25,7 +25,7 @@
 namespace {
 
 class AppQuitTest : public AppFixture {
-protected:
+  protected:
     // Runs the event loop; false when it did not end by itself.
     static bool runUntilQuit() {
         bool timedOut = false;
@@ -45,7 +45,6 @@ protected:
         Settings::reload();
         return Settings::item(QString::fromLatin1(key), type);
     }
-
 };
 
 TEST_F(AppQuitTest, HelmaroQuitsThroughTheNormalQuitWhichSavesTheSettings) {

@@ -6,11 +6,11 @@
 #include "Drawer.h"
 #include "FakePortList.h"
 #include "FixwatchLayout.h"
+#include "GPSMonitorController.h"
 #include "MacUiTestSupport.h"
+#include "MonitorPanel.h"
 #include "RecordingAlertDisplay.h"
 #include "Settings.h"
-#include "GPSMonitorController.h"
-#include "MonitorPanel.h"
 #include "Workspace.h"
 
 #include <QCoreApplication>
@@ -23,7 +23,7 @@
 #include <gtest/gtest.h>
 
 class FakeWorkspace : public Workspace {
-public:
+  public:
     bool isExecutableFileAtPath(const QString& path) const override {
         tested << path;
         return executables.contains(path);
@@ -84,7 +84,7 @@ inline QString monitorText(FixwatchLayout& layout) {
 // One application, settings in a temporary folder, alerts recorded instead of
 // shown, drawers that open at once, and closing a window never quits.
 class AppFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         testApp().setQuitOnLastWindowClosed(false);
         ASSERT_TRUE(configHome_.isValid());
@@ -104,8 +104,10 @@ protected:
                          bool normalQuit = false) {
         FixwatchLayoutOptions options;
         options.listPorts = fakePorts(ports);
-        if (timing) options.timing = *timing;
-        else options.timing.startDelay = std::chrono::hours(1);
+        if (timing)
+            options.timing = *timing;
+        else
+            options.timing.startDelay = std::chrono::hours(1);
         options.workspace = &workspace_;
         if (!normalQuit) options.terminate = [this] { ++terminations_; };
         layout_ = std::make_unique<FixwatchLayout>(std::move(options));

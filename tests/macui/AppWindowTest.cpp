@@ -22,7 +22,7 @@
 namespace {
 
 class AppWindowTest : public AppFixture {
-protected:
+  protected:
     Ui::MainWindow& form() { return layout_->window().form(); }
 };
 
@@ -88,8 +88,8 @@ TEST_F(AppWindowTest, ResizingKeepsTheProportionsAndFitsTheFonts) {
     };
     for (const auto& row : table) {
         window.resize(row.proposed);
-        EXPECT_TRUE(waitFor([&] { return window.size() == row.expected; },
-                            std::chrono::milliseconds(2000)))
+        EXPECT_TRUE(
+            waitFor([&] { return window.size() == row.expected; }, std::chrono::milliseconds(2000)))
             << row.legend << ": ended at " << window.width() << "x" << window.height();
         for (QWidget* field : {static_cast<QWidget*>(form().latitudeField),
                                static_cast<QWidget*>(form().utcLabelField)}) {

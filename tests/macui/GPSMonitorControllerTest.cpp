@@ -1,8 +1,8 @@
 #include "GPSMonitorController.h"
 #include "MonitorPanel.h"
 
-#include <QAbstractButton>
 #include "ViewsTestApp.h"
+#include <QAbstractButton>
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -19,7 +19,7 @@ const QColor kYellow(255, 255, 0);
 
 // The monitor drawer as the program builds it, started and open.
 class MonitorTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         monitor.setOutlets(&drawer, &panel, panel.monitorTextView(), panel.startButton(),
                            panel.clearButton());
@@ -75,7 +75,7 @@ TEST_F(MonitorTest, StartButtonTogglesAndRestoresTheFont) {
     EXPECT_FALSE(monitor.isStarted());
     EXPECT_EQ(panel.startButton()->text(), "Go");
 
-    QFont other = monitorFont;  // any font that is not the monitor's
+    QFont other = monitorFont; // any font that is not the monitor's
     other.setPointSizeF(monitorFont.pointSizeF() * 3);
     panel.monitorTextView()->setFont(other);
     QTest::mouseClick(panel.startButton(), Qt::LeftButton);
@@ -93,13 +93,14 @@ TEST_F(MonitorTest, RecognisedLinesAreGreenOthersYellowLineEndsIncluded) {
     // A line end is a block separator in the view's document, which has no colour
     // of its own: each block's text carries the colour of its line.
     const auto lines = colouredLines();
-    ASSERT_EQ(lines.size(), 5u);  // four lines and the empty one after the last line end
+    ASSERT_EQ(lines.size(), 5u); // four lines and the empty one after the last line end
     EXPECT_EQ(lines[1].first, "$PSRF150,1");
     EXPECT_EQ(lines[4].first, "");
     const QColor want[] = {kGreen, kYellow, kYellow, kGreen};
     for (int i = 0; i < 4; ++i) {
         ASSERT_FALSE(lines[size_t(i)].second.empty()) << "line " << i;
-        for (const QColor& c : lines[size_t(i)].second) EXPECT_EQ(c, want[i]) << "line " << i;
+        for (const QColor& c : lines[size_t(i)].second)
+            EXPECT_EQ(c, want[i]) << "line " << i;
     }
 }
 
@@ -121,7 +122,7 @@ TEST_F(MonitorTest, EmptyTextIsIgnored) {
 TEST_F(MonitorTest, ClearEmptiesTheLogIncludingTextNotYetShown) {
     line("$GPVTG,shown", true);
     EXPECT_FALSE(shown().isEmpty());
-    line("$GPVTG,waiting", true);  // collected, not yet written
+    line("$GPVTG,waiting", true); // collected, not yet written
     QTest::mouseClick(panel.clearButton(), Qt::LeftButton);
     EXPECT_EQ(shown(), "");
     EXPECT_TRUE(monitor.isStarted());
@@ -181,7 +182,7 @@ TEST_F(MonitorTest, KeepsExactlyTheNewestLinesWhenMoreArrive) {
             if (c.flushEachLine) monitor.flushPending();
         }
         const auto lines = colouredLines();
-        ASSERT_EQ(lines.size(), std::size_t(kBound) + 1);  // and the empty one after the last
+        ASSERT_EQ(lines.size(), std::size_t(kBound) + 1); // and the empty one after the last
         EXPECT_EQ(lines.front().first, QString("$GPGSV,%1").arg(kExtra));
         EXPECT_EQ(lines[lines.size() - 2].first, QString("$GPGSV,%1").arg(kBound + kExtra - 1));
         EXPECT_EQ(lines.back().first, "");
@@ -193,7 +194,8 @@ TEST_F(MonitorTest, KeepsExactlyTheNewestLinesWhenMoreArrive) {
 TEST_F(MonitorTest, FollowsTheNewestLine) {
     panel.resize(400, 120);
     panel.show();
-    for (int i = 0; i < 200; ++i) line(QString("$GPGSV,line %1").arg(i), true);
+    for (int i = 0; i < 200; ++i)
+        line(QString("$GPGSV,line %1").arg(i), true);
     monitor.flushPending();
     QScrollBar* bar = panel.monitorTextView()->verticalScrollBar();
     EXPECT_GT(bar->maximum(), 0);

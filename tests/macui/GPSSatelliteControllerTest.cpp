@@ -12,7 +12,7 @@
 namespace {
 
 class SatelliteDrawerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         drawer.hide();
         controller.setOutlets(&drawer, panel.satelliteView());
@@ -54,26 +54,27 @@ TEST_F(SatelliteDrawerTest, OpensEmptyAtStart) {
 TEST_F(SatelliteDrawerTest, AGsvCycleRedrawsOnceAtItsEnd) {
     // Message 1 of 2: clear, fill; message 2 of 2: fill, update.
     controller.clear();
-    for (int j = 0; j < 4; ++j) controller.satellite(j)->set(j + 1, 40, 90 * j, 30);
+    for (int j = 0; j < 4; ++j)
+        controller.satellite(j)->set(j + 1, 40, 90 * j, 30);
     EXPECT_TRUE(controller.setSatellite(4, 20, 10, 200, 0));
-    EXPECT_FALSE(controller.setSatellite(12, 21, 10, 200, 0));  // a fourth message: no slot
+    EXPECT_FALSE(controller.setSatellite(12, 21, 10, 200, 0)); // a fourth message: no slot
     EXPECT_EQ(controller.satellite(-1), nullptr);
     EXPECT_EQ(newRedraws(), 0);
     controller.update();
     EXPECT_EQ(newRedraws(), 1);
-    EXPECT_EQ(satelliteLabels(), 2 * 5);  // marker and column of each
+    EXPECT_EQ(satelliteLabels(), 2 * 5); // marker and column of each
 }
 
 TEST_F(SatelliteDrawerTest, ValuesRedrawOnlyWhenTheyChange) {
     controller.setDop(2.1f, 1.2f, 1.7f);
     EXPECT_EQ(newRedraws(), 1);
-    controller.setDop(2.1f, 1.2f, 1.7f);  // every GSA repeats them
+    controller.setDop(2.1f, 1.2f, 1.7f); // every GSA repeats them
     EXPECT_EQ(newRedraws(), 0);
     controller.setAltitude(328.1f);
     EXPECT_EQ(newRedraws(), 1);
-    controller.setMeters(true);  // the texts change with the unit
+    controller.setMeters(true); // the texts change with the unit
     EXPECT_EQ(newRedraws(), 1);
-    controller.setMeters(true);  // every GSA sets it again
+    controller.setMeters(true); // every GSA sets it again
     EXPECT_EQ(newRedraws(), 0);
     EXPECT_FLOAT_EQ(controller.epe(), 29.4f);
 }
@@ -83,7 +84,7 @@ TEST_F(SatelliteDrawerTest, ResetEmptiesAndRedrawsEvenWithZeroValues) {
     controller.update();
     EXPECT_EQ(satelliteLabels(), 2);
     newRedraws();
-    controller.reset();  // altitude and dilution were 0 already
+    controller.reset(); // altitude and dilution were 0 already
     EXPECT_EQ(newRedraws(), 1);
     EXPECT_EQ(satelliteLabels(), 0);
 }
@@ -96,7 +97,7 @@ TEST_F(SatelliteDrawerTest, FeetOrMetresInThePicture) {
                 return t->text;
         return QString();
     };
-    EXPECT_EQ(positionError(), "NSHPE 29'");  // keys shown until texts are supplied
+    EXPECT_EQ(positionError(), "NSHPE 29'"); // keys shown until texts are supplied
     controller.setMeters(true);
     controller.update();
     EXPECT_EQ(positionError(), "NSHPE 8m");

@@ -28,7 +28,10 @@ class RecordingAlertDisplay : public AlertDisplay {
     }
     bool confirmPanel(const QString& title, const QString& message, const QString& informativeText,
                       const QString& acceptButton, const QString& refuseButton) override {
-        shown.push_back({QStringLiteral("confirm"), title, message, informativeText,
+        shown.push_back({QStringLiteral("confirm"),
+                         title,
+                         message,
+                         informativeText,
                          {acceptButton, refuseButton}});
         return answer;
     }

@@ -48,14 +48,17 @@ TEST(HelmaroLocatorTest, FirstExecutableCandidateWins) {
          {"/media/c/Linux/Helmaro/Helmaro"},
          QStringList{"/media/c/"},
          QString("/media/c/Linux/Helmaro/Helmaro")},
-        {"volume at the root", {"/Linux/Helmaro/Helmaro"}, QStringList{"/"},
+        {"volume at the root",
+         {"/Linux/Helmaro/Helmaro"},
+         QStringList{"/"},
          QString("/Linux/Helmaro/Helmaro")},
         {"nowhere", {}, QStringList{"/media/a"}, std::nullopt},
         {"no volume list", {"/media/a/Linux/Helmaro/Helmaro"}, std::nullopt, std::nullopt},
     };
     for (const auto& row : table) {
         FakeWorkspace workspace;
-        for (const QString& path : row.executables) workspace.executables.insert(path);
+        for (const QString& path : row.executables)
+            workspace.executables.insert(path);
         workspace.volumes = row.volumes;
         EXPECT_EQ(HelmaroLocator::find(workspace), row.expected) << row.legend;
     }
@@ -69,7 +72,7 @@ TEST(HelmaroLocatorTest, InstalledCopyIsFoundWithoutLookingAtVolumes) {
 }
 
 class SplashControllerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { testApp(); }
 
     FakeWorkspace workspace_;
@@ -129,8 +132,7 @@ TEST_F(SplashControllerTest, NothingFoundDoesNothing) {
     splash.onHelmaro();
     EXPECT_TRUE(workspace_.launched.isEmpty());
     EXPECT_EQ(terminations_, 0);
-    EXPECT_EQ(workspace_.tested,
-              (QStringList{kInstalled, "/media/stick/Linux/Helmaro/Helmaro"}));
+    EXPECT_EQ(workspace_.tested, (QStringList{kInstalled, "/media/stick/Linux/Helmaro/Helmaro"}));
 }
 
 TEST_F(SplashControllerTest, ProgramThatCannotStartLeavesFixwatchRunning) {
@@ -180,7 +182,7 @@ namespace {
 
 // A tree that looks like /dev, /sys/class/block and /proc/self/mounts.
 class RemovableVolumesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(root_.isValid());
         QDir r(root_.path());
@@ -223,10 +225,9 @@ TEST_F(RemovableVolumesTest, MountTableFieldsAreUnescaped) {
                              "/dev/sdc1 /media/tab\\011and\\134slash ext4 rw 0 0\n"
                              "\n"
                              "broken\n";
-    const std::vector<RemovableVolumes::Mount> expected = {
-        {"proc", "/proc"},
-        {"/dev/sdb1", "/media/anna/USB STICK"},
-        {"/dev/sdc1", "/media/tab\tand\\slash"}};
+    const std::vector<RemovableVolumes::Mount> expected = {{"proc", "/proc"},
+                                                           {"/dev/sdb1", "/media/anna/USB STICK"},
+                                                           {"/dev/sdc1", "/media/tab\tand\\slash"}};
     EXPECT_EQ(RemovableVolumes::parseMountTable(table), expected);
 }
 
@@ -249,11 +250,10 @@ TEST_F(RemovableVolumesTest, RemovableFlagOfDiskOrItsPartition) {
 }
 
 TEST_F(RemovableVolumesTest, MountPointsInMountOrder) {
-    const QByteArray table = dev("sda1").toUtf8() + " / ext4 rw 0 0\n" +
-                             dev("sdc1").toUtf8() + " /media/second ext4 rw 0 0\n" +
-                             "tmpfs /tmp tmpfs rw 0 0\n" + dev("sdb1").toUtf8() +
-                             " /media/first vfat rw 0 0\n" + dev("sr0").toUtf8() +
-                             " /media/cdrom iso9660 ro 0 0\n";
+    const QByteArray table = dev("sda1").toUtf8() + " / ext4 rw 0 0\n" + dev("sdc1").toUtf8() +
+                             " /media/second ext4 rw 0 0\n" + "tmpfs /tmp tmpfs rw 0 0\n" +
+                             dev("sdb1").toUtf8() + " /media/first vfat rw 0 0\n" +
+                             dev("sr0").toUtf8() + " /media/cdrom iso9660 ro 0 0\n";
     write("mounts", table);
     EXPECT_EQ(RemovableVolumes::mountPoints(root_.filePath("mounts"), sys()),
               (QStringList{"/media/second", "/media/first", "/media/cdrom"}));
@@ -275,8 +275,8 @@ TEST(SystemWorkspaceTest, ExecutableTestAndDetachedLaunch) {
     QFile(program).copy(plain);
     SystemWorkspace workspace;
     EXPECT_FALSE(workspace.isExecutableFileAtPath(program)) << "no execute permission yet";
-    ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner |
-                                                   QFile::ExeOwner));
+    ASSERT_TRUE(
+        QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     EXPECT_TRUE(workspace.isExecutableFileAtPath(program));
     EXPECT_FALSE(workspace.isExecutableFileAtPath(plain));
     EXPECT_FALSE(workspace.isExecutableFileAtPath(dir.path())) << "a folder is no program";
@@ -307,7 +307,8 @@ TEST(VolumeProgramTest, OnlyARegularExecutableFileOnTheVolumeItself) {
         return file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     };
     const QString program = HelmaroLocator::onVolume(volume);
-    const QByteArray plainMount = "/dev/sdz1 " + QFile::encodeName(volume) + " vfat rw,nosuid 0 0\n";
+    const QByteArray plainMount =
+        "/dev/sdz1 " + QFile::encodeName(volume) + " vfat rw,nosuid 0 0\n";
     const QByteArray noexecMount =
         "/dev/sdz1 " + QFile::encodeName(volume) + " vfat rw,nosuid,nodev,noexec 0 0\n";
     struct Row {
@@ -324,7 +325,8 @@ TEST(VolumeProgramTest, OnlyARegularExecutableFileOnTheVolumeItself) {
          [&] { return executable(program); }, plainMount + noexecMount, false},
         {"link to a program outside the volume",
          [&] {
-             return executable(outside.filePath("make")) && QDir().mkpath(volume + "/Linux/Helmaro") &&
+             return executable(outside.filePath("make")) &&
+                    QDir().mkpath(volume + "/Linux/Helmaro") &&
                     QFile::link(outside.filePath("make"), program);
          },
          plainMount, false},

@@ -191,7 +191,8 @@ TEST(MessageBoxDisplay, ARepeatedSheetStaysOneWhileItIsOpen) {
     };
     const QString noPosition = QStringLiteral("No position data");
 
-    for (int i = 0; i < 3; ++i) display.showSheet(&window, noPosition, QString(), "OK");
+    for (int i = 0; i < 3; ++i)
+        display.showSheet(&window, noPosition, QString(), "OK");
     ASSERT_EQ(openSheets(window).size(), 1);
     QMessageBox* first = openSheets(window).front();
 

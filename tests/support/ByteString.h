@@ -12,4 +12,4 @@ inline std::string bytes(std::initializer_list<unsigned> values) {
     return out;
 }
 
-}  // namespace fixtest
+} // namespace fixtest

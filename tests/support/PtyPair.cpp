@@ -61,9 +61,12 @@ std::string PtyPair::receiveUntil(std::string_view needle, std::chrono::millisec
         }
         char buf[4096];
         ssize_t n = ::read(master_, buf, sizeof buf);
-        if (n > 0) got.append(buf, static_cast<size_t>(n));
-        else if (n < 0 && errno == EINTR) continue;
-        else ::usleep(10'000);
+        if (n > 0)
+            got.append(buf, static_cast<size_t>(n));
+        else if (n < 0 && errno == EINTR)
+            continue;
+        else
+            ::usleep(10'000);
     }
     return got;
 }

@@ -11,7 +11,7 @@
 namespace fixtest {
 
 class PtyPair {
-public:
+  public:
     PtyPair();
     ~PtyPair();
     PtyPair(const PtyPair&) = delete;
@@ -42,7 +42,7 @@ public:
     // was pulled out (reads return nothing at once, or fail).
     void hangUp();
 
-private:
+  private:
     int master_ = -1;
     int slave_ = -1;
     std::string slavePath_;

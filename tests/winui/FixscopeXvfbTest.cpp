@@ -55,7 +55,8 @@ const QRect kGetStatus(400, 124, 132, 26);
 int BarPixels(const QImage& shot) {
     int n = 0;
     for (int y = shot.height() / 2 + 100; y < shot.height(); ++y)
-        for (int x = 0; x < std::min(kWindowWidth, shot.width()); ++x) n += shot.pixel(x, y) == kBarBlue;
+        for (int x = 0; x < std::min(kWindowWidth, shot.width()); ++x)
+            n += shot.pixel(x, y) == kBarBlue;
     return n;
 }
 
@@ -105,21 +106,23 @@ QString WindowTitles(const QString& xwininfo, const QString& display) {
 
 // One fixscope on its own Xvfb display; children are ended whatever happens.
 class FixscopeOnXvfb : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         fixtest::TestApp();
         xvfb_ = QStandardPaths::findExecutable("Xvfb");
         import_ = QStandardPaths::findExecutable("import");
         xwininfo_ = QStandardPaths::findExecutable("xwininfo");
         if (xvfb_.isEmpty()) GTEST_SKIP() << "Xvfb is not installed (scripts/deps installs it)";
-        ASSERT_FALSE(import_.isEmpty()) << "ImageMagick's import is missing (scripts/deps installs it)";
-        ASSERT_FALSE(xwininfo_.isEmpty()) << "xwininfo is missing (scripts/deps installs x11-utils)";
+        ASSERT_FALSE(import_.isEmpty())
+            << "ImageMagick's import is missing (scripts/deps installs it)";
+        ASSERT_FALSE(xwininfo_.isEmpty())
+            << "xwininfo is missing (scripts/deps installs x11-utils)";
         xdotool_ = QStandardPaths::findExecutable("xdotool");
         ASSERT_FALSE(xdotool_.isEmpty()) << "xdotool is missing (scripts/deps installs it)";
         // Xvfb picks a free display itself and writes its number on standard
         // output: tests running at the same time never share a display.
-        server_.start(xvfb_, {"-displayfd", "1", "-screen", "0", QStringLiteral("640x%1x24").arg(kScreenHeight),
-                              "-nolisten", "tcp"});
+        server_.start(xvfb_, {"-displayfd", "1", "-screen", "0",
+                              QStringLiteral("640x%1x24").arg(kScreenHeight), "-nolisten", "tcp"});
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 server_.waitForReadyRead(100);
@@ -180,13 +183,17 @@ protected:
     }
 
     // Runs xdotool on the test's display; true when it succeeded.
-    bool Xdotool(const QStringList& args) { return fixtest::RunOnDisplay(xdotool_, args, display_).has_value(); }
+    bool Xdotool(const QStringList& args) {
+        return fixtest::RunOnDisplay(xdotool_, args, display_).has_value();
+    }
 
     // Where the client area of fixscope's window starts on the screen: below
     // its menu bar. Empty until the window is shown.
     std::optional<QPoint> ClientOrigin(int clientHeight = kClientHeight) {
         const auto geometry = fixtest::RunOnDisplay(
-            xdotool_, {"search", "--onlyvisible", "--name", "Fixscope", "getwindowgeometry", "--shell"}, display_);
+            xdotool_,
+            {"search", "--onlyvisible", "--name", "Fixscope", "getwindowgeometry", "--shell"},
+            display_);
         if (!geometry) return std::nullopt;
         const QString out = QString::fromUtf8(*geometry);
         auto value = [&out](const char* key) {
@@ -204,7 +211,8 @@ protected:
         const QPoint at = origin + control.center();
         // No --sync: it waits for a pointer motion that never comes when the
         // pointer already stands there. The X server keeps the order anyway.
-        return Xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "sleep", "0.2", "click", "1"});
+        return Xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "sleep",
+                        "0.2", "click", "1"});
     }
 
     QString xvfb_, import_, xwininfo_, xdotool_, display_;
@@ -214,7 +222,8 @@ protected:
 // Dark pixels (a check mark) inside a check box's square: the square stands at
 // the control's left, as tall as the text.
 int CheckMarkPixels(const QImage& shot, const QPoint& origin, const QRect& box) {
-    const QRect square(origin + box.topLeft() + QPoint(3, 4), QSize(box.height() - 8, box.height() - 8));
+    const QRect square(origin + box.topLeft() + QPoint(3, 4),
+                       QSize(box.height() - 8, box.height() - 8));
     int n = 0;
     for (int y = square.top(); y <= square.bottom(); ++y)
         for (int x = square.left(); x <= square.right(); ++x) {
@@ -283,7 +292,8 @@ TEST_F(FixscopeOnXvfb, PaintsAFixFromGpssimAndTitlesTheTimeToFirstFix) {
     options.ttffSeconds = kTtff;
     fixtest::GpsSimProcess sim(options);
     ASSERT_TRUE(sim.ok()) << sim.error();
-    StartFixscope({"--port", QString::fromStdString(sim.devicePath())}, QString::fromStdString(sim.devicePath()));
+    StartFixscope({"--port", QString::fromStdString(sim.devicePath())},
+                  QString::fromStdString(sim.devicePath()));
 
     // gpssim powered up cold when fixscope opened it; the first 3D fix puts
     // the time to first fix into the window's title. gpssim's control input
@@ -301,10 +311,12 @@ TEST_F(FixscopeOnXvfb, PaintsAFixFromGpssimAndTitlesTheTimeToFirstFix) {
     };
     {
         SCOPED_TRACE("Start GPS on a receiver that powers up");
-        ASSERT_TRUE(waitForTitle()) << "no title with the time to first fix among:\n" << titles.toStdString();
+        ASSERT_TRUE(waitForTitle()) << "no title with the time to first fix among:\n"
+                                    << titles.toStdString();
         EXPECT_NEAR(*seconds, kTtff, kTolerance) << titles.toStdString();
     }
-    EXPECT_NE(sim.inputRecord().find("$PSRF104,0,0,0,96000,237759,1946,12,4*1D\r\n"), std::string::npos)
+    EXPECT_NE(sim.inputRecord().find("$PSRF104,0,0,0,96000,237759,1946,12,4*1D\r\n"),
+              std::string::npos)
         << "fixscope did not send the cold start when it opened the port";
 
     const QString shotPath = QStringLiteral(FIX_BINARY_DIR "/fixscope-window.png");
@@ -321,9 +333,11 @@ TEST_F(FixscopeOnXvfb, PaintsAFixFromGpssimAndTitlesTheTimeToFirstFix) {
         EXPECT_TRUE(sim.waitForInput("$PSRF104,0,0,0,96000,237759,1946,12,4*1D\r\n", 10s))
             << "the button sent no cold start";
         // The reset clears the measurement at once, so the old title goes first.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !TitleSeconds(WindowTitles(xwininfo_, display_)); }, 5000))
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return !TitleSeconds(WindowTitles(xwininfo_, display_)); }, 5000))
             << "the title kept the last time to first fix";
-        ASSERT_TRUE(waitForTitle()) << "no title with the time to first fix among:\n" << titles.toStdString();
+        ASSERT_TRUE(waitForTitle()) << "no title with the time to first fix among:\n"
+                                    << titles.toStdString();
         EXPECT_NEAR(*seconds, kTtff, kTolerance) << titles.toStdString();
     }
 }
@@ -342,13 +356,15 @@ TEST_F(FixscopeOnXvfb, ReceiverWaasRepliesCheckAndClearTheBox) {
     options.ttffSeconds = 2;
     fixtest::GpsSimProcess sim(options);
     ASSERT_TRUE(sim.ok()) << sim.error();
-    StartFixscope({"--port", QString::fromStdString(sim.devicePath())}, QString::fromStdString(sim.devicePath()));
+    StartFixscope({"--port", QString::fromStdString(sim.devicePath())},
+                  QString::fromStdString(sim.devicePath()));
     ASSERT_TRUE(sim.waitForInput("$PSRF104,0,0,0,96000,237759,1946,12,4*1D\r\n", 10s))
         << "fixscope did not open gpssim's port and send the cold start";
 
     std::optional<QPoint> origin;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (origin = ClientOrigin()).has_value(); }, 20000));
-    const QString shotPath = QDir(QDir::tempPath()).filePath(QStringLiteral("fixscope-waas-%1.png").arg(getpid()));
+    const QString shotPath =
+        QDir(QDir::tempPath()).filePath(QStringLiteral("fixscope-waas-%1.png").arg(getpid()));
     const RemovedAtEnd shotGone{shotPath};
     int marks = -1;
     auto boxShows = [&](bool checked) {
@@ -366,15 +382,18 @@ TEST_F(FixscopeOnXvfb, ReceiverWaasRepliesCheckAndClearTheBox) {
 
     ASSERT_TRUE(sim.clearInputRecord());
     ASSERT_TRUE(sim.sendLine("WAAS Enable"));
-    EXPECT_TRUE(boxShows(true)) << "the reply \"WAAS Enable\" did not check the box: " << marks << " dark pixels";
+    EXPECT_TRUE(boxShows(true)) << "the reply \"WAAS Enable\" did not check the box: " << marks
+                                << " dark pixels";
     ASSERT_TRUE(sim.sendLine("WAAS Disable"));
-    EXPECT_TRUE(boxShows(false)) << "the reply \"WAAS Disable\" did not clear the box: " << marks << " dark pixels";
+    EXPECT_TRUE(boxShows(false)) << "the reply \"WAAS Disable\" did not clear the box: " << marks
+                                 << " dark pixels";
     // A reply only shows the receiver's state: nothing goes back to it.
     EXPECT_EQ(sim.inputRecord().find("$PSRF151"), std::string::npos) << sim.inputRecord();
 }
 
 TEST_F(FixscopeOnXvfb, RecordingHoldsExactlyTheLinesReceivedWhileItRan) {
-    const QString outputRecord = QDir(QDir::tempPath()).filePath(QStringLiteral("gpssim-output-%1.bin").arg(getpid()));
+    const QString outputRecord =
+        QDir(QDir::tempPath()).filePath(QStringLiteral("gpssim-output-%1.bin").arg(getpid()));
     const RemovedAtEnd outputRecordGone{outputRecord};
     fixtest::GpsSimOptions options;
     options.ttffSeconds = 2;
@@ -392,7 +411,8 @@ TEST_F(FixscopeOnXvfb, RecordingHoldsExactlyTheLinesReceivedWhileItRan) {
 
     // The recording goes beside the program, named after the text in the field.
     const QString name = QStringLiteral("e2e%1").arg(getpid());
-    const QString recording = QFileInfo(QStringLiteral(FIXSCOPE_BINARY)).dir().filePath(name + "_log.txt");
+    const QString recording =
+        QFileInfo(QStringLiteral(FIXSCOPE_BINARY)).dir().filePath(name + "_log.txt");
     QFile::remove(recording);
     const RemovedAtEnd recordingGone{recording};
     ASSERT_TRUE(Click(*origin, kRecordName));
@@ -401,7 +421,7 @@ TEST_F(FixscopeOnXvfb, RecordingHoldsExactlyTheLinesReceivedWhileItRan) {
     ASSERT_TRUE(Click(*origin, kLogFileBox));
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(recording); }, 20000))
         << "no recording at " << recording.toStdString();
-    QTest::qWait(4000); // several bursts
+    QTest::qWait(4000);                       // several bursts
     ASSERT_TRUE(Click(*origin, kLogFileBox)); // stops it: the file is complete
     QTest::qWait(1000);
     const auto recorded = ReadRecording(recording);
@@ -418,7 +438,8 @@ TEST_F(FixscopeOnXvfb, RecordingHoldsExactlyTheLinesReceivedWhileItRan) {
     EXPECT_GE(recorded->count('\n'), 20) << "too few lines recorded: " << recorded->toStdString();
     EXPECT_TRUE(recorded->endsWith("\r\n"));
     const qsizetype at = sent.indexOf(*recorded);
-    EXPECT_GE(at, 0) << "the recording is not a run of the lines gpssim sent:\n" << recorded->toStdString();
+    EXPECT_GE(at, 0) << "the recording is not a run of the lines gpssim sent:\n"
+                     << recorded->toStdString();
     if (at > 0) {
         EXPECT_EQ(sent[at - 1], '\n') << "the recording starts inside a line";
     }
@@ -538,7 +559,8 @@ TEST_F(FixscopeOnXvfb, PulledReceiverVanishesFromTheWindowAndIsReadAgainWhenItRe
     options.ttffSeconds = 2;
     fixtest::GpsSimProcess sim(options);
     ASSERT_TRUE(sim.ok()) << sim.error();
-    StartFixscope({"--port", QString::fromStdString(sim.devicePath())}, QString::fromStdString(sim.devicePath()));
+    StartFixscope({"--port", QString::fromStdString(sim.devicePath())},
+                  QString::fromStdString(sim.devicePath()));
     ASSERT_TRUE(sim.waitForInput("$PSRF104,0,0,0,96000,237759,1946,12,4*1D\r\n", 10s))
         << "fixscope did not open gpssim's port and send the cold start";
     std::optional<QPoint> origin;
@@ -570,8 +592,10 @@ TEST_F(FixscopeOnXvfb, PulledReceiverVanishesFromTheWindowAndIsReadAgainWhenItRe
     EXPECT_LT(shownAfter, 3500ms);
     if (!shot.isNull()) shot.copy(0, 0, kWindowWidth, shot.height()).save(shotPath);
     QString titles = WindowTitles(xwininfo_, display_);
-    EXPECT_TRUE(titles.contains(QStringLiteral("\"Fixscope\"")) && !titles.contains(QStringLiteral(" Sec\"")))
-        << "the time to first fix stayed in the title:\n" << titles.toStdString();
+    EXPECT_TRUE(titles.contains(QStringLiteral("\"Fixscope\"")) &&
+                !titles.contains(QStringLiteral(" Sec\"")))
+        << "the time to first fix stayed in the title:\n"
+        << titles.toStdString();
 
     // Away: no CPU and no new window. Twenty seconds at 0.5 % of a core is
     // 0.1 s, ten clock ticks.
@@ -579,12 +603,13 @@ TEST_F(FixscopeOnXvfb, PulledReceiverVanishesFromTheWindowAndIsReadAgainWhenItRe
     QTest::qWait(20000);
     const auto cpuAfter = CpuSeconds(app_.processId());
     ASSERT_TRUE(cpuBefore && cpuAfter) << "fixscope ended while the receiver was away";
-    EXPECT_LT(*cpuAfter - *cpuBefore, 0.1) << "fixscope used " << *cpuAfter - *cpuBefore
-                                           << " s of CPU in 20 s without its receiver";
+    EXPECT_LT(*cpuAfter - *cpuBefore, 0.1)
+        << "fixscope used " << *cpuAfter - *cpuBefore << " s of CPU in 20 s without its receiver";
     auto windowCount = [](const QString& tree) { return tree.count(QStringLiteral("\n     0x")); };
     titles = WindowTitles(xwininfo_, display_);
-    EXPECT_EQ(windowCount(titles), windowCount(windowsBefore)) << "a window appeared while the receiver was away:\n"
-                                                                << titles.toStdString();
+    EXPECT_EQ(windowCount(titles), windowCount(windowsBefore))
+        << "a window appeared while the receiver was away:\n"
+        << titles.toStdString();
 
     // Back: read again within 3 s without a click, and without a cold start.
     ASSERT_TRUE(sim.clearInputRecord());
@@ -593,12 +618,15 @@ TEST_F(FixscopeOnXvfb, PulledReceiverVanishesFromTheWindowAndIsReadAgainWhenItRe
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             shot = Screenshot(backPath);
-            return !shot.isNull() && (values = DarkPixels(shot, kStatusValues.translated(*origin))) > 30;
+            return !shot.isNull() &&
+                   (values = DarkPixels(shot, kStatusValues.translated(*origin))) > 30;
         },
         3000))
-        << "no decoded values on screen 3 s after the receiver returned (" << values << " dark pixels)";
+        << "no decoded values on screen 3 s after the receiver returned (" << values
+        << " dark pixels)";
     QTest::qWait(1000);
-    EXPECT_EQ(sim.inputRecord().find("$PSRF104"), std::string::npos) << "a returning receiver was cold-started";
+    EXPECT_EQ(sim.inputRecord().find("$PSRF104"), std::string::npos)
+        << "a returning receiver was cold-started";
     if (!shot.isNull()) shot.copy(0, 0, kWindowWidth, shot.height()).save(backPath);
 }
 
@@ -617,11 +645,13 @@ TEST_F(FixscopeOnXvfb, ReceiverOfFourSystemsShowsEverySystemAndTheFix) {
     options.extraArgs = {"--all-systems"};
     fixtest::GpsSimProcess sim(options);
     ASSERT_TRUE(sim.ok()) << sim.error();
-    StartFixscope({"--port", QString::fromStdString(sim.devicePath())}, QString::fromStdString(sim.devicePath()));
+    StartFixscope({"--port", QString::fromStdString(sim.devicePath())},
+                  QString::fromStdString(sim.devicePath()));
 
     const QRegularExpression ttff(QStringLiteral("\"Fixscope  \\d+ Sec\""));
     QString titles;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return (titles = WindowTitles(xwininfo_, display_)).contains(ttff); }, 30000))
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return (titles = WindowTitles(xwininfo_, display_)).contains(ttff); }, 30000))
         << "no 3D fix from the GN talker's GSA; titles:\n"
         << titles.toStdString();
 
@@ -639,13 +669,14 @@ TEST_F(FixscopeOnXvfb, ReceiverOfFourSystemsShowsEverySystemAndTheFix) {
             for (int i = 0; i < 4; ++i) {
                 counts[i] = 0;
                 for (int y = window.top(); y <= window.bottom(); ++y)
-                    for (int x = window.left(); x <= window.right(); ++x) counts[i] += shot.pixel(x, y) == colours[i];
+                    for (int x = window.left(); x <= window.right(); ++x)
+                        counts[i] += shot.pixel(x, y) == colours[i];
                 all = all && counts[i] > 2000;
             }
             return all;
         },
         30000);
-    EXPECT_TRUE(shown) << "pixels of GPS " << counts[0] << ", GLONASS " << counts[1] << ", Galileo " << counts[2]
-                       << ", BeiDou " << counts[3];
+    EXPECT_TRUE(shown) << "pixels of GPS " << counts[0] << ", GLONASS " << counts[1] << ", Galileo "
+                       << counts[2] << ", BeiDou " << counts[3];
     if (!shot.isNull()) shot.copy(0, 0, kWindowWidth, shot.height()).save(shotPath);
 }

@@ -35,7 +35,7 @@ using namespace std::chrono_literals;
 using fixui::CBaseWnd;
 
 class MainWindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         fixtest::TestApp();
         ASSERT_TRUE(pty.ok());
@@ -48,9 +48,11 @@ protected:
     void Open(fixui::MainWindowOptions options = {}) {
         options.quitOnDestroy = false;
         options.watchDevices = false;
-        if (!options.listPorts) options.listPorts = [this] { return std::vector<std::string>{pty.slavePath()}; };
+        if (!options.listPorts)
+            options.listPorts = [this] { return std::vector<std::string>{pty.slavePath()}; };
         // Never a real file dialog in a test: a replay choice is cancelled.
-        if (!options.chooseReplay) options.chooseReplay = [] { return std::optional<std::string>(); };
+        if (!options.chooseReplay)
+            options.chooseReplay = [] { return std::optional<std::string>(); };
         window = std::make_unique<CBaseWnd>(std::move(options));
         ASSERT_TRUE(window->Create());
         window->hwnd->show();
@@ -72,8 +74,9 @@ protected:
     void StartOnPty() {
         Click(IDC_START_GPS);
         ASSERT_EQ(window->Setup().linkOpen, 1);
-        ASSERT_NE(pty.receiveUntil("*1D\r\n", 2s).find("$PSRF104,0,0,0,96000,237759,1946,12,4*1D\r\n"),
-                  std::string::npos)
+        ASSERT_NE(
+            pty.receiveUntil("*1D\r\n", 2s).find("$PSRF104,0,0,0,96000,237759,1946,12,4*1D\r\n"),
+            std::string::npos)
             << "a serial port gets the cold start when it opens";
     }
 
@@ -220,7 +223,8 @@ TEST_F(MainWindowTest, SilentReceiverGoesStaleAndAPulledOneIsReportedWithTheLink
     EXPECT_FALSE(window->Stale());
     QTest::qWait(4000);
     EXPECT_FALSE(window->Stale()) << "stale before five seconds of silence";
-    EXPECT_TRUE(WaitFor([&] { return window->Stale(); })) << "not stale after five seconds of silence";
+    EXPECT_TRUE(WaitFor([&] { return window->Stale(); }))
+        << "not stale after five seconds of silence";
     EXPECT_EQ(std::u16string(window->Session().State().latText), u"48`07.0381'");
     Receiver("$GPRMC,123520.000,A,4807.0381,N,01131.0000,E,022.4,084.4,230311,,*2C\r\n");
     EXPECT_TRUE(WaitFor([&] { return !window->Stale(); })) << "a new line left the values stale";
@@ -231,8 +235,10 @@ TEST_F(MainWindowTest, SilentReceiverGoesStaleAndAPulledOneIsReportedWithTheLink
     pty.releaseSlave();
     pty.hangUp();
     ASSERT_TRUE(WaitFor([&] { return Log().contains(gone); })) << Log().toStdString();
-    EXPECT_EQ(window->Setup().Log()->ColourAt(static_cast<int>(Log().indexOf(gone))), QColor(255, 0, 0));
-    EXPECT_EQ(std::u16string(window->Session().State().latText), u"") << "the old fix stayed on the panel";
+    EXPECT_EQ(window->Setup().Log()->ColourAt(static_cast<int>(Log().indexOf(gone))),
+              QColor(255, 0, 0));
+    EXPECT_EQ(std::u16string(window->Session().State().latText), u"")
+        << "the old fix stayed on the panel";
     EXPECT_EQ(std::u16string(window->Session().State().speedText), u"");
     EXPECT_EQ(fixui::GetWindowText(window->hwnd), "Fixscope");
     EXPECT_TRUE(window->Session().IsLinkOpen());
@@ -247,9 +253,11 @@ TEST_F(MainWindowTest, ComPortErrorSaysWhy) {
         QString expected;
     };
     const Case cases[] = {
-        {"missing device", {"/nonexistent/ttyUSB7"},
+        {"missing device",
+         {"/nonexistent/ttyUSB7"},
          "ComPort ERROR!!\n/nonexistent/ttyUSB7: no such device (is the receiver plugged in?)"},
-        {"no port at all: only a replay, whose choice is cancelled", {},
+        {"no port at all: only a replay, whose choice is cancelled",
+         {},
          "ComPort ERROR!!\nNo replay file was chosen."},
     };
     for (const Case& c : cases) {
@@ -369,10 +377,13 @@ TEST_F(MainWindowTest, EveryCommandControlPutsItsLineOnTheWire) {
     for (const Case& c : cases) {
         window->Setup().ClearLog();
         pty.drain();
-        const bool box = c.control == IDC_POWER_SAVE || c.control == IDC_WAAS || c.control == IDC_VTG;
+        const bool box =
+            c.control == IDC_POWER_SAVE || c.control == IDC_WAAS || c.control == IDC_VTG;
         Click(c.control);
-        if (box) EXPECT_EQ(Log(), "") << c.line << ": a check box posts, nothing ran inside the click";
-        else EXPECT_EQ(Log(), c.ack) << c.line << ": a button sends at once";
+        if (box)
+            EXPECT_EQ(Log(), "") << c.line << ": a check box posts, nothing ran inside the click";
+        else
+            EXPECT_EQ(Log(), c.ack) << c.line << ": a button sends at once";
         QCoreApplication::processEvents();
         EXPECT_EQ(pty.receiveUntil(c.line, 2s), c.line);
         EXPECT_EQ(Log(), c.ack) << c.line;
@@ -391,7 +402,8 @@ TEST_F(MainWindowTest, ReplyChecksWaasWithoutSendingAndFillsVersions) {
     ASSERT_TRUE(WaitFor([&] { return fixui::IsDlgButtonChecked(Panel(), IDC_WAAS); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(pty.receiveFor(200ms), "") << "a box changed by a reply sends no command";
-    ASSERT_TRUE(WaitFor([&] { return fixui::GetDlgItemText(Panel(), IDC_SIRF_VERSION) == "GSW3.2.4"; }));
+    ASSERT_TRUE(
+        WaitFor([&] { return fixui::GetDlgItemText(Panel(), IDC_SIRF_VERSION) == "GSW3.2.4"; }));
     // A reply longer than its field shows its start, where the version is.
     const QString longReply =
         "GSW3.2.4_3.1.00.12-SDK003P1.00a build 2010-07-15 for the PS-3 firmware";
@@ -409,15 +421,18 @@ TEST_F(MainWindowTest, ReplyChecksWaasWithoutSendingAndFillsVersions) {
     Receiver("WAAS Disable\r\n");
     ASSERT_TRUE(WaitFor([&] { return !fixui::IsDlgButtonChecked(Panel(), IDC_WAAS); }));
     Click(IDC_COLD_START);
-    EXPECT_EQ(fixui::GetDlgItemText(Panel(), IDC_SIRF_VERSION), "") << "cold start empties the versions";
+    EXPECT_EQ(fixui::GetDlgItemText(Panel(), IDC_SIRF_VERSION), "")
+        << "cold start empties the versions";
 }
 
 TEST_F(MainWindowTest, LogClearsAfter500LinesAndShowsLostDataWhenADecodeIsInterrupted) {
     Open();
     auto decode = [&](const char16_t* line) {
-        return fixui::SendMessage(window->hwnd, fixui::kMsgLine, reinterpret_cast<fixui::WPARAM>(line), 0);
+        return fixui::SendMessage(window->hwnd, fixui::kMsgLine,
+                                  reinterpret_cast<fixui::WPARAM>(line), 0);
     };
-    for (int i = 0; i < 500; ++i) decode(u"$GPTXT,line*00\r\n");
+    for (int i = 0; i < 500; ++i)
+        decode(u"$GPTXT,line*00\r\n");
     EXPECT_EQ(window->Setup().LogLineCount(), 501) << "500 lines and the empty one after them";
     EXPECT_EQ(Log().count('\n'), 500);
     decode(u"$GPTXT,after*00\r\n");
@@ -425,7 +440,8 @@ TEST_F(MainWindowTest, LogClearsAfter500LinesAndShowsLostDataWhenADecodeIsInterr
 
     // A line handed over while a decode is still running is refused. The
     // clearing of a full log is where the window can be re-entered.
-    for (int i = 0; i < 499; ++i) decode(u"$GPTXT,line*00\r\n");
+    for (int i = 0; i < 499; ++i)
+        decode(u"$GPTXT,line*00\r\n");
     ASSERT_EQ(window->Setup().LogLineCount(), 501);
     Log(); // on screen, so that clearing it changes the text
     fixui::LRESULT nested = -1;
@@ -478,15 +494,19 @@ TEST_F(MainWindowTest, RepaintsAndLogUpdatesAreCoalesced) {
     const int paintsBefore = window->Status().PaintCount();
     QString expected;
     for (int i = 0; i < 300; ++i) {
-        const std::u16string line = u"$GPTXT," + std::u16string(1, char16_t(u'a' + i % 26)) + u"*00\r\n";
-        fixui::SendMessage(window->hwnd, fixui::kMsgLine, reinterpret_cast<fixui::WPARAM>(line.c_str()), 0);
+        const std::u16string line =
+            u"$GPTXT," + std::u16string(1, char16_t(u'a' + i % 26)) + u"*00\r\n";
+        fixui::SendMessage(window->hwnd, fixui::kMsgLine,
+                           reinterpret_cast<fixui::WPARAM>(line.c_str()), 0);
         expected += QString::fromStdU16String(line).replace("\r\n", "\n");
     }
-    EXPECT_TRUE(window->Setup().Log()->toPlainText().isEmpty()) << "nothing on screen before a refresh";
+    EXPECT_TRUE(window->Setup().Log()->toPlainText().isEmpty())
+        << "nothing on screen before a refresh";
     ASSERT_TRUE(WaitFor([&] { return window->Status().PaintCount() > paintsBefore; }));
     QTest::qWait(50);
     EXPECT_LE(window->Status().PaintCount() - paintsBefore, 2) << "one repaint for 300 lines";
-    EXPECT_EQ(window->Setup().Log()->toPlainText(), expected) << "the same text, put on screen at once";
+    EXPECT_EQ(window->Setup().Log()->toPlainText(), expected)
+        << "the same text, put on screen at once";
 }
 
 TEST_F(MainWindowTest, AboutOpensWithCtrlAAndClosesWithEsc) {
@@ -528,8 +548,10 @@ TEST_F(MainWindowTest, DeviceArrivalPausesAndArmsTimer4096Once) {
     fixui::MainWindowOptions o;
     o.sleep = [&](unsigned ms) { sleeps.push_back(ms); };
     Open(std::move(o));
-    EXPECT_EQ(fixui::SendMessage(window->hwnd, fixui::WM_DEVICECHANGE, fixui::DBT_DEVICEARRIVAL, 0), 1);
-    EXPECT_EQ(fixui::SendMessage(window->hwnd, fixui::WM_DEVICECHANGE, fixui::DBT_DEVICEARRIVAL, 0), 1);
+    EXPECT_EQ(fixui::SendMessage(window->hwnd, fixui::WM_DEVICECHANGE, fixui::DBT_DEVICEARRIVAL, 0),
+              1);
+    EXPECT_EQ(fixui::SendMessage(window->hwnd, fixui::WM_DEVICECHANGE, fixui::DBT_DEVICEARRIVAL, 0),
+              1);
     EXPECT_EQ(fixui::SendMessage(window->hwnd, fixui::WM_DEVICECHANGE, 0x8004, 0), 1);
     EXPECT_EQ(sleeps, (std::vector<unsigned>{500, 500}));
     EXPECT_TRUE(window->ArrivalTimerArmed());

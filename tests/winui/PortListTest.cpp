@@ -1,6 +1,6 @@
 // Which ttys the port list offers and how it names them; why an open failed.
-#include "OpenFailure.h"
 #include "PortList.h"
+#include "OpenFailure.h"
 #include "PtyPair.h"
 
 #include <cerrno>
@@ -28,20 +28,20 @@ TEST(PortList, ConsolesParsedFromProcConsoles) {
 
 TEST(PortList, ChoosesRealSerialPortsAndNamesThem) {
     const std::vector<TtyCandidate> ttys = {
-        {"ttyS0", "", "serial8250", true, "4"},            // the console
-        {"ttyS1", "", "serial8250", true, "4"},            // a UART that exists
-        {"ttyS2", "", "serial8250", true, "0"},            // nothing at that address
-        {"tty0", "", "", false, ""},                       // a virtual console
+        {"ttyS0", "", "serial8250", true, "4"}, // the console
+        {"ttyS1", "", "serial8250", true, "4"}, // a UART that exists
+        {"ttyS2", "", "serial8250", true, "0"}, // nothing at that address
+        {"tty0", "", "", false, ""},            // a virtual console
         {"ttyUSB0", "USB-Serial_Controller", "pl2303", true, ""},
         {"ttyACM0", "", "cdc_acm", true, ""},
         {"rfcomm0", "", "", false, ""},
         {"ptmx", "", "", false, ""},
     };
     const auto entries = fixui::BuildPortEntries(ttys, {"ttyS0", "tty0"}, "/tmp/a:/dev/pts/7:");
-    EXPECT_EQ(entries, (std::vector<std::string>{
-                           "serial8250 (ttyS1)", "USB-Serial Controller (ttyUSB0)",
-                           "cdc_acm (ttyACM0)", "Bluetooth serial (rfcomm0)", "/tmp/a",
-                           "/dev/pts/7"}));
+    EXPECT_EQ(entries,
+              (std::vector<std::string>{"serial8250 (ttyS1)", "USB-Serial Controller (ttyUSB0)",
+                                        "cdc_acm (ttyACM0)", "Bluetooth serial (rfcomm0)", "/tmp/a",
+                                        "/dev/pts/7"}));
 }
 
 TEST(PortList, NothingFoundGivesAnEmptyList) {

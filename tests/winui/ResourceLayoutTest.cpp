@@ -15,7 +15,9 @@ namespace {
 
 using namespace fixres;
 
-fixui::LRESULT NoProc(fixui::HWND, fixui::UINT, fixui::WPARAM, fixui::LPARAM) { return 0; }
+fixui::LRESULT NoProc(fixui::HWND, fixui::UINT, fixui::WPARAM, fixui::LPARAM) {
+    return 0;
+}
 
 TEST(Resources, SetupPanelControlsPlacedHiddenAndDisabledAsTheTemplateSays) {
     fixtest::TestApp();
@@ -46,7 +48,8 @@ TEST(Resources, SetupPanelControlsPlacedHiddenAndDisabledAsTheTemplateSays) {
         EXPECT_EQ(w->focusPolicy(), Qt::StrongFocus) << r.id;
     }
     int ids = 0;
-    for (const ControlTemplate& c : tpl->controls) ids += c.id != IDC_STATIC;
+    for (const ControlTemplate& c : tpl->controls)
+        ids += c.id != IDC_STATIC;
     EXPECT_EQ(ids, 23);
     auto* start = qobject_cast<QAbstractButton*>(panel.Control(IDC_START_GPS));
     ASSERT_NE(start, nullptr);
@@ -81,7 +84,8 @@ TEST(Resources, SkyPlotPictureHasItsCrossAndRings) {
     ASSERT_EQ(sky.size(), QSize(155, 155));
     QSet<QRgb> colours;
     for (int y = 0; y < sky.height(); ++y)
-        for (int x = 0; x < sky.width(); ++x) colours.insert(sky.pixel(x, y));
+        for (int x = 0; x < sky.width(); ++x)
+            colours.insert(sky.pixel(x, y));
     EXPECT_LE(colours.size(), 16);
     const QRgb white = qRgb(255, 255, 255);
     struct Point {
@@ -89,11 +93,12 @@ TEST(Resources, SkyPlotPictureHasItsCrossAndRings) {
         int x, y;
     };
     const Point points[] = {
-        {"cross, vertical", 77, 20},   {"cross, horizontal", 130, 78},
-        {"inner ring", 77 + 26, 78},   {"middle ring", 77, 78 - 45},
-        {"outer ring", 77 - 63, 78},   {"outer ring, bottom", 77, 78 + 63},
+        {"cross, vertical", 77, 20}, {"cross, horizontal", 130, 78},
+        {"inner ring", 77 + 26, 78}, {"middle ring", 77, 78 - 45},
+        {"outer ring", 77 - 63, 78}, {"outer ring, bottom", 77, 78 + 63},
     };
-    for (const Point& p : points) EXPECT_EQ(sky.pixel(p.x, p.y), white) << p.legend;
+    for (const Point& p : points)
+        EXPECT_EQ(sky.pixel(p.x, p.y), white) << p.legend;
     EXPECT_EQ(sky.pixel(0, 0) & 0xFFFFFF, 0u) << "sky corner is black";
 }
 

@@ -143,19 +143,23 @@ TEST(SkyPainting, ColumnsShowUsedFirstAsManyAsFit) {
 TEST(SkyPainting, WildPlacesKeepEveryMarkerInThePanel) {
     // Elevations and azimuths far outside the sky put the computed place
     // anywhere in the int range; each marker is still centred in the panel.
-    const int wild[] = {std::numeric_limits<int>::min(), -1000, 3503, std::numeric_limits<int>::max()};
+    const int wild[] = {std::numeric_limits<int>::min(), -1000, 3503,
+                        std::numeric_limits<int>::max()};
     for (const int elevation : wild) {
         for (const int azimuth : {0, 270, 3069}) {
-            SCOPED_TRACE("elevation " + std::to_string(elevation) + ", azimuth " + std::to_string(azimuth));
-            const auto state = SkyState({{SatelliteSystem::Galileo, 11, elevation, azimuth, 30, false},
-                                         {SatelliteSystem::Gps, 11, elevation, azimuth, 30, true}});
+            SCOPED_TRACE("elevation " + std::to_string(elevation) + ", azimuth " +
+                         std::to_string(azimuth));
+            const auto state =
+                SkyState({{SatelliteSystem::Galileo, 11, elevation, azimuth, 30, false},
+                          {SatelliteSystem::Gps, 11, elevation, azimuth, 30, true}});
             int markers = 0;
             for (const auto& p : Satellites(fixui::PaintStatusPanel(state, false, 0, kClient))) {
                 if (p.kind != Kind::Ellipse && p.kind != Kind::FilledEllipse) continue;
                 ++markers;
                 const int x = (p.rect.left + p.rect.right) / 2;
                 const int y = (p.rect.top + p.rect.bottom) / 2;
-                EXPECT_TRUE(x >= kClient.left && x <= kClient.right && y >= kClient.top && y <= kClient.bottom)
+                EXPECT_TRUE(x >= kClient.left && x <= kClient.right && y >= kClient.top &&
+                            y <= kClient.bottom)
                     << "marker centred at " << x << "," << y;
             }
             EXPECT_EQ(markers, 2);

@@ -19,11 +19,13 @@ constexpr RECT kClient{0, 0, 544, 588};
 
 fixscope::DisplayState HiddenSlots() {
     fixscope::DisplayState s;
-    for (auto& r : s.satellites) std::copy_n(u"00", 3, r.prn);
+    for (auto& r : s.satellites)
+        std::copy_n(u"00", 3, r.prn);
     return s;
 }
 
-void SetSlot(fixscope::DisplayState& s, int i, const char16_t* prn, bool used, int snr, int x, int y) {
+void SetSlot(fixscope::DisplayState& s, int i, const char16_t* prn, bool used, int snr, int x,
+             int y) {
     auto& r = s.satellites[i];
     std::copy_n(prn, 3, r.prn);
     r.used = used;
@@ -34,13 +36,20 @@ void SetSlot(fixscope::DisplayState& s, int i, const char16_t* prn, bool used, i
 
 // The primitives drawn after the background picture: the satellite slots.
 std::vector<DrawPrimitive> SlotPart(const std::vector<DrawPrimitive>& all) {
-    auto blit = std::find_if(all.begin(), all.end(), [](const auto& p) { return p.kind == Kind::Blit; });
+    auto blit =
+        std::find_if(all.begin(), all.end(), [](const auto& p) { return p.kind == Kind::Blit; });
     return {blit + 1, all.end()};
 }
 
-DrawPrimitive Fill(RECT r, fixui::COLORREF c) { return {Kind::FillRect, r, c, {}, 0}; }
-DrawPrimitive Text(std::u16string t, RECT r, unsigned f) { return {Kind::Text, r, 0, std::move(t), f}; }
-DrawPrimitive Ring(RECT r, fixui::COLORREF c) { return {Kind::Ellipse, r, c, {}, 0}; }
+DrawPrimitive Fill(RECT r, fixui::COLORREF c) {
+    return {Kind::FillRect, r, c, {}, 0};
+}
+DrawPrimitive Text(std::u16string t, RECT r, unsigned f) {
+    return {Kind::Text, r, 0, std::move(t), f};
+}
+DrawPrimitive Ring(RECT r, fixui::COLORREF c) {
+    return {Kind::Ellipse, r, c, {}, 0};
+}
 
 TEST(StatusPanelPainting, FixedPartComesFirstInOrder) {
     fixscope::DisplayState s = HiddenSlots();
@@ -74,31 +83,76 @@ TEST(StatusPanelPainting, SlotBarsRingsAndNumbers) {
     // Slot 2: L = 55, R = 75; ring at (100, 40).
     const RECT ring{91, 33, 109, 47};
     const Case cases[] = {
-        {"used, 45: blue bar of 45", 2, true, 45, false, 0,
+        {"used, 45: blue bar of 45",
+         2,
+         true,
+         45,
+         false,
+         0,
          {Fill({55, 185, 73, 230}, blue), Ring(ring, blue), Text(u"07", ring, centred),
           Text(u"45", {55, 210, 75, 230}, 0), Text(u"07", {55, 230, 75, 280}, 0)}},
-        {"used, 60: limited to 50", 2, true, 60, false, 0,
+        {"used, 60: limited to 50",
+         2,
+         true,
+         60,
+         false,
+         0,
          {Fill({55, 180, 73, 230}, blue), Ring(ring, blue), Text(u"07", ring, centred),
           Text(u"50", {55, 210, 75, 230}, 0), Text(u"07", {55, 230, 75, 280}, 0)}},
-        {"not used, 60: red outline, limited to 49", 2, false, 60, false, 0,
+        {"not used, 60: red outline, limited to 49",
+         2,
+         false,
+         60,
+         false,
+         0,
          {Fill({55, 180, 73, 230}, red), Fill({56, 181, 72, 229}, white), Ring(ring, green),
           Text(u"07", ring, centred), Text(u"49", {55, 210, 75, 230}, 0),
           Text(u"07", {55, 230, 75, 280}, 0)}},
-        {"not tracked: red ring, no bar, no number", 2, false, 0, false, 0,
+        {"not tracked: red ring, no bar, no number",
+         2,
+         false,
+         0,
+         false,
+         0,
          {Ring(ring, red), Text(u"07", ring, centred), Text(u"07", {55, 230, 75, 280}, 0)}},
-        {"recording with offset 10: 30 drawn as 40", 2, true, 30, true, 10,
+        {"recording with offset 10: 30 drawn as 40",
+         2,
+         true,
+         30,
+         true,
+         10,
          {Fill({55, 190, 73, 230}, blue), Ring(ring, blue), Text(u"07", ring, centred),
           Text(u"40", {55, 210, 75, 230}, 0), Text(u"07", {55, 230, 75, 280}, 0)}},
-        {"recording with offset -40: 30 stays 30", 2, true, 30, true, -40,
+        {"recording with offset -40: 30 stays 30",
+         2,
+         true,
+         30,
+         true,
+         -40,
          {Fill({55, 200, 73, 230}, blue), Ring(ring, blue), Text(u"07", ring, centred),
           Text(u"30", {55, 210, 75, 230}, 0), Text(u"07", {55, 230, 75, 280}, 0)}},
-        {"offset without recording is ignored", 2, true, 30, false, 10,
+        {"offset without recording is ignored",
+         2,
+         true,
+         30,
+         false,
+         10,
          {Fill({55, 200, 73, 230}, blue), Ring(ring, blue), Text(u"07", ring, centred),
           Text(u"30", {55, 210, 75, 230}, 0), Text(u"07", {55, 230, 75, 280}, 0)}},
-        {"huge offset cannot overflow, limit holds", 2, true, 30, true, 2147483647,
+        {"huge offset cannot overflow, limit holds",
+         2,
+         true,
+         30,
+         true,
+         2147483647,
          {Fill({55, 180, 73, 230}, blue), Ring(ring, blue), Text(u"07", ring, centred),
           Text(u"50", {55, 210, 75, 230}, 0), Text(u"07", {55, 230, 75, 280}, 0)}},
-        {"last slot sits at L = 280", 11, true, 20, false, 0,
+        {"last slot sits at L = 280",
+         11,
+         true,
+         20,
+         false,
+         0,
          {Fill({280, 210, 298, 230}, blue), Ring(ring, blue), Text(u"07", ring, centred),
           Text(u"20", {280, 210, 300, 230}, 0), Text(u"07", {280, 230, 300, 280}, 0)}},
     };
@@ -120,7 +174,9 @@ TEST(StatusPanelPainting, SatelliteWithoutPositionKeepsOnlyItsBar) {
         std::vector<DrawPrimitive> expected;
     };
     const Case cases[] = {
-        {"used", true, 45,
+        {"used",
+         true,
+         45,
          {Fill({55, 185, 73, 230}, fixui::kBlueColour), Text(u"45", {55, 210, 75, 230}, 0),
           Text(u"07", {55, 230, 75, 280}, 0)}},
         {"not tracked", false, 0, {Text(u"07", {55, 230, 75, 280}, 0)}},
@@ -185,8 +241,8 @@ TEST(StatusPanelPainting, WildValuesStayInsideThePanel) {
                         if (p.kind == Kind::Ellipse) {
                             const int x = (p.rect.left + p.rect.right) / 2;
                             const int y = (p.rect.top + p.rect.bottom) / 2;
-                            EXPECT_TRUE(x >= kClient.left && x <= kClient.right && y >= kClient.top &&
-                                        y <= kClient.bottom)
+                            EXPECT_TRUE(x >= kClient.left && x <= kClient.right &&
+                                        y >= kClient.top && y <= kClient.bottom)
                                 << "ring centre " << x << "," << y;
                             EXPECT_EQ(p.rect.right - p.rect.left, 18);
                             continue;

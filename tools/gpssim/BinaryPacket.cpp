@@ -10,7 +10,8 @@ constexpr std::size_t kDgpsSourceLength = 7;
 
 std::uint16_t binaryChecksum(std::span<const std::uint8_t> payload) {
     unsigned sum = 0;
-    for (auto b : payload) sum += b;
+    for (auto b : payload)
+        sum += b;
     return static_cast<std::uint16_t>(sum & 0x7FFF);
 }
 
@@ -23,7 +24,8 @@ std::string encodeBinaryPacket(std::span<const std::uint8_t> payload) {
     out += '\xA2';
     out += static_cast<char>((n >> 8) & 0x7F);
     out += static_cast<char>(n & 0xFF);
-    for (auto b : payload) out += static_cast<char>(b);
+    for (auto b : payload)
+        out += static_cast<char>(b);
     out += static_cast<char>(sum >> 8);
     out += static_cast<char>(sum & 0xFF);
     out += '\xB0';

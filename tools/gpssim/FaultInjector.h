@@ -29,7 +29,7 @@ struct OutputChunk {
 };
 
 class FaultInjector {
-public:
+  public:
     // Longer than the 100 ms a reader waits for one byte.
     static constexpr int kPauseMs = 150;
     // Longer than any line buffer of the two programs (511 and 255 bytes).
@@ -47,7 +47,7 @@ public:
     static std::string withWrongChecksum(const std::string& line);
     static std::string longLine();
 
-private:
+  private:
     bool chance(double p);
     std::string noise();
 

@@ -50,7 +50,8 @@ std::optional<Fault> faultNamed(std::string_view name) {
 }
 
 std::string_view word(std::string_view& rest) {
-    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+    while (!rest.empty() && rest.front() == ' ')
+        rest.remove_prefix(1);
     const auto space = rest.find(' ');
     const auto w = rest.substr(0, space);
     rest.remove_prefix(space == std::string_view::npos ? rest.size() : space + 1);
@@ -74,7 +75,8 @@ GpsSimulator::~GpsSimulator() {
 
 bool GpsSimulator::start(std::string& error) {
     if (!options_.recordInput.empty()) {
-        recordFd_ = ::open(options_.recordInput.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        recordFd_ =
+            ::open(options_.recordInput.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (recordFd_ < 0) {
             error = options_.recordInput + ": " + std::strerror(errno);
             return false;
@@ -96,11 +98,13 @@ bool GpsSimulator::start(std::string& error) {
 
 void GpsSimulator::makeLink() {
     if (options_.link.empty()) return;
-    struct stat st{};
+    struct stat st {};
     // Replace a stale link from an earlier run, never a real file.
-    if (::lstat(options_.link.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) ::unlink(options_.link.c_str());
+    if (::lstat(options_.link.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+        ::unlink(options_.link.c_str());
     if (::symlink(pty_.slavePath().c_str(), options_.link.c_str()) != 0)
-        writeAll(STDERR_FILENO, "gpssim: cannot link " + options_.link + ": " + std::strerror(errno) + "\n");
+        writeAll(STDERR_FILENO,
+                 "gpssim: cannot link " + options_.link + ": " + std::strerror(errno) + "\n");
 }
 
 void GpsSimulator::removeLink() {
@@ -140,7 +144,8 @@ void GpsSimulator::flushDue(Clock::time_point now) {
             const std::string_view bytes = queue_.front().bytes;
             const ssize_t n = pty_.write(bytes);
             if (n < 0)
-                writeAll(STDERR_FILENO, std::string("gpssim: write: ") + std::strerror(errno) + "\n");
+                writeAll(STDERR_FILENO,
+                         std::string("gpssim: write: ") + std::strerror(errno) + "\n");
             else if (outputRecordFd_ >= 0)
                 writeAll(outputRecordFd_, bytes.substr(0, static_cast<std::size_t>(n)));
         }
@@ -150,7 +155,8 @@ void GpsSimulator::flushDue(Clock::time_point now) {
 
 void GpsSimulator::emitBurst(Clock::time_point now) {
     const Burst burst = model_.nextBurst();
-    for (auto& chunk : faults_.apply(burst)) enqueue(std::move(chunk.bytes), now, chunk.delayMs);
+    for (auto& chunk : faults_.apply(burst))
+        enqueue(std::move(chunk.bytes), now, chunk.delayMs);
 }
 
 void GpsSimulator::readLine() {
@@ -162,14 +168,18 @@ void GpsSimulator::readLine() {
     framer_.feed(got, events);
     const auto now = Clock::now();
     for (const auto& e : events) {
-        if (e.kind == InputEvent::Kind::Sentence) enqueue(model_.handleSentence(e.sentence), now);
-        else enqueue(model_.handleBinary(e.payload), now);
+        if (e.kind == InputEvent::Kind::Sentence)
+            enqueue(model_.handleSentence(e.sentence), now);
+        else
+            enqueue(model_.handleBinary(e.payload), now);
         // The reply went out at the old rate; the rate changes after it.
         if (const auto baud = model_.takeBaudChange()) pty_.setBaud(*baud);
     }
 }
 
-void GpsSimulator::reply(std::string_view text) { writeAll(STDOUT_FILENO, std::string(text) + "\n"); }
+void GpsSimulator::reply(std::string_view text) {
+    writeAll(STDOUT_FILENO, std::string(text) + "\n");
+}
 
 void GpsSimulator::readControl() {
     char buf[1024];
@@ -198,8 +208,8 @@ void GpsSimulator::handleControl(std::string_view line) {
     if (verb == "path") {
         reply(hungUp_ ? "error hung up" : "ok " + pty_.slavePath());
     } else if (verb == "state") {
-        reply("ok " + model_.stateText() + " silent=" + (silent_ ? "1" : "0") + " hungup=" + (hungUp_ ? "1" : "0") +
-              " line=" + std::to_string(pty_.lineRate()));
+        reply("ok " + model_.stateText() + " silent=" + (silent_ ? "1" : "0") +
+              " hungup=" + (hungUp_ ? "1" : "0") + " line=" + std::to_string(pty_.lineRate()));
     } else if (verb == "silent") {
         silent_ = true;
         queue_.clear();
@@ -237,8 +247,10 @@ void GpsSimulator::handleControl(std::string_view line) {
             reply("error usage: inject noise|checksum|pause|longline, fault NAME on|off");
             return;
         }
-        if (verb == "inject") faults_.injectOnce(*fault);
-        else faults_.continuous.set(*fault, onOff == "on");
+        if (verb == "inject")
+            faults_.injectOnce(*fault);
+        else
+            faults_.continuous.set(*fault, onOff == "on");
         reply("ok");
     } else if (verb == "send") {
         watchListener(now);
@@ -269,7 +281,8 @@ int GpsSimulator::run(const volatile std::sig_atomic_t& stopFlag) {
     sigdelset(&unblocked, SIGTERM);
     sigdelset(&unblocked, SIGHUP);
 
-    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / options_.speed));
+    const auto period = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(1.0 / options_.speed));
     while (!quit_ && !stopFlag) {
         auto now = Clock::now();
         watchListener(now);
@@ -284,7 +297,8 @@ int GpsSimulator::run(const volatile std::sig_atomic_t& stopFlag) {
         auto wake = poweredUp_ ? nextBurst_ : now + kListenerRecheck;
         if (!queue_.empty()) wake = std::min(wake, queue_.front().due);
         if (!listening_) wake = std::min(wake, now + kListenerRecheck);
-        const auto waitNs = std::chrono::duration_cast<std::chrono::nanoseconds>(wake - now).count();
+        const auto waitNs =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(wake - now).count();
         timespec timeout{};
         if (waitNs > 0) {
             timeout.tv_sec = waitNs / 1'000'000'000;
@@ -308,8 +322,10 @@ int GpsSimulator::run(const volatile std::sig_atomic_t& stopFlag) {
         if (lineIndex >= 0 && (fds[lineIndex].revents & POLLIN)) readLine();
         // The program closed the device: leave the master out of the wait
         // until one opens it again, or it would wake the loop at once.
-        if (lineIndex >= 0 && (fds[lineIndex].revents & (POLLHUP | POLLERR))) watchListener(Clock::now());
-        if (controlIndex >= 0 && (fds[controlIndex].revents & (POLLIN | POLLHUP | POLLERR))) readControl();
+        if (lineIndex >= 0 && (fds[lineIndex].revents & (POLLHUP | POLLERR)))
+            watchListener(Clock::now());
+        if (controlIndex >= 0 && (fds[controlIndex].revents & (POLLIN | POLLHUP | POLLERR)))
+            readControl();
     }
     return 0;
 }

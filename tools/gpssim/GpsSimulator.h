@@ -22,7 +22,7 @@
 namespace gpssim {
 
 class GpsSimulator {
-public:
+  public:
     GpsSimulator(Options options, ReceiverModel model);
     ~GpsSimulator();
 
@@ -32,7 +32,7 @@ public:
     // end of the control input. Returns the exit status.
     int run(const volatile std::sig_atomic_t& stopFlag);
 
-private:
+  private:
     using Clock = std::chrono::steady_clock;
     struct Pending {
         std::string bytes;

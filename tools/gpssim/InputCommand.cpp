@@ -30,7 +30,8 @@ std::optional<int> number(std::string_view field) {
     if (field.empty() || field.size() > 9) return std::nullopt;
     int value = 0;
     auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), value);
-    if (ec != std::errc() || end != field.data() + field.size() || field.front() == '-') return std::nullopt;
+    if (ec != std::errc() || end != field.data() + field.size() || field.front() == '-')
+        return std::nullopt;
     return value;
 }
 
@@ -43,9 +44,10 @@ std::optional<bool> flag(std::string_view field) {
 // "$PSRF100,1,4800,8,1,0*0E"
 InputStatus serialPort(const std::vector<std::string_view>& f, InputCommand& c) {
     if (f.size() != 6) return InputStatus::BadFields;
-    const auto protocol = number(f[1]), baud = number(f[2]), data = number(f[3]), stop = number(f[4]),
-               parity = number(f[5]);
-    if (!protocol || *protocol > 1 || !baud || !isSupportedBaud(*baud) || data != 8 || stop != 1 || parity != 0)
+    const auto protocol = number(f[1]), baud = number(f[2]), data = number(f[3]),
+               stop = number(f[4]), parity = number(f[5]);
+    if (!protocol || *protocol > 1 || !baud || !isSupportedBaud(*baud) || data != 8 || stop != 1 ||
+        parity != 0)
         return InputStatus::BadFields;
     c.protocol = *protocol;
     c.baud = *baud;
@@ -107,8 +109,10 @@ bool isSupportedBaud(int baud) {
 ParsedInput parseInputSentence(std::string_view line) {
     ParsedInput result;
     std::string_view trimmed = line;
-    while (!trimmed.empty() && (trimmed.back() == '\n' || trimmed.back() == '\r')) trimmed.remove_suffix(1);
-    if (trimmed.size() < 4 || trimmed.front() != '$' || trimmed[trimmed.size() - 3] != '*') return result;
+    while (!trimmed.empty() && (trimmed.back() == '\n' || trimmed.back() == '\r'))
+        trimmed.remove_suffix(1);
+    if (trimmed.size() < 4 || trimmed.front() != '$' || trimmed[trimmed.size() - 3] != '*')
+        return result;
     const auto body = checkedBody(trimmed);
     if (!body) {
         result.status = InputStatus::BadChecksum;
@@ -116,19 +120,42 @@ ParsedInput parseInputSentence(std::string_view line) {
     }
     const auto fields = splitFields(*body);
     result.status = InputStatus::Unknown;
-    if (fields.size() > kMaxFields || fields[0].size() != 7 || fields[0].substr(0, 4) != "PSRF") return result;
+    if (fields.size() > kMaxFields || fields[0].size() != 7 || fields[0].substr(0, 4) != "PSRF")
+        return result;
     const auto id = number(fields[0].substr(4));
     if (!id) return result;
     InputCommand& c = result.command;
     switch (*id) {
-    case 100: c.id = CommandId::SetSerialPort; result.status = serialPort(fields, c); break;
-    case 103: c.id = CommandId::SetMessageRate; result.status = messageRate(fields, c); break;
-    case 104: c.id = CommandId::Reset; result.status = reset(fields, c); break;
-    case 105: c.id = CommandId::DevelopmentData; result.status = singleFlag(fields, c); break;
-    case 150: c.id = CommandId::PowerSave; result.status = powerSave(fields, c); break;
-    case 151: c.id = CommandId::Waas; result.status = singleFlag(fields, c); break;
-    case 153: c.id = CommandId::Status; result.status = InputStatus::Ok; break;
-    default: break;
+    case 100:
+        c.id = CommandId::SetSerialPort;
+        result.status = serialPort(fields, c);
+        break;
+    case 103:
+        c.id = CommandId::SetMessageRate;
+        result.status = messageRate(fields, c);
+        break;
+    case 104:
+        c.id = CommandId::Reset;
+        result.status = reset(fields, c);
+        break;
+    case 105:
+        c.id = CommandId::DevelopmentData;
+        result.status = singleFlag(fields, c);
+        break;
+    case 150:
+        c.id = CommandId::PowerSave;
+        result.status = powerSave(fields, c);
+        break;
+    case 151:
+        c.id = CommandId::Waas;
+        result.status = singleFlag(fields, c);
+        break;
+    case 153:
+        c.id = CommandId::Status;
+        result.status = InputStatus::Ok;
+        break;
+    default:
+        break;
     }
     if (result.status != InputStatus::Ok) result.command = InputCommand{};
     return result;

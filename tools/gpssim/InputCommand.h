@@ -6,13 +6,13 @@
 namespace gpssim {
 
 enum class CommandId {
-    SetSerialPort = 100,  // $PSRF100,protocol,baud,databits,stopbits,parity
-    SetMessageRate = 103, // $PSRF103,msg,mode,rate,checksum
-    Reset = 104,          // $PSRF104,lat,lon,alt,clockdrift,tow,week,channels,resetcfg
-    DevelopmentData = 105,// $PSRF105,on
-    PowerSave = 150,      // $PSRF150,...,on
-    Waas = 151,           // $PSRF151,on
-    Status = 153,         // $PSRF153,...
+    SetSerialPort = 100,   // $PSRF100,protocol,baud,databits,stopbits,parity
+    SetMessageRate = 103,  // $PSRF103,msg,mode,rate,checksum
+    Reset = 104,           // $PSRF104,lat,lon,alt,clockdrift,tow,week,channels,resetcfg
+    DevelopmentData = 105, // $PSRF105,on
+    PowerSave = 150,       // $PSRF150,...,on
+    Waas = 151,            // $PSRF151,on
+    Status = 153,          // $PSRF153,...
 };
 
 enum class InputStatus {
@@ -29,11 +29,11 @@ inline constexpr int kResetFactory = 0x08;     // factory reset
 
 struct InputCommand {
     CommandId id = CommandId::Status;
-    int protocol = 0; // 100: 0 SiRF binary, 1 NMEA
-    int baud = 0;     // 100
-    int message = 0;  // 103: 0 GGA, 1 GLL, 2 GSA, 3 GSV, 4 RMC, 5 VTG
-    int mode = 0;     // 103: 0 set rate, 1 query once
-    int rate = 0;     // 103: seconds between outputs, 0 off
+    int protocol = 0;     // 100: 0 SiRF binary, 1 NMEA
+    int baud = 0;         // 100
+    int message = 0;      // 103: 0 GGA, 1 GLL, 2 GSA, 3 GSV, 4 RMC, 5 VTG
+    int mode = 0;         // 103: 0 set rate, 1 query once
+    int rate = 0;         // 103: seconds between outputs, 0 off
     bool checksum = true; // 103
     int resetConfig = 0;  // 104
     bool on = false;      // 105, 150, 151

@@ -19,7 +19,9 @@ void InputFramer::feed(std::string_view bytes, std::vector<InputEvent>& out) {
     for (char ch : bytes) {
         const auto b = static_cast<std::uint8_t>(ch);
         switch (state_) {
-        case State::Hunt: hunt(b); break;
+        case State::Hunt:
+            hunt(b);
+            break;
         case State::Line:
             if (b == '$' || b >= 0x80) {
                 // A new start inside a line: the line before it was cut short.
@@ -39,8 +41,10 @@ void InputFramer::feed(std::string_view bytes, std::vector<InputEvent>& out) {
             if (b == '\n') state_ = State::Hunt;
             break;
         case State::Sync2:
-            if (b == 0xA2) state_ = State::Len1;
-            else hunt(b);
+            if (b == 0xA2)
+                state_ = State::Len1;
+            else
+                hunt(b);
             break;
         case State::Len1:
             length_ = static_cast<std::size_t>(b) << 8;
@@ -49,8 +53,10 @@ void InputFramer::feed(std::string_view bytes, std::vector<InputEvent>& out) {
         case State::Len2:
             length_ |= b;
             payload_.clear();
-            if (length_ == 0 || length_ > kMaxBinaryPayload) state_ = State::Hunt;
-            else state_ = State::Payload;
+            if (length_ == 0 || length_ > kMaxBinaryPayload)
+                state_ = State::Hunt;
+            else
+                state_ = State::Payload;
             break;
         case State::Payload:
             payload_.push_back(b);
@@ -65,15 +71,19 @@ void InputFramer::feed(std::string_view bytes, std::vector<InputEvent>& out) {
             state_ = State::End1;
             break;
         case State::End1:
-            if (b == 0xB0) state_ = State::End2;
-            else hunt(b);
+            if (b == 0xB0)
+                state_ = State::End2;
+            else
+                hunt(b);
             break;
         case State::End2:
             if (b == 0xB3 && sum_ == binaryChecksum(payload_))
                 out.push_back({InputEvent::Kind::Binary, {}, std::move(payload_)});
             payload_.clear();
-            if (b == 0xB3) state_ = State::Hunt;
-            else hunt(b);
+            if (b == 0xB3)
+                state_ = State::Hunt;
+            else
+                hunt(b);
             break;
         }
     }

@@ -12,19 +12,19 @@ namespace gpssim {
 
 struct InputEvent {
     enum class Kind { Sentence, Binary } kind = Kind::Sentence;
-    std::string sentence;               // with its line end
-    std::vector<std::uint8_t> payload;  // a checked binary payload
+    std::string sentence;              // with its line end
+    std::vector<std::uint8_t> payload; // a checked binary payload
 };
 
 class InputFramer {
-public:
+  public:
     // An NMEA line longer than this (with its line end) is dropped whole; SiRF
     // receivers take input sentences of a few dozen bytes.
     static constexpr std::size_t kMaxLine = 255;
 
     void feed(std::string_view bytes, std::vector<InputEvent>& out);
 
-private:
+  private:
     enum class State { Hunt, Line, SkipLine, Sync2, Len1, Len2, Payload, Sum1, Sum2, End1, End2 };
     void hunt(std::uint8_t b);
 

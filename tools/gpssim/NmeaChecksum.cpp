@@ -14,7 +14,8 @@ int hexValue(char c) {
 
 std::uint8_t nmeaChecksum(std::string_view body) {
     std::uint8_t sum = 0;
-    for (char c : body) sum ^= static_cast<std::uint8_t>(c);
+    for (char c : body)
+        sum ^= static_cast<std::uint8_t>(c);
     return sum;
 }
 
@@ -35,7 +36,8 @@ std::string frameSentence(std::string_view body, bool withChecksum) {
 }
 
 std::optional<std::string_view> checkedBody(std::string_view line) {
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.remove_suffix(1);
     if (line.size() < 4 || line.front() != '$' || line[line.size() - 3] != '*') return std::nullopt;
     const int hi = hexValue(line[line.size() - 2]);
     const int lo = hexValue(line[line.size() - 1]);

@@ -20,6 +20,8 @@ std::string frameSentence(std::string_view body, bool withChecksum = true);
 std::optional<std::string_view> checkedBody(std::string_view line);
 
 // Whether `line` is "$body*HH" (optionally followed by CR LF) with matching digits.
-inline bool sentenceChecksumValid(std::string_view line) { return checkedBody(line).has_value(); }
+inline bool sentenceChecksumValid(std::string_view line) {
+    return checkedBody(line).has_value();
+}
 
 } // namespace gpssim

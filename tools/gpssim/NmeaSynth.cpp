@@ -47,7 +47,8 @@ std::string angleField(double degrees, int degreeDigits) {
 
 int usedCount(const NavSolution& s) {
     int n = 0;
-    for (const auto& sat : s.satellites) n += sat.used;
+    for (const auto& sat : s.satellites)
+        n += sat.used;
     return n;
 }
 
@@ -69,8 +70,12 @@ void fillDops(NavSolution& s) {
     s.pdop = std::sqrt(s.hdop * s.hdop + s.vdop * s.vdop);
 }
 
-std::string latitudeField(double degrees) { return angleField(degrees, 2); }
-std::string longitudeField(double degrees) { return angleField(degrees, 3); }
+std::string latitudeField(double degrees) {
+    return angleField(degrees, 2);
+}
+std::string longitudeField(double degrees) {
+    return angleField(degrees, 3);
+}
 
 // $GPGGA,161229.487,3723.2475,N,12158.3416,W,1,07,1.0,9.0,M,,,,0000*18
 std::string ggaSentence(const NavSolution& s, bool checksum, const char* talker) {
@@ -101,7 +106,8 @@ std::string gsaSentence(const NavSolution& s, bool checksum) {
                 body += format(",%02d", sat.prn);
                 ++slots;
             }
-    for (; slots < 12; ++slots) body += ',';
+    for (; slots < 12; ++slots)
+        body += ',';
     body += s.valid ? format(",%.1f,%.1f,%.1f", s.pdop, s.hdop, s.vdop) : std::string(",,,");
     return frameSentence(body, checksum);
 }
@@ -127,8 +133,9 @@ std::vector<std::string> gsvSentences(const NavSolution& s, bool checksum) {
 std::string rmcSentence(const NavSolution& s, bool checksum, const char* talker) {
     std::string body = std::string(talker) + "RMC," + timeField(s.utc);
     if (s.valid)
-        body += ",A," + positionFields(s) + format(",%.2f,%.2f,", s.point.speedKnots, s.point.course) +
-                dateField(s.utc) + ",,,A";
+        body += ",A," + positionFields(s) +
+                format(",%.2f,%.2f,", s.point.speedKnots, s.point.course) + dateField(s.utc) +
+                ",,,A";
     else
         body += ",V,,,,,,," + dateField(s.utc) + ",,,N";
     return frameSentence(body, checksum);
@@ -137,8 +144,9 @@ std::string rmcSentence(const NavSolution& s, bool checksum, const char* talker)
 // $GPVTG,309.62,T,,M,0.13,N,0.2,K,A*23
 std::string vtgSentence(const NavSolution& s, bool checksum, const char* talker) {
     if (!s.valid) return frameSentence(std::string(talker) + "VTG,,T,,M,,N,,K,N", checksum);
-    return frameSentence(std::string(talker) + format("VTG,%.2f,T,,M,%.2f,N,%.1f,K,A", s.point.course, s.point.speedKnots,
-                                s.point.speedKnots * kKmPerNauticalMile),
+    return frameSentence(std::string(talker) + format("VTG,%.2f,T,,M,%.2f,N,%.1f,K,A",
+                                                      s.point.course, s.point.speedKnots,
+                                                      s.point.speedKnots * kKmPerNauticalMile),
                          checksum);
 }
 
@@ -161,7 +169,8 @@ std::vector<std::string> gsaSentencesAllSystems(const NavSolution& s, bool check
                     body += format(",%02d", sat.prn);
                     ++slots;
                 }
-        for (; slots < 12; ++slots) body += ',';
+        for (; slots < 12; ++slots)
+            body += ',';
         body += s.valid ? format(",%.1f,%.1f,%.1f", s.pdop, s.hdop, s.vdop) : std::string(",,,");
         body += format(",%d", system);
         out.push_back(frameSentence(body, checksum));
@@ -179,7 +188,8 @@ std::vector<std::string> gsvSentencesAllSystems(const NavSolution& s, bool check
         const std::size_t count = sats.size();
         const std::size_t messages = count == 0 ? 1 : (count + 3) / 4;
         for (std::size_t m = 0; m < messages; ++m) {
-            std::string body = format("%sGSV,%zu,%zu,%02zu", kSystemTalkers[system - 1], messages, m + 1, count);
+            std::string body =
+                format("%sGSV,%zu,%zu,%02zu", kSystemTalkers[system - 1], messages, m + 1, count);
             for (std::size_t i = m * 4; i < count && i < m * 4 + 4; ++i) {
                 const auto& sat = *sats[i];
                 body += format(",%02d,%02d,%03d,", sat.prn, sat.elevation, sat.azimuth);

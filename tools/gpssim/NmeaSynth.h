@@ -11,8 +11,8 @@
 namespace gpssim {
 
 struct NavSolution {
-    std::int64_t utc = 0;     // seconds since 1970-01-01 UTC
-    bool valid = false;       // a 3D fix
+    std::int64_t utc = 0; // seconds since 1970-01-01 UTC
+    bool valid = false;   // a 3D fix
     RoutePoint point;
     std::vector<SatelliteView> satellites;
     double hdop = 0, pdop = 0, vdop = 0;

@@ -22,13 +22,16 @@ template <typename T> std::optional<T> numberOf(std::string_view s) {
 } // namespace
 
 std::optional<std::int64_t> parseUtc(std::string_view text) {
-    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
-        text[16] != ':')
+    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' ||
+        text[13] != ':' || text[16] != ':')
         return std::nullopt;
-    const auto part = [&](std::size_t at, std::size_t n) { return numberOf<int>(text.substr(at, n)); };
-    const auto y = part(0, 4), mo = part(5, 2), d = part(8, 2), h = part(11, 2), mi = part(14, 2), s = part(17, 2);
-    if (!y || !mo || !d || !h || !mi || !s || *y < 1980 || *mo < 1 || *mo > 12 || *d < 1 || *d > 31 || *h > 23 ||
-        *mi > 59 || *s > 59)
+    const auto part = [&](std::size_t at, std::size_t n) {
+        return numberOf<int>(text.substr(at, n));
+    };
+    const auto y = part(0, 4), mo = part(5, 2), d = part(8, 2), h = part(11, 2), mi = part(14, 2),
+               s = part(17, 2);
+    if (!y || !mo || !d || !h || !mi || !s || *y < 1980 || *mo < 1 || *mo > 12 || *d < 1 ||
+        *d > 31 || *h > 23 || *mi > 59 || *s > 59)
         return std::nullopt;
     std::tm tm{};
     tm.tm_year = *y - 1900;
@@ -121,25 +124,37 @@ OptionsResult parseOptions(const std::vector<std::string_view>& args) {
         } else if (a == "--version") {
             r.version = true;
             return r;
-        } else if (a == "--control") o.control = true;
-        else if (a == "--once") o.replayLoop = false;
-        else if (a == "--all-systems") o.allSystems = true;
-        else if (a == "--silent") o.startSilent = true;
-        else if (a == "--noise") o.faults.noise = true;
-        else if (a == "--bad-checksum") o.faults.badChecksum = true;
-        else if (a == "--pause") o.faults.pause = true;
-        else if (a == "--long-line") o.faults.longLine = true;
-        else if (a == "--speed" || a == "--rate" || a == "--ttff" || a == "--replay" || a == "--link" ||
-                 a == "--record-input" || a == "--record-output" || a == "--utc" || a == "--seed") {
+        } else if (a == "--control")
+            o.control = true;
+        else if (a == "--once")
+            o.replayLoop = false;
+        else if (a == "--all-systems")
+            o.allSystems = true;
+        else if (a == "--silent")
+            o.startSilent = true;
+        else if (a == "--noise")
+            o.faults.noise = true;
+        else if (a == "--bad-checksum")
+            o.faults.badChecksum = true;
+        else if (a == "--pause")
+            o.faults.pause = true;
+        else if (a == "--long-line")
+            o.faults.longLine = true;
+        else if (a == "--speed" || a == "--rate" || a == "--ttff" || a == "--replay" ||
+                 a == "--link" || a == "--record-input" || a == "--record-output" || a == "--utc" ||
+                 a == "--seed") {
             const auto v = value();
             if (!v) return fail(std::string(a) + " needs a value");
             if (a == "--speed") {
                 const auto f = numberOf<double>(*v);
-                if (!f || !(*f > 0) || *f > kMaxSpeed) return fail("--speed takes a factor above 0, at most 1000");
+                if (!f || !(*f > 0) || *f > kMaxSpeed)
+                    return fail("--speed takes a factor above 0, at most 1000");
                 o.speed = *f;
             } else if (a == "--rate") {
                 const auto b = numberOf<int>(*v);
-                if (!b || !isSupportedBaud(*b)) return fail("--rate takes 1200, 2400, 4800, 9600, 19200, 38400, 57600 or 115200");
+                if (!b || !isSupportedBaud(*b))
+                    return fail(
+                        "--rate takes 1200, 2400, 4800, 9600, 19200, 38400, 57600 or 115200");
                 o.baud = *b;
             } else if (a == "--ttff") {
                 const auto t = numberOf<int>(*v);
@@ -154,10 +169,14 @@ OptionsResult parseOptions(const std::vector<std::string_view>& args) {
                 if (!o.utc) return fail("--utc takes YYYY-MM-DDTHH:MM:SS");
             } else if (v->empty()) {
                 return fail(std::string(a) + " needs a path");
-            } else if (a == "--replay") o.replayFile = *v;
-            else if (a == "--link") o.link = *v;
-            else if (a == "--record-output") o.recordOutput = *v;
-            else o.recordInput = *v;
+            } else if (a == "--replay")
+                o.replayFile = *v;
+            else if (a == "--link")
+                o.link = *v;
+            else if (a == "--record-output")
+                o.recordOutput = *v;
+            else
+                o.recordInput = *v;
         } else if (a.starts_with('-')) {
             return fail("unknown option '" + std::string(a) + "'");
         } else {

@@ -11,16 +11,16 @@
 namespace gpssim {
 
 struct Options {
-    double speed = 1.0;           // bursts per real second
+    double speed = 1.0; // bursts per real second
     int baud = 4800;
     int ttffSeconds = 30;
     std::string replayFile;
     bool replayLoop = true;
-    bool allSystems = false;      // --all-systems
-    std::string link;             // symlink to the slave, made and removed by gpssim
-    std::string recordInput;      // file that receives every byte gpssim receives
-    std::string recordOutput;     // file that receives every byte gpssim puts on the line
-    bool control = false;         // commands on standard input
+    bool allSystems = false;         // --all-systems
+    std::string link;                // symlink to the slave, made and removed by gpssim
+    std::string recordInput;         // file that receives every byte gpssim receives
+    std::string recordOutput;        // file that receives every byte gpssim puts on the line
+    bool control = false;            // commands on standard input
     std::optional<std::int64_t> utc; // fixed start time instead of the clock
     std::uint32_t seed = 1;
     FaultSet faults;

@@ -111,9 +111,12 @@ std::string PtyDevice::readAvailable() {
     char buf[4096];
     while (master_ >= 0) {
         const ssize_t n = ::read(master_, buf, sizeof buf);
-        if (n > 0) got.append(buf, static_cast<std::size_t>(n));
-        else if (n < 0 && errno == EINTR) continue;
-        else break;
+        if (n > 0)
+            got.append(buf, static_cast<std::size_t>(n));
+        else if (n < 0 && errno == EINTR)
+            continue;
+        else
+            break;
     }
     return got;
 }

@@ -13,7 +13,7 @@
 namespace gpssim {
 
 class PtyDevice {
-public:
+  public:
     PtyDevice() = default;
     ~PtyDevice() { close(); }
     PtyDevice(const PtyDevice&) = delete;
@@ -47,7 +47,7 @@ public:
     // Everything waiting on the master, without blocking.
     std::string readAvailable();
 
-private:
+  private:
     int master_ = -1;
     std::string slavePath_;
 };

@@ -17,9 +17,12 @@ constexpr std::int64_t kSecondsPerWeek = 604800;
 constexpr int kChannels = 12;
 
 // Sentence type of a message number, as the address field spells it.
-constexpr std::array<std::string_view, kMessageCount> kTypes{"GGA", "GLL", "GSA", "GSV", "RMC", "VTG"};
+constexpr std::array<std::string_view, kMessageCount> kTypes{"GGA", "GLL", "GSA",
+                                                             "GSV", "RMC", "VTG"};
 
-std::string text(std::string_view body) { return frameSentence("PSRFTXT," + std::string(body)); }
+std::string text(std::string_view body) {
+    return frameSentence("PSRFTXT," + std::string(body));
+}
 
 // The message number of a captured line of one of the six types, or -1.
 int messageOf(std::string_view line) {
@@ -81,7 +84,8 @@ std::string ReceiverModel::handleSentence(std::string_view line) {
         const auto m = static_cast<std::size_t>(c.message);
         if (c.mode == 1) {
             std::string out;
-            for (const auto& s : messageSentences(c.message, solution(second_ > 0 ? second_ - 1 : 0), c.checksum))
+            for (const auto& s :
+                 messageSentences(c.message, solution(second_ > 0 ? second_ - 1 : 0), c.checksum))
                 out += s;
             return out;
         }
@@ -90,10 +94,15 @@ std::string ReceiverModel::handleSentence(std::string_view line) {
         return {};
     }
     case CommandId::Reset:
-        if (c.resetConfig & (kResetClearMemory | kResetFactory)) coldStart((c.resetConfig & kResetFactory) != 0);
+        if (c.resetConfig & (kResetClearMemory | kResetFactory))
+            coldStart((c.resetConfig & kResetFactory) != 0);
         return startupText();
-    case CommandId::DevelopmentData: developmentData_ = c.on; return {};
-    case CommandId::PowerSave: powerSave_ = c.on; return {};
+    case CommandId::DevelopmentData:
+        developmentData_ = c.on;
+        return {};
+    case CommandId::PowerSave:
+        powerSave_ = c.on;
+        return {};
     case CommandId::Waas:
         waas_ = c.on;
         return text(waas_ ? "WAAS Enable" : "WAAS Disable");
@@ -148,37 +157,53 @@ NavSolution ReceiverModel::solution(std::int64_t second) const {
     const bool tracking = second >= fixAt_;
     std::size_t acquired = SkyModel::kMaxInView;
     if (!tracking && config_.ttffSeconds > 0)
-        acquired = static_cast<std::size_t>((second - coldAt_) * std::int64_t(SkyModel::kMaxInView) /
-                                            config_.ttffSeconds);
+        acquired = static_cast<std::size_t>(
+            (second - coldAt_) * std::int64_t(SkyModel::kMaxInView) / config_.ttffSeconds);
     s.satellites = config_.allSystems ? SkyModel::inViewAllSystems(second, tracking, acquired)
                                       : SkyModel::inView(second, tracking, acquired);
     int used = 0;
-    for (const auto& sat : s.satellites) used += sat.used;
+    for (const auto& sat : s.satellites)
+        used += sat.used;
     s.valid = tracking && used >= 4;
     fillDops(s);
     return s;
 }
 
-std::vector<std::string> ReceiverModel::messageSentences(int message, const NavSolution& s, bool checksum) const {
+std::vector<std::string> ReceiverModel::messageSentences(int message, const NavSolution& s,
+                                                         bool checksum) const {
     if (config_.allSystems) {
         switch (message) {
-        case kGga: return {ggaSentence(s, checksum, "GN")};
-        case kGll: return {gllSentence(s, checksum, "GN")};
-        case kGsa: return gsaSentencesAllSystems(s, checksum);
-        case kGsv: return gsvSentencesAllSystems(s, checksum);
-        case kRmc: return {rmcSentence(s, checksum, "GN")};
-        case kVtg: return {vtgSentence(s, checksum, "GN")};
-        default: return {};
+        case kGga:
+            return {ggaSentence(s, checksum, "GN")};
+        case kGll:
+            return {gllSentence(s, checksum, "GN")};
+        case kGsa:
+            return gsaSentencesAllSystems(s, checksum);
+        case kGsv:
+            return gsvSentencesAllSystems(s, checksum);
+        case kRmc:
+            return {rmcSentence(s, checksum, "GN")};
+        case kVtg:
+            return {vtgSentence(s, checksum, "GN")};
+        default:
+            return {};
         }
     }
     switch (message) {
-    case kGga: return {ggaSentence(s, checksum)};
-    case kGll: return {gllSentence(s, checksum)};
-    case kGsa: return {gsaSentence(s, checksum)};
-    case kGsv: return gsvSentences(s, checksum);
-    case kRmc: return {rmcSentence(s, checksum)};
-    case kVtg: return {vtgSentence(s, checksum)};
-    default: return {};
+    case kGga:
+        return {ggaSentence(s, checksum)};
+    case kGll:
+        return {gllSentence(s, checksum)};
+    case kGsa:
+        return {gsaSentence(s, checksum)};
+    case kGsv:
+        return gsvSentences(s, checksum);
+    case kRmc:
+        return {rmcSentence(s, checksum)};
+    case kVtg:
+        return {vtgSentence(s, checksum)};
+    default:
+        return {};
     }
 }
 
@@ -194,9 +219,11 @@ Burst ReceiverModel::synthesise() {
     if (developmentData_) {
         char buf[96];
         int used = 0;
-        for (const auto& sat : s.satellites) used += sat.used;
-        std::snprintf(buf, sizeof buf, "DEV,SEC:%lld,SVS:%zu,USED:%d,PS:%d", static_cast<long long>(second_),
-                      s.satellites.size(), used, powerSave_ ? 1 : 0);
+        for (const auto& sat : s.satellites)
+            used += sat.used;
+        std::snprintf(buf, sizeof buf, "DEV,SEC:%lld,SVS:%zu,USED:%d,PS:%d",
+                      static_cast<long long>(second_), s.satellites.size(), used,
+                      powerSave_ ? 1 : 0);
         burst.push_back(text(buf));
     }
     return burst;
@@ -232,10 +259,11 @@ Burst ReceiverModel::nextBurst() {
 std::string ReceiverModel::stateText() const {
     char buf[200];
     std::snprintf(buf, sizeof buf,
-                  "protocol=%s baud=%d fix=%d waas=%d powersave=%d devdata=%d rates=%d,%d,%d,%d,%d,%d second=%lld",
-                  protocol_ == Protocol::Nmea ? "nmea" : "sirf", baud_, hasFix() ? 1 : 0, waas_ ? 1 : 0,
-                  powerSave_ ? 1 : 0, developmentData_ ? 1 : 0, rates_[0], rates_[1], rates_[2], rates_[3],
-                  rates_[4], rates_[5], static_cast<long long>(second_));
+                  "protocol=%s baud=%d fix=%d waas=%d powersave=%d devdata=%d "
+                  "rates=%d,%d,%d,%d,%d,%d second=%lld",
+                  protocol_ == Protocol::Nmea ? "nmea" : "sirf", baud_, hasFix() ? 1 : 0,
+                  waas_ ? 1 : 0, powerSave_ ? 1 : 0, developmentData_ ? 1 : 0, rates_[0], rates_[1],
+                  rates_[2], rates_[3], rates_[4], rates_[5], static_cast<long long>(second_));
     return buf;
 }
 

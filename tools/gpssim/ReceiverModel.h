@@ -24,17 +24,17 @@ enum NmeaMessage { kGga = 0, kGll, kGsa, kGsv, kRmc, kVtg, kMessageCount };
 
 struct ReceiverConfig {
     int baud = 4800;
-    int ttffSeconds = 30;          // receiver seconds from power-up or a cold start to the 3D fix
-    std::int64_t startUtc = 0;     // UTC of the first burst, seconds since 1970
-    double latitude = 48.1173;     // where the route starts
+    int ttffSeconds = 30;      // receiver seconds from power-up or a cold start to the 3D fix
+    std::int64_t startUtc = 0; // UTC of the first burst, seconds since 1970
+    double latitude = 48.1173; // where the route starts
     double longitude = 11.5167;
-    std::vector<Burst> replay;     // when not empty, bursts come from a capture
-    bool replayLoop = true;        // start the capture again at its end
-    bool allSystems = false;       // a receiver of GPS, GLONASS, Galileo and BeiDou
+    std::vector<Burst> replay; // when not empty, bursts come from a capture
+    bool replayLoop = true;    // start the capture again at its end
+    bool allSystems = false;   // a receiver of GPS, GLONASS, Galileo and BeiDou
 };
 
 class ReceiverModel {
-public:
+  public:
     explicit ReceiverModel(ReceiverConfig config);
 
     // What the receiver prints when it starts and after every reset.
@@ -67,11 +67,12 @@ public:
     static constexpr std::string_view kSoftwareVersion = "GSW3.2.4_3.1.00.12-SDK003P1.00a";
     static constexpr std::string_view kFirmwareVersion = "F-GPS-03-0701301";
 
-private:
+  private:
     NavSolution solution(std::int64_t second) const;
     Burst synthesise();
     Burst replayed();
-    std::vector<std::string> messageSentences(int message, const NavSolution& s, bool checksum) const;
+    std::vector<std::string> messageSentences(int message, const NavSolution& s,
+                                              bool checksum) const;
     void coldStart(bool factory);
     void resetMessageRates();
 

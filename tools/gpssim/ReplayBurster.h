@@ -13,7 +13,7 @@ namespace gpssim {
 using Burst = std::vector<std::string>;
 
 class ReplayBurster {
-public:
+  public:
     // A burst never grows beyond this many lines, so that a capture with no
     // time and no RMC still streams at a receiver's pace.
     static constexpr std::size_t kMaxBurstLines = 40;

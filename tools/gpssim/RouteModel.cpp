@@ -64,8 +64,8 @@ void RouteModel::step() {
     const double metres = point_.speedKnots * kMetresPerNauticalMile / 3600.0;
     const double rad = point_.course * kPi / 180.0;
     point_.latitude += metres * std::cos(rad) / kMetresPerDegreeLatitude;
-    point_.longitude +=
-        metres * std::sin(rad) / (kMetresPerDegreeLatitude * std::cos(point_.latitude * kPi / 180.0));
+    point_.longitude += metres * std::sin(rad) /
+                        (kMetresPerDegreeLatitude * std::cos(point_.latitude * kPi / 180.0));
     point_.altitude = 520.0 + 15.0 * std::sin(double(second_) / 60.0);
 }
 

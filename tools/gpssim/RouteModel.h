@@ -11,11 +11,11 @@ struct RoutePoint {
     double longitude = 0; // degrees, east positive
     double altitude = 0;  // metres above mean sea level
     double speedKnots = 0;
-    double course = 0;    // degrees true, [0, 360)
+    double course = 0; // degrees true, [0, 360)
 };
 
 class RouteModel {
-public:
+  public:
     // One lap of the speed profile, in seconds.
     static constexpr int kLapSeconds = 240;
 
@@ -29,7 +29,7 @@ public:
     static double speedAt(int lapSecond);
     static double turnRateAt(int lapSecond);
 
-private:
+  private:
     RoutePoint point_;
     std::int64_t second_ = 0;
 };

@@ -17,7 +17,7 @@ struct SatelliteView {
 };
 
 class SkyModel {
-public:
+  public:
     // At most this many are reported in view (three GSV messages of four).
     static constexpr std::size_t kMaxInView = 12;
     static constexpr int kMinUsedElevation = 10;

@@ -15,10 +15,12 @@ namespace {
 
 volatile std::sig_atomic_t gStop = 0;
 
-extern "C" void onStopSignal(int) { gStop = 1; }
+extern "C" void onStopSignal(int) {
+    gStop = 1;
+}
 
 void installSignals() {
-    struct sigaction sa{};
+    struct sigaction sa {};
     sa.sa_handler = onStopSignal;
     sigemptyset(&sa.sa_mask);
     sigaction(SIGINT, &sa, nullptr);
@@ -67,7 +69,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "gpssim: cannot read %s\n", options.replayFile.c_str());
             return 1;
         }
-        const std::string capture((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string capture((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
         config.replay = gpssim::ReplayBurster::split(capture);
         if (config.replay.empty()) {
             std::fprintf(stderr, "gpssim: %s is empty\n", options.replayFile.c_str());

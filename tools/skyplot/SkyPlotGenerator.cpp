@@ -25,13 +25,27 @@ constexpr double kGlobeRadius = 74.0;
 constexpr int kIconSize = 32;
 
 enum Colour : uint8_t {
-    kBlack, kNight, kDeepSea, kSea, kLightSea, kShore, kDarkLand, kLand, kLightLand,
-    kDesert, kIce, kDimStar, kGrey, kSilver, kYellow, kWhite
+    kBlack,
+    kNight,
+    kDeepSea,
+    kSea,
+    kLightSea,
+    kShore,
+    kDarkLand,
+    kLand,
+    kLightLand,
+    kDesert,
+    kIce,
+    kDimStar,
+    kGrey,
+    kSilver,
+    kYellow,
+    kWhite
 };
 
 QList<QRgb> Palette() {
-    return {qRgb(0, 0, 0),       qRgb(0, 0, 64),      qRgb(0, 64, 160),  qRgb(64, 128, 224),
-            qRgb(128, 192, 255), qRgb(160, 224, 255), qRgb(0, 96, 0),    qRgb(0, 160, 0),
+    return {qRgb(0, 0, 0),       qRgb(0, 0, 64),      qRgb(0, 64, 160),    qRgb(64, 128, 224),
+            qRgb(128, 192, 255), qRgb(160, 224, 255), qRgb(0, 96, 0),      qRgb(0, 160, 0),
             qRgb(64, 208, 64),   qRgb(160, 176, 64),  qRgb(224, 240, 240), qRgb(96, 96, 96),
             qRgb(128, 128, 128), qRgb(192, 192, 192), qRgb(255, 255, 128), qRgb(255, 255, 255)};
 }
@@ -87,8 +101,10 @@ QImage DrawSkyPlot() {
         for (int x = 0; x < kSize; ++x) {
             double dx = x - kCrossX, dy = y - kCrossY;
             double d = std::sqrt(dx * dx + dy * dy);
-            if (d < kGlobeRadius - 0.5) img.setPixel(x, y, GlobeColour(dx, dy));
-            else if (d < kGlobeRadius + 1.0) img.setPixel(x, y, kNight);
+            if (d < kGlobeRadius - 0.5)
+                img.setPixel(x, y, GlobeColour(dx, dy));
+            else if (d < kGlobeRadius + 1.0)
+                img.setPixel(x, y, kNight);
         }
     }
 
@@ -119,8 +135,7 @@ int main(int argc, char** argv) {
     QDir out(QString::fromLocal8Bit(argv[1]));
     QImage sky = DrawSkyPlot();
     QImage icon = sky.convertToFormat(QImage::Format_ARGB32)
-                      .scaled(kIconSize, kIconSize, Qt::IgnoreAspectRatio,
-                              Qt::SmoothTransformation)
+                      .scaled(kIconSize, kIconSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                       .convertToFormat(QImage::Format_Indexed8, Palette());
     if (!sky.save(out.filePath("skyplot.png"), "PNG") ||
         !icon.save(out.filePath("fixscope.png"), "PNG")) {

@@ -59,8 +59,8 @@ QImage drawSplash() {
     const double radius = kSplashSize * 0.36;
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(QColor(150, 190, 255, 110), 1.2));
-    for (int ring = 0; ring < 3; ++ring) p.drawEllipse(centre, radius * (3 - ring) / 3.0,
-                                                       radius * (3 - ring) / 3.0);
+    for (int ring = 0; ring < 3; ++ring)
+        p.drawEllipse(centre, radius * (3 - ring) / 3.0, radius * (3 - ring) / 3.0);
     p.drawLine(QPointF(centre.x() - radius, centre.y()), QPointF(centre.x() + radius, centre.y()));
     p.drawLine(QPointF(centre.x(), centre.y() - radius), QPointF(centre.x(), centre.y() + radius));
     // North mark.
@@ -71,7 +71,7 @@ QImage drawSplash() {
     north.closeSubpath();
     p.fillPath(north, QColor(230, 80, 70));
 
-    const SkySatellite satellites[] = {{40, 55, true},  {110, 30, true}, {200, 70, true},
+    const SkySatellite satellites[] = {{40, 55, true},   {110, 30, true}, {200, 70, true},
                                        {250, 20, false}, {310, 45, true}, {160, 12, false},
                                        {15, 15, true}};
     for (const SkySatellite& s : satellites) {

@@ -7,9 +7,9 @@
 namespace fixscope {
 
 enum Message : int {
-    kMsgStartClose = 2724,   // handled by the window's start/close flow
+    kMsgStartClose = 2724, // handled by the window's start/close flow
     kMsgColdStart = 2725,
-    kMsgLine = 2726,         // a delivered line (LineHandOff)
+    kMsgLine = 2726, // a delivered line (LineHandOff)
     kMsgPowerSaveOn = 2728,
     kMsgPowerSaveOff = 2729,
     kMsgWaasOn = 2730,
@@ -26,7 +26,8 @@ enum Message : int {
 };
 
 inline constexpr std::u16string_view kColdStartLine = u"$PSRF104,0,0,0,96000,237759,1946,12,4*1D";
-inline constexpr std::u16string_view kFactoryResetLine = u"$PSRF104,0,0,0,96000,237759,1946,12,8*11";
+inline constexpr std::u16string_view kFactoryResetLine =
+    u"$PSRF104,0,0,0,96000,237759,1946,12,8*11";
 inline constexpr std::u16string_view kPsrfAck = u"$PSRF\r\n...OK\r\n";
 inline constexpr std::u16string_view kSendAck = u"Send Message\r\n...OK\r\n";
 // The free-text field holds 1022 characters; a command line only 253.

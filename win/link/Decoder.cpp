@@ -27,12 +27,17 @@ constexpr std::u16string_view kDisconnected = u"Receiver disconnected: ";
 constexpr std::u16string_view kReconnected = u"Receiver reconnected: ";
 constexpr std::u16string_view kLostData = u"Lost Data";
 
-bool Contains(std::u16string_view text, std::u16string_view what) { return text.find(what) != std::u16string_view::npos; }
+bool Contains(std::u16string_view text, std::u16string_view what) {
+    return text.find(what) != std::u16string_view::npos;
+}
 
-bool Empty(const char16_t* field) { return field[0] == 0; }
+bool Empty(const char16_t* field) {
+    return field[0] == 0;
+}
 
-
-bool Upper(char16_t c) { return c >= u'A' && c <= u'Z'; }
+bool Upper(char16_t c) {
+    return c >= u'A' && c <= u'Z';
+}
 
 // The sentence a line is decoded as, and where its "$" stands: RMC when the
 // line holds "$ttRMC" anywhere, else GSA, else GSV, for any talker tt of two
@@ -47,7 +52,8 @@ struct Found {
 Found ClassifyLine(std::u16string_view text) {
     constexpr std::size_t npos = std::u16string_view::npos;
     std::size_t gsa = npos, gsv = npos;
-    for (std::size_t at = text.find(u'$'); at != npos && at + 6 <= text.size(); at = text.find(u'$', at + 1)) {
+    for (std::size_t at = text.find(u'$'); at != npos && at + 6 <= text.size();
+         at = text.find(u'$', at + 1)) {
         if (!Upper(text[at + 1]) || text[at + 1] == u'P' || !Upper(text[at + 2])) continue;
         const char16_t a = text[at + 3], b = text[at + 4], c = text[at + 5];
         if (a == u'R' && b == u'M' && c == u'C') return {Sentence::Rmc, at};
@@ -72,14 +78,12 @@ int FieldsBeforeEnd(std::u16string_view text) {
     return commas + 1;
 }
 
-
-
 // The status texts are a few integers between fixed characters; they are
 // put together here rather than through snprintf, which costs more than the
 // rest of an RMC line's decoding. Integers are written as printf's %.Nd
 // writes them: a '-' when negative, then at least N digits.
 class AsciiText {
-public:
+  public:
     AsciiText& operator<<(std::string_view literal) {
         for (const char c : literal)
             if (size_ < sizeof buffer_ - 1) buffer_[size_++] = c; // as snprintf into 96 bytes
@@ -88,34 +92,35 @@ public:
     AsciiText& Int(long long value, int minDigits = 1) {
         char digits[24];
         int count = 0;
-        unsigned long long magnitude =
-            value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+        unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
+                                                 : static_cast<unsigned long long>(value);
         do {
             digits[count++] = static_cast<char>('0' + magnitude % 10);
             magnitude /= 10;
         } while (magnitude != 0);
         if (value < 0) *this << "-";
-        for (int k = count; k < minDigits; ++k) *this << "0";
-        while (count > 0) *this << std::string_view(&digits[--count], 1);
+        for (int k = count; k < minDigits; ++k)
+            *this << "0";
+        while (count > 0)
+            *this << std::string_view(&digits[--count], 1);
         return *this;
     }
     std::string_view View() const { return {buffer_, size_}; }
 
-private:
+  private:
     char buffer_[96];
     std::size_t size_ = 0;
 };
 
-template <std::size_t N>
-void Put(char16_t (&dst)[N], const AsciiText& text) {
+template <std::size_t N> void Put(char16_t (&dst)[N], const AsciiText& text) {
     CopyAscii(dst, text.View());
 }
 
 } // namespace
 
 std::uint32_t MonotonicTick() {
-    const auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
     return static_cast<std::uint32_t>(ms.count());
 }
 
@@ -172,10 +177,12 @@ int CDecoder::DecodeLine(const char16_t* line) {
         const std::size_t colon = text.find(u':');
         if (colon != std::u16string_view::npos) {
             std::u16string_view reply = text.substr(colon + 1);
-            while (!reply.empty() && (reply.front() == u' ' || reply.front() == u'\t')) reply.remove_prefix(1);
+            while (!reply.empty() && (reply.front() == u' ' || reply.front() == u'\t'))
+                reply.remove_prefix(1);
             reply = reply.substr(0, std::min<std::size_t>(reply.size(), 255));
             reply = reply.substr(0, reply.find(u'*'));
-            window_.SetFieldText(Contains(text, u"Version:") ? kSirfVersionField : kFwVersionField, reply);
+            window_.SetFieldText(Contains(text, u"Version:") ? kSirfVersionField : kFwVersionField,
+                                 reply);
         }
     }
 
@@ -210,7 +217,8 @@ int CDecoder::DecodeLine(const char16_t* line) {
             if (state_.multiSystem) DecodeSkyGsv(text, first, second);
             break;
         }
-        case Sentence::None: break;
+        case Sentence::None:
+            break;
         }
         previousWasGsa_ = found.type == Sentence::Gsa;
     }
@@ -226,9 +234,12 @@ int CDecoder::DecodeLine(const char16_t* line) {
 void CDecoder::DecodeRmc() {
     const auto& f = rmcFields_.slot;
     if (!Empty(f[9]) && !Empty(f[1])) {
-        const std::int64_t a = FieldNumber(f[9]), b = FieldNumberFrom(f[9], 3), c = FieldNumberFrom(f[9], 5);
-        const std::int64_t t1 = FieldNumber(f[1]), t2 = FieldNumberFrom(f[1], 3), t3 = FieldNumberFrom(f[1], 5);
-        const auto local = UtcToLocal(2000 + c, (b - c) / 100, (a - b) / 10000, (t1 - t2) / 10000, (t2 - t3) / 100, t3);
+        const std::int64_t a = FieldNumber(f[9]), b = FieldNumberFrom(f[9], 3),
+                           c = FieldNumberFrom(f[9], 5);
+        const std::int64_t t1 = FieldNumber(f[1]), t2 = FieldNumberFrom(f[1], 3),
+                           t3 = FieldNumberFrom(f[1], 5);
+        const auto local = UtcToLocal(2000 + c, (b - c) / 100, (a - b) / 10000, (t1 - t2) / 10000,
+                                      (t2 - t3) / 100, t3);
         if (local) {
             state_.localTime = *local;
             AsciiText date, time;
@@ -260,13 +271,15 @@ void CDecoder::DecodeRmc() {
     if (!Empty(f[3]) && !Empty(f[4]) && !Empty(f[5]) && !Empty(f[6])) {
         CopyText(state_.latHemisphere, TextOf(f[4]));
         CopyText(state_.lonHemisphere, TextOf(f[6]));
-        const std::int64_t lat = FieldNumber(f[3]), latMin = FieldNumberFrom(f[3], 3), latFrac = MinutesFraction(f[3], 6);
+        const std::int64_t lat = FieldNumber(f[3]), latMin = FieldNumberFrom(f[3], 3),
+                           latFrac = MinutesFraction(f[3], 6);
         AsciiText latitude;
         latitude.Int(static_cast<long long>((lat - latMin) / 100), 2) << "`";
         latitude.Int(static_cast<long long>(latMin), 2) << ".";
         latitude.Int(static_cast<long long>(latFrac), 4) << "'";
         Put(state_.latText, latitude);
-        const std::int64_t lon = FieldNumber(f[5]), lonMin = FieldNumberFrom(f[5], 4), lonFrac = MinutesFraction(f[5], 7);
+        const std::int64_t lon = FieldNumber(f[5]), lonMin = FieldNumberFrom(f[5], 4),
+                           lonFrac = MinutesFraction(f[5], 7);
         AsciiText longitude;
         longitude.Int(static_cast<long long>((lon - lonMin) / 100), 3) << "`";
         longitude.Int(static_cast<long long>(lonMin), 2) << ".";
@@ -299,13 +312,15 @@ void CDecoder::DecodeGsa(std::u16string_view text, char16_t first, char16_t seco
     if (!state_.multiSystem) return;
     if (!previousWasGsa_) state_.sky.ClearUsed();
     constexpr int kSystemIdField = 18;
-    const bool hasSystemId = FieldsBeforeEnd(text) == kSystemIdField + 1 && !Empty(f[kSystemIdField]);
+    const bool hasSystemId =
+        FieldsBeforeEnd(text) == kSystemIdField + 1 && !Empty(f[kSystemIdField]);
     const SatelliteSystem bySentence =
         hasSystemId ? SystemOfId(FieldNumber(f[kSystemIdField])) : SystemOfTalker(first, second);
     for (int k = 3; k <= 14; ++k) {
         if (Empty(f[k])) continue;
         const std::int32_t number = FieldNumber(f[k]);
-        state_.sky.MarkUsed(hasSystemId ? bySentence : SystemOfSatellite(bySentence, number), number);
+        state_.sky.MarkUsed(hasSystemId ? bySentence : SystemOfSatellite(bySentence, number),
+                            number);
     }
 }
 
@@ -313,7 +328,8 @@ void CDecoder::DecodeGsa(std::u16string_view text, char16_t first, char16_t seco
 // text is the one used.
 void CDecoder::MarkUsedSlots() {
     const auto& f = gsaFields_.slot;
-    for (auto& sat : state_.satellites) sat.used = false;
+    for (auto& sat : state_.satellites)
+        sat.used = false;
     const int inView = std::clamp<std::int32_t>(state_.satsInView, 0, kSatelliteSlots);
     for (int k = 3; k <= 14; ++k) {
         if (Empty(f[k])) continue;
@@ -332,7 +348,8 @@ void CDecoder::DecodeGsv(int lastField) {
     state_.satsInView = FieldNumber(f[3]);
     const std::int64_t message = FieldNumber(f[2]);
     if (message == 1)
-        for (auto& sat : state_.satellites) CopyText(sat.prn, u"00");
+        for (auto& sat : state_.satellites)
+            CopyText(sat.prn, u"00");
     const int blocks = lastField >= 1 ? (lastField - 1) / 4 : 0;
     for (int j = 0; j < blocks; ++j) {
         const std::int64_t record = (message - 1) * 4 + j;
@@ -359,7 +376,8 @@ void CDecoder::DecodeSkyGsv(std::u16string_view text, char16_t first, char16_t s
     const int afterHeader = fields > kHeaderFields ? fields - kHeaderFields : 0;
     // A field left over after the blocks is the signal id; each signal of a
     // talker is a cycle of its own.
-    const bool hasSignal = afterHeader % 4 == 1 && static_cast<std::size_t>(fields - 1) < gsvFields_.kSlots;
+    const bool hasSignal =
+        afterHeader % 4 == 1 && static_cast<std::size_t>(fields - 1) < gsvFields_.kSlots;
     const char16_t signal = hasSignal ? f[fields - 1][0] : 0;
     const std::uint32_t source = SkyTable::SourceOf(first, second, signal);
     const SatelliteSystem talker = SystemOfTalker(first, second);

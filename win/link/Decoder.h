@@ -20,7 +20,7 @@ using TickSource = std::function<std::uint32_t()>;
 std::uint32_t MonotonicTick();
 
 class CDecoder {
-public:
+  public:
     CDecoder(WindowEffects& window, CRecorder* recorder, TickSource tick = MonotonicTick);
 
     // 1 when the line was handled, 0 when refused because a decode was still
@@ -44,7 +44,7 @@ public:
     const ReceiverState& State() const { return state_; }
     ReceiverState& MutableState() { return state_; }
 
-private:
+  private:
     void DecodeRmc();
     void DecodeGsa(std::u16string_view text, char16_t first, char16_t second);
     void MarkUsedSlots();

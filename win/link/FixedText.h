@@ -10,29 +10,29 @@ namespace fixscope {
 // Length of a NUL-terminated text, looking at no more than `max` units.
 inline std::size_t BoundedLength(const char16_t* text, std::size_t max) {
     std::size_t n = 0;
-    while (n < max && text[n] != 0) ++n;
+    while (n < max && text[n] != 0)
+        ++n;
     return n;
 }
 
-template <std::size_t N>
-inline void CopyText(char16_t (&dst)[N], std::u16string_view src) {
+template <std::size_t N> inline void CopyText(char16_t (&dst)[N], std::u16string_view src) {
     static_assert(N > 0);
     const std::size_t n = src.size() < N - 1 ? src.size() : N - 1;
-    for (std::size_t i = 0; i < n; ++i) dst[i] = src[i];
+    for (std::size_t i = 0; i < n; ++i)
+        dst[i] = src[i];
     dst[n] = 0;
 }
 
 // ASCII text (as produced by snprintf) into a fixed-width text.
-template <std::size_t N>
-inline void CopyAscii(char16_t (&dst)[N], std::string_view src) {
+template <std::size_t N> inline void CopyAscii(char16_t (&dst)[N], std::string_view src) {
     static_assert(N > 0);
     const std::size_t n = src.size() < N - 1 ? src.size() : N - 1;
-    for (std::size_t i = 0; i < n; ++i) dst[i] = static_cast<unsigned char>(src[i]);
+    for (std::size_t i = 0; i < n; ++i)
+        dst[i] = static_cast<unsigned char>(src[i]);
     dst[n] = 0;
 }
 
-template <std::size_t N>
-inline std::u16string_view TextOf(const char16_t (&text)[N]) {
+template <std::size_t N> inline std::u16string_view TextOf(const char16_t (&text)[N]) {
     return {text, BoundedLength(text, N)};
 }
 

@@ -18,7 +18,7 @@ namespace {
 
 // The window's effects without a window: only what the JSON reports is kept.
 class HeadlessWindow final : public WindowEffects {
-public:
+  public:
     explicit HeadlessWindow(std::string path) : path_(std::move(path)) {}
 
     void SetLogColour(Colour colour) override { colour_ = colour; }
@@ -46,7 +46,7 @@ public:
     std::u16string sirfVersion;
     std::u16string fwVersion;
 
-private:
+  private:
     std::string path_;
     Colour colour_ = kBlack;
 };
@@ -55,11 +55,21 @@ void AppendJsonString(std::string& out, std::u16string_view text) {
     out += '"';
     for (const unsigned char c : ToUtf8(text)) {
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (c < 0x20) {
                 char esc[8];
@@ -80,7 +90,7 @@ const char* ColourName(Colour c) {
 }
 
 class JsonPrinter final : public LineHandOff {
-public:
+  public:
     JsonPrinter(HeadlessWindow& window, std::FILE* out) : window_(window), out_(out) {}
     void Attach(CLinkSession* session) { session_ = session; }
 
@@ -99,7 +109,7 @@ public:
         wake_.wait(lock, [this] { return ended_; });
     }
 
-private:
+  private:
     void Field(std::string& s, const char* key, std::u16string_view text) {
         s += ",\"";
         s += key;

@@ -19,8 +19,10 @@ unsigned DigitValue(char16_t unit) {
 Colour ChecksumColour(const char16_t* line, std::size_t n) {
     if (n < 5 || line[n - 5] != u'*') return kRed;
     std::uint8_t computed = 0;
-    for (std::size_t i = 1; i + 6 <= n; ++i) computed ^= static_cast<std::uint8_t>(line[i] & 0xFF);
-    const auto received = static_cast<std::uint8_t>((16 * DigitValue(line[n - 4]) + DigitValue(line[n - 3])) & 0xFF);
+    for (std::size_t i = 1; i + 6 <= n; ++i)
+        computed ^= static_cast<std::uint8_t>(line[i] & 0xFF);
+    const auto received =
+        static_cast<std::uint8_t>((16 * DigitValue(line[n - 4]) + DigitValue(line[n - 3])) & 0xFF);
     return computed == received ? kBlack : kRed;
 }
 

@@ -11,11 +11,14 @@ namespace fixscope {
 inline constexpr std::size_t kLineUnits = 512;
 
 class LineFramer {
-public:
+  public:
     enum class Result { More, Line, Overflow };
 
     // Starts a new line attempt: whatever was gathered is dropped.
-    void Reset() { count_ = 0; complete_ = false; }
+    void Reset() {
+        count_ = 0;
+        complete_ = false;
+    }
     Result Push(std::uint8_t byte);
     // The complete line after Push returned Line; valid until the next Push/Reset.
     const char16_t* Line() const { return buffer_; }
@@ -25,7 +28,7 @@ public:
         return static_cast<char16_t>(static_cast<std::int16_t>(static_cast<std::int8_t>(byte)));
     }
 
-private:
+  private:
     char16_t buffer_[kLineUnits] = {};
     std::size_t count_ = 0;
     bool complete_ = false; // the last Push ended a line: the next one starts afresh

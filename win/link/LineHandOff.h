@@ -6,7 +6,7 @@
 namespace fixscope {
 
 class LineHandOff {
-public:
+  public:
     virtual ~LineHandOff() = default;
 
     // Called on the reader thread. Must not return before the line was handled

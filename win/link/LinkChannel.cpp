@@ -33,7 +33,9 @@ LinkChannel::LinkChannel(int fd, bool replay) : fd_(fd), replay_(replay) {
     }
 }
 
-LinkChannel::~LinkChannel() { Stop(); }
+LinkChannel::~LinkChannel() {
+    Stop();
+}
 
 void LinkChannel::Stop() {
     {
@@ -51,7 +53,9 @@ void LinkChannel::Stop() {
     pauseWake_.notify_all();
 }
 
-void LinkChannel::PauseAfterFailure() { Pause(kFailurePause); }
+void LinkChannel::PauseAfterFailure() {
+    Pause(kFailurePause);
+}
 
 bool LinkChannel::Pause(std::chrono::milliseconds wait) {
     std::unique_lock lock(pauseMutex_);
@@ -102,7 +106,8 @@ LinkChannel::ReadResult LinkChannel::ReadBuffered(std::uint8_t& byte) {
 LinkChannel::ReadResult LinkChannel::ReadFileByte(std::uint8_t& byte) {
     if (bufferPos_ == bufferEnd_) {
         ssize_t n;
-        do n = ::read(fd_, buffer_, sizeof buffer_);
+        do
+            n = ::read(fd_, buffer_, sizeof buffer_);
         while (n < 0 && errno == EINTR);
         if (n == 0) return ReadResult::EndOfFile;
         if (n < 0) return ReadResult::Failed;

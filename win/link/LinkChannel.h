@@ -14,7 +14,7 @@
 namespace fixscope {
 
 class LinkChannel {
-public:
+  public:
     // `fd` is owned from now on. A regular file (a replay) is read through a
     // buffer; a device byte by byte with a wait of at most 100 ms. A replay
     // file that begins with the UTF-16LE byte-order mark is one of fixscope's
@@ -57,7 +57,7 @@ public:
 
     std::atomic<bool> readerFinished{false};
 
-private:
+  private:
     ReadResult ReadBuffered(std::uint8_t& byte);
     ReadResult ReadFileByte(std::uint8_t& byte);
     ReadResult ReadDevice(std::uint8_t& byte);

@@ -8,15 +8,13 @@ namespace {
 constexpr std::size_t kPeriodUnits = 63;
 constexpr std::size_t kOffsetUnits = 63;
 constexpr std::uint32_t kMsPerSecond = 1000;
-constexpr std::u16string_view kTextTooLong = u"Send Message\r\n...not sent: more than 253 characters\r\n";
+constexpr std::u16string_view kTextTooLong =
+    u"Send Message\r\n...not sent: more than 253 characters\r\n";
 } // namespace
 
 CLinkSession::CLinkSession(WindowEffects& window, LineHandOff& mainWindow, LinkOptions options)
-    : window_(window),
-      mainWindow_(mainWindow),
-      recorder_(std::move(options.executableFolder)),
-      decoder_(window, &recorder_, std::move(options.tick)),
-      link_(window) {}
+    : window_(window), mainWindow_(mainWindow), recorder_(std::move(options.executableFolder)),
+      decoder_(window, &recorder_, std::move(options.tick)), link_(window) {}
 
 CLinkSession::~CLinkSession() {
     link_.CloseLink();
@@ -27,12 +25,22 @@ CLinkSession::~CLinkSession() {
 int CLinkSession::HandleCommand(int message) {
     if (const auto line = CommandLine(message)) return SendCommand(message, *line);
     switch (message) {
-    case kMsgSendText: return SendText();
-    case kMsgRecordOn: recorder_.StartRecording(window_); return 0;
-    case kMsgRecordOff: recorder_.StopRecording(window_); return 0;
-    case kMsgAutoSendOn: StartAutoSend(); return 0;
-    case kMsgAutoSendOff: window_.KillTimer(kAutoSendTimer); return 0;
-    default: return 0;
+    case kMsgSendText:
+        return SendText();
+    case kMsgRecordOn:
+        recorder_.StartRecording(window_);
+        return 0;
+    case kMsgRecordOff:
+        recorder_.StopRecording(window_);
+        return 0;
+    case kMsgAutoSendOn:
+        StartAutoSend();
+        return 0;
+    case kMsgAutoSendOff:
+        window_.KillTimer(kAutoSendTimer);
+        return 0;
+    default:
+        return 0;
     }
 }
 
@@ -61,8 +69,10 @@ int CLinkSession::SendText() {
 }
 
 void CLinkSession::StartAutoSend() {
-    recorder_.SetSignalOffset(FieldNumber(window_.GetFieldText(kOffsetField, kOffsetUnits).c_str()));
-    const std::int32_t period = FieldNumber(window_.GetFieldText(kPeriodField, kPeriodUnits).c_str());
+    recorder_.SetSignalOffset(
+        FieldNumber(window_.GetFieldText(kOffsetField, kOffsetUnits).c_str()));
+    const std::int32_t period =
+        FieldNumber(window_.GetFieldText(kPeriodField, kPeriodUnits).c_str());
     // A period of 0 (also an empty or non-numeric field) or below runs no timer.
     if (period <= 0) {
         window_.SetCheckBox(kAutoBox, false);

@@ -24,7 +24,7 @@ struct LinkOptions {
 };
 
 class CLinkSession {
-public:
+  public:
     CLinkSession(WindowEffects& window, LineHandOff& mainWindow, LinkOptions options = {});
     // Closes the link (joining its readers) and the recording file.
     ~CLinkSession();
@@ -32,7 +32,9 @@ public:
     CLinkSession& operator=(const CLinkSession&) = delete;
 
     // Serial link and reader.
-    bool OpenLink(std::u16string_view entry, int baudIndex) { return link_.OpenLink(mainWindow_, entry, baudIndex); }
+    bool OpenLink(std::u16string_view entry, int baudIndex) {
+        return link_.OpenLink(mainWindow_, entry, baudIndex);
+    }
     bool OpenReplayDescriptor(int fd) { return link_.OpenReplayDescriptor(mainWindow_, fd); }
     bool CloseLink() { return link_.CloseLink(); }
     bool SendLine(std::u16string_view text) { return link_.SendLine(text); }
@@ -58,7 +60,7 @@ public:
     std::int32_t SignalOffset() const { return recorder_.SignalOffset(); }
     const CRecorder& Recorder() const { return recorder_; }
 
-private:
+  private:
     int SendCommand(int message, std::u16string_view line);
     int SendText();
     void StartAutoSend();

@@ -8,7 +8,9 @@
 namespace fixscope {
 
 namespace {
-bool InRange(std::int64_t v, std::int64_t lo, std::int64_t hi) { return v >= lo && v <= hi; }
+bool InRange(std::int64_t v, std::int64_t lo, std::int64_t hi) {
+    return v >= lo && v <= hi;
+}
 
 // Days since 1970-01-01 of a proleptic Gregorian date, and back.
 std::int64_t DaysFromCivil(std::int64_t y, std::int64_t m, std::int64_t d) {
@@ -35,8 +37,8 @@ void CivilFromDays(std::int64_t z, std::int64_t& y, std::int64_t& m, std::int64_
 // A broken-down time read as seconds on a uniform clock (no zone, no leap
 // seconds), so two of them can be subtracted.
 std::int64_t WallSeconds(const std::tm& t) {
-    return DaysFromCivil(t.tm_year + 1900LL, t.tm_mon + 1LL, t.tm_mday) * 86400 + t.tm_hour * 3600LL +
-           t.tm_min * 60LL + t.tm_sec;
+    return DaysFromCivil(t.tm_year + 1900LL, t.tm_mon + 1LL, t.tm_mday) * 86400 +
+           t.tm_hour * 3600LL + t.tm_min * 60LL + t.tm_sec;
 }
 
 SystemTime FromTm(const std::tm& local) {
@@ -53,9 +55,11 @@ SystemTime FromTm(const std::tm& local) {
 }
 
 // The C library's conversion, one call per time.
-std::optional<SystemTime> ConvertThroughLibrary(std::int64_t year, std::int64_t month, std::int64_t day,
-                                                std::int64_t hour, std::int64_t minute, std::int64_t second,
-                                                std::tm* hourStart = nullptr, std::tm* hourEnd = nullptr) {
+std::optional<SystemTime> ConvertThroughLibrary(std::int64_t year, std::int64_t month,
+                                                std::int64_t day, std::int64_t hour,
+                                                std::int64_t minute, std::int64_t second,
+                                                std::tm* hourStart = nullptr,
+                                                std::tm* hourEnd = nullptr) {
     std::tm utc{};
     utc.tm_year = static_cast<int>(year - 1900);
     utc.tm_mon = static_cast<int>(month - 1);
@@ -119,11 +123,11 @@ struct HourCache {
 thread_local HourCache cache;
 } // namespace
 
-std::optional<SystemTime> UtcToLocal(std::int64_t year, std::int64_t month, std::int64_t day, std::int64_t hour,
-                                     std::int64_t minute, std::int64_t second) {
+std::optional<SystemTime> UtcToLocal(std::int64_t year, std::int64_t month, std::int64_t day,
+                                     std::int64_t hour, std::int64_t minute, std::int64_t second) {
     // The range a calendar time of the receiver's clock can take.
-    if (!InRange(year, 1601, 30827) || !InRange(month, 1, 12) || !InRange(day, 1, 31) || !InRange(hour, 0, 23) ||
-        !InRange(minute, 0, 59) || !InRange(second, 0, 59))
+    if (!InRange(year, 1601, 30827) || !InRange(month, 1, 12) || !InRange(day, 1, 31) ||
+        !InRange(hour, 0, 23) || !InRange(minute, 0, 59) || !InRange(second, 0, 59))
         return std::nullopt;
     const std::int64_t key = ((year * 13 + month) * 32 + day) * 24 + hour;
     if (!(cache.valid && cache.key == key && cache.zone.Matches())) {

@@ -68,11 +68,11 @@ struct DisplayState {
 };
 
 struct ReceiverState : DisplayState {
-    SystemTime localTime;          // last decoded $GPRMC time, local
-    std::uint32_t startTick = 0;   // ms tick when the time-to-fix clock started; 0 = not started
-    bool fixReached = false;       // a 3D fix was seen since the last measurement reset
+    SystemTime localTime;        // last decoded $GPRMC time, local
+    std::uint32_t startTick = 0; // ms tick when the time-to-fix clock started; 0 = not started
+    bool fixReached = false;     // a 3D fix was seen since the last measurement reset
     char16_t ttffText[kTtffWidth] = {};
-    std::int32_t busy = 0;         // set while DecodeLine runs
+    std::int32_t busy = 0; // set while DecodeLine runs
 };
 
 } // namespace fixscope

@@ -41,7 +41,8 @@ int WriteAll(int fd, const unsigned char* bytes, std::size_t n) {
 }
 } // namespace
 
-CRecorder::CRecorder(std::string executableFolder) : executableFolder_(std::move(executableFolder)) {}
+CRecorder::CRecorder(std::string executableFolder)
+    : executableFolder_(std::move(executableFolder)) {}
 
 CRecorder::~CRecorder() {
     if (recordFile_ >= 0) ::close(recordFile_);
@@ -87,7 +88,8 @@ void CRecorder::StartRecording(WindowEffects& window) {
         window.SetCheckBox(kLogFileBox, false);
         window.EnableControl(kRecordNameField, true);
         window.EnableControl(kOffsetField, true);
-        window.AppendLog(u"Recording not started: " + FromUtf8(path) + u": " + FromUtf8(reason) + u"\r\n");
+        window.AppendLog(u"Recording not started: " + FromUtf8(path) + u": " + FromUtf8(reason) +
+                         u"\r\n");
         return;
     }
     recordPath_ = path;

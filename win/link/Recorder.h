@@ -13,7 +13,7 @@
 namespace fixscope {
 
 class CRecorder {
-public:
+  public:
     // An empty folder means the folder of the program (ProgramFolder()).
     explicit CRecorder(std::string executableFolder = {});
     ~CRecorder(); // closes the file
@@ -38,7 +38,7 @@ public:
     void SetSignalOffset(std::int32_t offset) { signalOffset_ = offset; }
     const std::string& RecordPath() const { return recordPath_; }
 
-private:
+  private:
     std::string executableFolder_;
     int recordFile_ = -1;
     std::int32_t recording_ = 0;

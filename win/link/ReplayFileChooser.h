@@ -10,7 +10,7 @@ namespace fixscope {
 // files. Returns the path (local 8-bit encoding), or nothing when the user
 // cancels.
 class ReplayFileChooser {
-public:
+  public:
     virtual ~ReplayFileChooser() = default;
     virtual std::optional<std::string> ChooseReplayFile() = 0;
 };

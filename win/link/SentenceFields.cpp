@@ -6,7 +6,9 @@ namespace fixscope {
 
 namespace {
 
-bool IsSeparator(char16_t c) { return c == u',' || c == u'*' || c == u'\r'; }
+bool IsSeparator(char16_t c) {
+    return c == u',' || c == u'*' || c == u'\r';
+}
 
 // Copies one field starting at `i` into `slot` (cut to 47 characters) and
 // returns the index of the unit that ended it (a separator, or n).
@@ -20,11 +22,14 @@ std::size_t CopyField(const char16_t* text, std::size_t n, std::size_t i, char16
     return i;
 }
 
-bool IsBlank(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
+bool IsBlank(char16_t c) {
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
 
 } // namespace
 
-int SplitFieldsStopAtNext(const char16_t* text, std::size_t n, char16_t (*slots)[kFieldWidth], std::size_t count) {
+int SplitFieldsStopAtNext(const char16_t* text, std::size_t n, char16_t (*slots)[kFieldWidth],
+                          std::size_t count) {
     std::size_t i = 0;
     int last = -1;
     for (std::size_t k = 0; k < count; ++k) {
@@ -38,7 +43,8 @@ int SplitFieldsStopAtNext(const char16_t* text, std::size_t n, char16_t (*slots)
     return last;
 }
 
-int SplitFieldsStopAtEnd(const char16_t* text, std::size_t n, char16_t (*slots)[kFieldWidth], std::size_t count) {
+int SplitFieldsStopAtEnd(const char16_t* text, std::size_t n, char16_t (*slots)[kFieldWidth],
+                         std::size_t count) {
     std::size_t i = 0;
     int last = -1;
     for (std::size_t k = 0; k < count; ++k) {
@@ -52,7 +58,8 @@ int SplitFieldsStopAtEnd(const char16_t* text, std::size_t n, char16_t (*slots)[
 
 std::int32_t FieldNumber(const char16_t* field) {
     std::size_t i = 0;
-    while (field[i] != 0 && IsBlank(field[i])) ++i;
+    while (field[i] != 0 && IsBlank(field[i]))
+        ++i;
     bool negative = false;
     if (field[i] == u'+' || field[i] == u'-') negative = field[i++] == u'-';
     std::int64_t value = 0;
@@ -63,7 +70,8 @@ std::int32_t FieldNumber(const char16_t* field) {
         ++i;
     }
     if (negative) value = -value;
-    if (value > std::numeric_limits<std::int32_t>::max()) value = std::numeric_limits<std::int32_t>::max();
+    if (value > std::numeric_limits<std::int32_t>::max())
+        value = std::numeric_limits<std::int32_t>::max();
     return static_cast<std::int32_t>(value);
 }
 
@@ -83,8 +91,10 @@ std::int32_t MinutesFraction(const char16_t* field, int j) {
     }
     std::int32_t value = 0;
     int digits = 0;
-    for (; digits < kDigits && *field >= u'0' && *field <= u'9'; ++digits, ++field) value = value * 10 + (*field - u'0');
-    for (; digits < kDigits; ++digits) value *= 10;
+    for (; digits < kDigits && *field >= u'0' && *field <= u'9'; ++digits, ++field)
+        value = value * 10 + (*field - u'0');
+    for (; digits < kDigits; ++digits)
+        value *= 10;
     return value;
 }
 

@@ -9,8 +9,7 @@ namespace fixscope {
 
 inline constexpr std::size_t kFieldWidth = 48; // 47 characters and the NUL
 
-template <std::size_t Slots>
-struct FieldTable {
+template <std::size_t Slots> struct FieldTable {
     char16_t slot[Slots][kFieldWidth] = {};
     static constexpr std::size_t kSlots = Slots;
 };
@@ -18,9 +17,11 @@ struct FieldTable {
 // $GPRMC and $GPGSA: after each separator (',', '*', CR) the split stops when
 // the next unit is CR, '*' or the end, or when the table is full. Returns the
 // index of the last field written.
-int SplitFieldsStopAtNext(const char16_t* text, std::size_t n, char16_t (*slots)[kFieldWidth], std::size_t count);
+int SplitFieldsStopAtNext(const char16_t* text, std::size_t n, char16_t (*slots)[kFieldWidth],
+                          std::size_t count);
 // $GPGSV: stops when a field ended at CR or at the end, or the table is full.
-int SplitFieldsStopAtEnd(const char16_t* text, std::size_t n, char16_t (*slots)[kFieldWidth], std::size_t count);
+int SplitFieldsStopAtEnd(const char16_t* text, std::size_t n, char16_t (*slots)[kFieldWidth],
+                         std::size_t count);
 
 // "%d": optional blanks, optional sign, digits up to the first other
 // character; 0 when there are no digits; saturates at the 32-bit limits.

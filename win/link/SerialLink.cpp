@@ -115,7 +115,8 @@ CSerialLink::~CSerialLink() {
         std::lock_guard lock(mutex_);
         readers.swap(readers_);
     }
-    for (auto& r : readers) r.thread.join();
+    for (auto& r : readers)
+        r.thread.join();
 }
 
 bool CSerialLink::StartReader(const std::shared_ptr<LinkChannel>& channel, LineHandOff& mainWindow,
@@ -164,7 +165,8 @@ bool CSerialLink::OpenReplayDescriptor(LineHandOff& mainWindow, int fd) {
     return StartChannel(mainWindow, fd, std::nullopt);
 }
 
-bool CSerialLink::StartChannel(LineHandOff& mainWindow, int fd, std::optional<SerialTarget> target) {
+bool CSerialLink::StartChannel(LineHandOff& mainWindow, int fd,
+                               std::optional<SerialTarget> target) {
     const bool replay = !target;
     auto channel = std::make_shared<LinkChannel>(fd, replay);
     {
@@ -226,7 +228,8 @@ void CSerialLink::JoinFinishedReaders() {
             }
         }
     }
-    for (auto& r : finished) r.thread.join();
+    for (auto& r : finished)
+        r.thread.join();
 }
 
 } // namespace fixscope

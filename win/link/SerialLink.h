@@ -16,7 +16,8 @@
 namespace fixscope {
 
 // Indexed by the selection of the baud-rate list (default index 2, 4800).
-inline constexpr std::uint32_t kBaudRates[9] = {1200, 2400, 4800, 9600, 14400, 19200, 38400, 57600, 115200};
+inline constexpr std::uint32_t kBaudRates[9] = {1200,  2400,  4800,  9600,  14400,
+                                                19200, 38400, 57600, 115200};
 
 // The port-list entry of a replay; the caller has cut "Log File:" at its colon.
 inline constexpr std::u16string_view kReplayEntry = u"Log File";
@@ -35,7 +36,7 @@ struct SerialTarget {
 };
 
 class CSerialLink {
-public:
+  public:
     explicit CSerialLink(ReplayFileChooser& chooser);
     // Closes the link and joins every reader. A reader blocked in a hand-off
     // must be released by the hand-off (see LineHandOff::HandOverLine).
@@ -66,22 +67,22 @@ public:
     bool SendLine(std::u16string_view text);
     bool IsOpen() const;
 
-protected:
+  protected:
     // Starts the reader of a freshly opened channel (`target`: none for a
     // replay); false when no thread could be started. Tests override it to see
     // that failure handled.
     virtual bool StartReader(const std::shared_ptr<LinkChannel>& channel, LineHandOff& mainWindow,
                              std::optional<SerialTarget> target);
 
-private:
+  private:
     // Starts the reader of an opened descriptor: a serial device when there is
     // a `target` (the cold-start line goes out first), otherwise a replay.
     bool StartChannel(LineHandOff& mainWindow, int fd, std::optional<SerialTarget> target);
     void JoinFinishedReaders();
 
     ReplayFileChooser& chooser_;
-    mutable std::mutex mutex_;                 // guards linkHandle_ and readers_
-    std::shared_ptr<LinkChannel> linkHandle_;  // null: the link is closed
+    mutable std::mutex mutex_;                // guards linkHandle_ and readers_
+    std::shared_ptr<LinkChannel> linkHandle_; // null: the link is closed
     struct Reader {
         std::shared_ptr<LinkChannel> channel;
         std::thread thread;

@@ -38,17 +38,16 @@ enum ControlId : int {
 inline constexpr int kAutoSendTimer = 4098;
 
 class WindowEffects : public ReplayFileChooser {
-public:
-
+  public:
     // Log view.
-    virtual void SetLogColour(Colour colour) = 0;          // colour of the next appended text
-    virtual void AppendLog(std::u16string_view text) = 0;  // at the current selection
-    virtual void ClearLog() = 0;                           // empty it (and give it focus)
+    virtual void SetLogColour(Colour colour) = 0;         // colour of the next appended text
+    virtual void AppendLog(std::u16string_view text) = 0; // at the current selection
+    virtual void ClearLog() = 0;                          // empty it (and give it focus)
     virtual int LogLineCount() = 0;
     virtual void ReplaceLog(std::u16string_view text) = 0; // whole text ("Lost Data")
 
     // Panels and main window.
-    virtual void SetCheckBox(int controlId, bool checked) = 0; // 1011, 1012, 1013
+    virtual void SetCheckBox(int controlId, bool checked) = 0;              // 1011, 1012, 1013
     virtual void SetFieldText(int controlId, std::u16string_view text) = 0; // 1005, 1006
     // The field's text, at most maxUnits units (longer texts are cut).
     virtual std::u16string GetFieldText(int controlId, std::size_t maxUnits) = 0; // 1016, 1020-1022

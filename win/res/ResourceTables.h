@@ -8,7 +8,7 @@
 namespace fixres {
 
 enum class ControlKind {
-    Static,       // left-aligned static text
+    Static, // left-aligned static text
     PushButton,
     AutoCheckBox, // toggles its own check state when clicked
     Edit,         // single-line edit, auto horizontal scroll

@@ -6,7 +6,7 @@
 namespace fixui {
 
 class CAbout : public CWnd {
-public:
+  public:
     LRESULT HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
 };
 

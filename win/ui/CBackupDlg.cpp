@@ -15,12 +15,12 @@ using namespace fixres;
 const QString kLogFileEntry = QStringLiteral("Log File:");
 const char* const kBaudNames[] = {"1200",  "2400",  "4800",  "9600",  "14400",
                                   "19200", "38400", "57600", "115200"};
-constexpr int kDefaultBaudIndex = 2; // 4800, the NMEA rate
+constexpr int kDefaultBaudIndex = 2;     // 4800, the NMEA rate
 constexpr int kEngineeringLogMargin = 8; // pixels under the log view
 
 // Controls that only make sense while the link is open.
-constexpr int kLinkControls[] = {IDC_VTG, IDC_POWER_SAVE, IDC_WAAS, IDC_GET_STATUS, IDC_SEND,
-                                 IDC_SEND_TEXT};
+constexpr int kLinkControls[] = {IDC_VTG,        IDC_POWER_SAVE, IDC_WAAS,
+                                 IDC_GET_STATUS, IDC_SEND,       IDC_SEND_TEXT};
 
 } // namespace
 
@@ -35,7 +35,9 @@ void CBackupDlg::ClearLog() {
     logView->Clear();
     logView->setFocus();
 }
-int CBackupDlg::LogLineCount() const { return logView ? logView->LineCount() : 0; }
+int CBackupDlg::LogLineCount() const {
+    return logView ? logView->LineCount() : 0;
+}
 void CBackupDlg::ReplaceLog(const QString& text) {
     if (logView) logView->ReplaceText(text);
 }
@@ -61,9 +63,12 @@ void CBackupDlg::Initialise(HWND dialog) {
     ComboResetContent(dialog, IDC_PORT_LIST);
     ComboResetContent(dialog, IDC_FILTER_FIELD);
     ComboResetContent(dialog, IDC_FILTER_OP);
-    for (const char* b : kBaudNames) ComboAddString(dialog, IDC_BAUD_LIST, QString::fromLatin1(b));
-    for (const char* f : {"Speed", "Height"}) ComboAddString(dialog, IDC_FILTER_FIELD, f);
-    for (const char* o : {"=", ">", "<"}) ComboAddString(dialog, IDC_FILTER_OP, o);
+    for (const char* b : kBaudNames)
+        ComboAddString(dialog, IDC_BAUD_LIST, QString::fromLatin1(b));
+    for (const char* f : {"Speed", "Height"})
+        ComboAddString(dialog, IDC_FILTER_FIELD, f);
+    for (const char* o : {"=", ">", "<"})
+        ComboAddString(dialog, IDC_FILTER_OP, o);
     ComboSetCurSel(dialog, IDC_FILTER_FIELD, 0);
     ComboSetCurSel(dialog, IDC_FILTER_OP, 0);
     ComboSetCurSel(dialog, IDC_BAUD_LIST, kDefaultBaudIndex);
@@ -81,7 +86,8 @@ void CBackupDlg::Initialise(HWND dialog) {
 }
 
 void CBackupDlg::EmptyVersionFields() {
-    for (int id : {IDC_SIRF_VERSION, IDC_FW_VERSION, IDC_P_VERSION}) SetDlgItemText(hwnd, id, {});
+    for (int id : {IDC_SIRF_VERSION, IDC_FW_VERSION, IDC_P_VERSION})
+        SetDlgItemText(hwnd, id, {});
 }
 
 void CBackupDlg::StartOrClose() {
@@ -102,8 +108,10 @@ void CBackupDlg::StartOrClose() {
     EnableDlgItem(hwnd, IDC_COLD_START, open);
     EnableDlgItem(hwnd, IDC_FACTORY_RESET, open);
     EnableDlgItem(hwnd, IDC_SCAN_PORTS, !open);
-    SetDlgItemText(hwnd, IDC_START_GPS, open ? QStringLiteral("Close GPS") : QStringLiteral("Start GPS"));
-    for (int id : kLinkControls) EnableDlgItem(hwnd, id, open);
+    SetDlgItemText(hwnd, IDC_START_GPS,
+                   open ? QStringLiteral("Close GPS") : QStringLiteral("Start GPS"));
+    for (int id : kLinkControls)
+        EnableDlgItem(hwnd, id, open);
 }
 
 void CBackupDlg::PostCheck(int boxId, UINT checkedMsg, UINT uncheckedMsg) {
@@ -121,7 +129,9 @@ void CBackupDlg::RescanPorts() {
 
 LRESULT CBackupDlg::HandleMessage(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_INITDIALOG: Initialise(dialog); return 1;
+    case WM_INITDIALOG:
+        Initialise(dialog);
+        return 1;
     case WM_SIZE: {
         const int w = static_cast<int>(lParam & 0xFFFF);
         const int h = static_cast<int>((lParam >> 16) & 0xFFFF);
@@ -136,10 +146,13 @@ LRESULT CBackupDlg::HandleMessage(HWND dialog, UINT msg, WPARAM wParam, LPARAM l
         return 0;
     }
     case WM_PAINT:
-    case WM_DESTROY: return 0;
+    case WM_DESTROY:
+        return 0;
     case WM_COMMAND:
         switch (LowWord(wParam)) {
-        case IDC_START_GPS: StartOrClose(); break;
+        case IDC_START_GPS:
+            StartOrClose();
+            break;
         case IDC_COLD_START:
             SendMessage(mainWindow, kMsgColdStart, 0, 0);
             EmptyVersionFields();
@@ -148,22 +161,38 @@ LRESULT CBackupDlg::HandleMessage(HWND dialog, UINT msg, WPARAM wParam, LPARAM l
             SendMessage(mainWindow, kMsgFactoryReset, 0, 0);
             EmptyVersionFields();
             break;
-        case IDC_GET_STATUS: SendMessage(mainWindow, kMsgGetStatus, 0, 0); break;
-        case IDC_SEND: SendMessage(mainWindow, kMsgSendText, 0, 0); break;
-        case IDC_VTG: PostCheck(IDC_VTG, kMsgVtgOn, kMsgVtgOff); break;
-        case IDC_POWER_SAVE: PostCheck(IDC_POWER_SAVE, kMsgPowerSaveOn, kMsgPowerSaveOff); break;
-        case IDC_WAAS: PostCheck(IDC_WAAS, kMsgWaasOn, kMsgWaasOff); break;
-        case IDC_LOG_FILE: PostCheck(IDC_LOG_FILE, kMsgRecordOn, kMsgRecordOff); break;
-        case IDC_AUTO: PostCheck(IDC_AUTO, kMsgAutoSendOn, kMsgAutoSendOff); break;
+        case IDC_GET_STATUS:
+            SendMessage(mainWindow, kMsgGetStatus, 0, 0);
+            break;
+        case IDC_SEND:
+            SendMessage(mainWindow, kMsgSendText, 0, 0);
+            break;
+        case IDC_VTG:
+            PostCheck(IDC_VTG, kMsgVtgOn, kMsgVtgOff);
+            break;
+        case IDC_POWER_SAVE:
+            PostCheck(IDC_POWER_SAVE, kMsgPowerSaveOn, kMsgPowerSaveOff);
+            break;
+        case IDC_WAAS:
+            PostCheck(IDC_WAAS, kMsgWaasOn, kMsgWaasOff);
+            break;
+        case IDC_LOG_FILE:
+            PostCheck(IDC_LOG_FILE, kMsgRecordOn, kMsgRecordOff);
+            break;
+        case IDC_AUTO:
+            PostCheck(IDC_AUTO, kMsgAutoSendOn, kMsgAutoSendOff);
+            break;
         case IDC_SCAN_PORTS:
             EnableDlgItem(hwnd, IDC_SCAN_PORTS, false);
             RescanPorts();
             EnableDlgItem(hwnd, IDC_SCAN_PORTS, true);
             break;
-        default: break;
+        default:
+            break;
         }
         return 0;
-    default: return DefWindowProc(dialog, msg, wParam, lParam);
+    default:
+        return DefWindowProc(dialog, msg, wParam, lParam);
     }
 }
 

@@ -18,7 +18,7 @@ namespace fixui {
 class LogView;
 
 class CBackupDlg : public CWnd {
-public:
+  public:
     using PortLister = std::function<std::vector<std::string>()>;
 
     LRESULT HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -48,7 +48,7 @@ public:
     // Serial ports found by the last scan; "Log File:" is not counted.
     std::int8_t portCount = 0;
 
-private:
+  private:
     void Initialise(HWND hwnd);
     void FillPortList();
     void StartOrClose();

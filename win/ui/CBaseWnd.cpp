@@ -43,7 +43,9 @@ const QString kReplayFilters =
     QStringLiteral("Log Files(*.pgl);;NMEA captures (*.nmea *.log *.txt);;"
                    "fixscope recordings (*_log.txt);;All files (*)");
 
-QString AppTitle() { return QString::fromUtf8(LoadString(IDS_APP_TITLE)); }
+QString AppTitle() {
+    return QString::fromUtf8(LoadString(IDS_APP_TITLE));
+}
 
 } // namespace
 
@@ -100,7 +102,8 @@ bool CBaseWnd::StartPort(const QString& entry) {
 std::optional<std::string> CBaseWnd::ChooseReplayFile() {
     if (options_.firstReplayFile) {
         lastReplayChoice_ = std::exchange(options_.firstReplayFile, std::nullopt);
-    } else if (options_.chooseReplay) lastReplayChoice_ = options_.chooseReplay();
+    } else if (options_.chooseReplay)
+        lastReplayChoice_ = options_.chooseReplay();
     else {
         const QString path =
             QFileDialog::getOpenFileName(hwnd ? hwnd->window() : nullptr,
@@ -161,7 +164,8 @@ LRESULT CBaseWnd::StartOrClose() {
         hwnd->KillTimer(kSilenceTimer);
         SetStale(false);
         backup_.linkOpen = 0;
-        for (int id : {IDC_START_GPS, IDC_PORT_LIST, IDC_BAUD_LIST}) EnableDlgItem(panel, id, true);
+        for (int id : {IDC_START_GPS, IDC_PORT_LIST, IDC_BAUD_LIST})
+            EnableDlgItem(panel, id, true);
         return 1;
     }
     QString entry = ComboGetItemText(panel, IDC_PORT_LIST, ComboGetCurSel(panel, IDC_PORT_LIST))
@@ -198,7 +202,8 @@ LRESULT CBaseWnd::StartOrClose() {
                                 : "No replay file was chosen.";
     else if (auto device = fixscope::DeviceName(text))
         why = DescribeOpenFailure(*device, openError);
-    else why = "The port name gives no device.";
+    else
+        why = "The port name gives no device.";
     backup_.SetFailureReason(QString::fromLocal8Bit(why.c_str()));
     EnableDlgItem(panel, IDC_START_GPS, true);
     return 0;
@@ -269,23 +274,32 @@ void CBaseWnd::OnCommand(HWND frame, unsigned id) {
         arrivalTimerArmed_ = false;
         PostMessage(frame, WM_CLOSE, 0, 0);
         break;
-    case IDM_SETTIME: SetTimeFromGps(); break;
-    default: break;
+    case IDM_SETTIME:
+        SetTimeFromGps();
+        break;
+    default:
+        break;
     }
 }
 
 LRESULT CBaseWnd::HandleMessage(HWND frame, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_CREATE: return OnCreate(frame);
-    case WM_DESTROY: OnDestroy(frame); return 0;
+    case WM_CREATE:
+        return OnCreate(frame);
+    case WM_DESTROY:
+        OnDestroy(frame);
+        return 0;
     case WM_ACTIVATE:
         if (LowWord(wParam) == WA_ACTIVE && !creating_) restore_.Invalidate();
         return 0;
     case WM_PAINT:
     case WM_SETTINGCHANGE:
     case WM_HELP:
-    case WM_NOTIFY: return 0;
-    case WM_COMMAND: OnCommand(frame, LowWord(wParam)); return 0;
+    case WM_NOTIFY:
+        return 0;
+    case WM_COMMAND:
+        OnCommand(frame, LowWord(wParam));
+        return 0;
     case WM_TIMER:
         if (wParam == static_cast<WPARAM>(kArrivalTimer)) {
             frame->KillTimer(kArrivalTimer);
@@ -299,16 +313,21 @@ LRESULT CBaseWnd::HandleMessage(HWND frame, UINT msg, WPARAM wParam, LPARAM lPar
         return 0;
     case WM_DEVICECHANGE:
         if (wParam == DBT_DEVICEARRIVAL && !creating_) {
-            if (options_.sleep) options_.sleep(kArrivalPauseMs);
-            else QThread::msleep(kArrivalPauseMs);
+            if (options_.sleep)
+                options_.sleep(kArrivalPauseMs);
+            else
+                QThread::msleep(kArrivalPauseMs);
             if (!arrivalTimerArmed_) {
                 arrivalTimerArmed_ = true;
                 frame->SetTimer(kArrivalTimer, kArrivalTimerMs);
             }
         }
         return 1;
-    case kMsgStartClose: return StartOrClose();
-    case kMsgLinkLost: OnLinkLost(frame, *reinterpret_cast<const std::string*>(wParam)); return 0;
+    case kMsgStartClose:
+        return StartOrClose();
+    case kMsgLinkLost:
+        OnLinkLost(frame, *reinterpret_cast<const std::string*>(wParam));
+        return 0;
     case kMsgLinkRestored:
         OnLinkRestored(frame, *reinterpret_cast<const std::string*>(wParam));
         return 0;
@@ -331,8 +350,10 @@ LRESULT CBaseWnd::HandleMessage(HWND frame, UINT msg, WPARAM wParam, LPARAM lPar
     case kMsgSendText:
     case kMsgAutoSendOn:
     case kMsgAutoSendOff:
-    case kMsgFactoryReset: return session_->HandleCommand(static_cast<int>(msg));
-    default: return DefWindowProc(frame, msg, wParam, lParam);
+    case kMsgFactoryReset:
+        return session_->HandleCommand(static_cast<int>(msg));
+    default:
+        return DefWindowProc(frame, msg, wParam, lParam);
     }
 }
 

@@ -29,14 +29,14 @@ struct MainWindowOptions {
     std::function<std::optional<std::string>()> chooseReplay;
     // The answer to the first replay file choice, instead of asking (--replay).
     std::optional<std::string> firstReplayFile;
-    bool quitOnDestroy = true; // end the event loop when the window goes
-    bool watchDevices = true;  // follow udev's device arrivals
+    bool quitOnDestroy = true;              // end the event loop when the window goes
+    bool watchDevices = true;               // follow udev's device arrivals
     std::function<void(unsigned ms)> sleep; // null: block the thread
     fixscope::LinkOptions link;
 };
 
 class CBaseWnd : public CWnd {
-public:
+  public:
     explicit CBaseWnd(MainWindowOptions options = {});
     ~CBaseWnd() override;
 
@@ -58,7 +58,7 @@ public:
     bool Stale() const { return stale_; }
     std::optional<std::string> ChooseReplayFile();
 
-private:
+  private:
     friend class MainWindowEffects;
     LRESULT OnCreate(HWND hwnd);
     void OnDestroy(HWND hwnd);

@@ -35,10 +35,18 @@ LRESULT CRestoreDlg::HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
         ++paintCount_;
         for (const DrawPrimitive& p : CurrentPicture()) {
             switch (p.kind) {
-            case DrawPrimitive::Kind::FillRect: gdi->FillRect(p.rect, p.colour); break;
-            case DrawPrimitive::Kind::Text: gdi->DrawText(p.text, p.rect, p.flags, p.colour); break;
-            case DrawPrimitive::Kind::FilledEllipse: gdi->FilledEllipse(p.rect, p.colour); break;
-            case DrawPrimitive::Kind::Blit: gdi->BitBlt(p.rect.left, p.rect.top, background_); break;
+            case DrawPrimitive::Kind::FillRect:
+                gdi->FillRect(p.rect, p.colour);
+                break;
+            case DrawPrimitive::Kind::Text:
+                gdi->DrawText(p.text, p.rect, p.flags, p.colour);
+                break;
+            case DrawPrimitive::Kind::FilledEllipse:
+                gdi->FilledEllipse(p.rect, p.colour);
+                break;
+            case DrawPrimitive::Kind::Blit:
+                gdi->BitBlt(p.rect.left, p.rect.top, background_);
+                break;
             case DrawPrimitive::Kind::Ellipse: {
                 Pen previous = gdi->SelectPen(Pen{p.colour, kRingPenWidth, true});
                 gdi->Ellipse(p.rect);
@@ -49,8 +57,10 @@ LRESULT CRestoreDlg::HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
         }
         return 0;
     }
-    case WM_COMMAND: return 0;
-    default: return DefWindowProc(hwnd, msg, wParam, lParam);
+    case WM_COMMAND:
+        return 0;
+    default:
+        return DefWindowProc(hwnd, msg, wParam, lParam);
     }
 }
 

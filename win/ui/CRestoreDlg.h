@@ -20,7 +20,7 @@ struct StatusInputs {
 };
 
 class CRestoreDlg : public CWnd {
-public:
+  public:
     LRESULT HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
 
     void SetInputs(std::function<StatusInputs()> inputs) { inputs_ = std::move(inputs); }
@@ -33,7 +33,7 @@ public:
     std::vector<DrawPrimitive> CurrentPicture() const;
     int PaintCount() const { return paintCount_; }
 
-private:
+  private:
     std::function<StatusInputs()> inputs_;
     QImage background_;
     int paintCount_ = 0;

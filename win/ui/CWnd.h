@@ -8,7 +8,7 @@
 namespace fixui {
 
 class CWnd {
-public:
+  public:
     virtual ~CWnd() = default;
     virtual LRESULT HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) = 0;
 

@@ -10,9 +10,13 @@
 namespace fixui {
 namespace {
 
-QWidget* Find(HWND dialog, int id) { return dialog ? dialog->Control(id) : nullptr; }
+QWidget* Find(HWND dialog, int id) {
+    return dialog ? dialog->Control(id) : nullptr;
+}
 
-template <typename T> T* FindAs(HWND dialog, int id) { return qobject_cast<T*>(Find(dialog, id)); }
+template <typename T> T* FindAs(HWND dialog, int id) {
+    return qobject_cast<T*>(Find(dialog, id));
+}
 
 } // namespace
 
@@ -26,9 +30,11 @@ void SetDlgItemText(HWND dialog, int id, const QString& text) {
         edit->setCursorPosition(0);
     } else if (auto* button = qobject_cast<QAbstractButton*>(w))
         button->setText(text);
-    else if (auto* label = qobject_cast<QLabel*>(w)) label->setText(text);
+    else if (auto* label = qobject_cast<QLabel*>(w))
+        label->setText(text);
     else if (auto* combo = qobject_cast<QComboBox*>(w)) {
-        if (combo->isEditable()) combo->setEditText(text);
+        if (combo->isEditable())
+            combo->setEditText(text);
         else {
             combo->setPlaceholderText(text);
             combo->setCurrentIndex(-1);

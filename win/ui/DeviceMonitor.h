@@ -13,13 +13,13 @@ namespace fixui {
 
 class DeviceMonitor : public QObject {
     Q_OBJECT
-public:
+  public:
     // Without access to udev events the monitor stays silent.
     explicit DeviceMonitor(HWND mainWindow, QObject* parent = nullptr);
     ~DeviceMonitor() override;
     bool Active() const { return monitor_ != nullptr; }
 
-private:
+  private:
     void OnReadable();
 
     HWND mainWindow_;

@@ -6,7 +6,9 @@
 namespace fixui {
 namespace {
 
-QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+QColor ToQColor(COLORREF c) {
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
 
 QRect ToQRect(const RECT& r) {
     // GDI rectangles exclude their right and bottom edges.
@@ -74,6 +76,8 @@ void GdiPainter::DrawText(std::u16string_view text, const RECT& rect, unsigned f
     painter_.restore();
 }
 
-void GdiPainter::BitBlt(int x, int y, const QImage& image) { painter_.drawImage(x, y, image); }
+void GdiPainter::BitBlt(int x, int y, const QImage& image) {
+    painter_.drawImage(x, y, image);
+}
 
 } // namespace fixui

@@ -23,7 +23,7 @@ struct Pen {
 };
 
 class GdiPainter {
-public:
+  public:
     explicit GdiPainter(QPainter& painter);
 
     void FillRect(const RECT& rect, COLORREF brush);
@@ -39,7 +39,7 @@ public:
     // The font of fixscope's panels (the stand-in for the system font).
     static QFont PanelFont();
 
-private:
+  private:
     QPainter& painter_;
     Pen pen_;
 };

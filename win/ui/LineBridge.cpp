@@ -6,13 +6,14 @@
 
 namespace fixui {
 
-LineBridge::~LineBridge() { Release(); }
+LineBridge::~LineBridge() {
+    Release();
+}
 
 int LineBridge::HandOverLine(const char16_t* line) {
     if (released_ || !mainWindow_) return 0;
     if (QThread::currentThread() == thread())
-        return static_cast<int>(
-            mainWindow_->Dispatch(kMsgLine, reinterpret_cast<WPARAM>(line), 0));
+        return static_cast<int>(mainWindow_->Dispatch(kMsgLine, reinterpret_cast<WPARAM>(line), 0));
 
     auto transfer = std::make_shared<Transfer>();
     transfer->line = line;

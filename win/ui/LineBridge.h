@@ -19,7 +19,7 @@ namespace fixui {
 
 class LineBridge : public QObject, public fixscope::LineHandOff {
     Q_OBJECT
-public:
+  public:
     explicit LineBridge(QObject* parent = nullptr) : QObject(parent) {}
     ~LineBridge() override;
 
@@ -32,7 +32,7 @@ public:
     void Release();
     bool Released() const { return released_; }
 
-private:
+  private:
     void PostLinkEvent(UINT message, const std::string& port);
 
     struct Transfer {

@@ -49,8 +49,10 @@ int LogView::CountBreaks(const QString& text, bool& lastWasCr) {
 void LogView::Append(const QString& text) {
     if (text.isEmpty()) return;
     lineCount_ += CountBreaks(text, endsWithCr_);
-    if (!pending_.empty() && pending_.back().colour == colour_) pending_.back().text += text;
-    else pending_.push_back({text, colour_});
+    if (!pending_.empty() && pending_.back().colour == colour_)
+        pending_.back().text += text;
+    else
+        pending_.push_back({text, colour_});
     if (!flushTimer_->isActive()) flushTimer_->start();
 }
 

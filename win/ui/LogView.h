@@ -17,7 +17,7 @@ namespace fixui {
 
 class LogView : public QPlainTextEdit {
     Q_OBJECT
-public:
+  public:
     explicit LogView(QWidget* parent);
 
     void SetColour(const QColor& colour) { colour_ = colour; }
@@ -39,7 +39,7 @@ public:
     // Puts the pending appends on screen now.
     void Flush();
 
-private:
+  private:
     struct Piece {
         QString text;
         QColor colour;

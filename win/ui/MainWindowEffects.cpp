@@ -18,10 +18,18 @@ QString ToQString(std::u16string_view text) {
 void MainWindowEffects::SetLogColour(fixscope::Colour c) {
     owner_.backup_.SetLogColour(QColor(c.r, c.g, c.b));
 }
-void MainWindowEffects::AppendLog(std::u16string_view text) { owner_.backup_.AppendLog(ToQString(text)); }
-void MainWindowEffects::ClearLog() { owner_.backup_.ClearLog(); }
-int MainWindowEffects::LogLineCount() { return owner_.backup_.LogLineCount(); }
-void MainWindowEffects::ReplaceLog(std::u16string_view text) { owner_.backup_.ReplaceLog(ToQString(text)); }
+void MainWindowEffects::AppendLog(std::u16string_view text) {
+    owner_.backup_.AppendLog(ToQString(text));
+}
+void MainWindowEffects::ClearLog() {
+    owner_.backup_.ClearLog();
+}
+int MainWindowEffects::LogLineCount() {
+    return owner_.backup_.LogLineCount();
+}
+void MainWindowEffects::ReplaceLog(std::u16string_view text) {
+    owner_.backup_.ReplaceLog(ToQString(text));
+}
 
 void MainWindowEffects::SetCheckBox(int controlId, bool checked) {
     CheckDlgButton(owner_.backup_.hwnd, controlId, checked);
@@ -33,7 +41,8 @@ void MainWindowEffects::SetFieldText(int controlId, std::u16string_view text) {
 
 std::u16string MainWindowEffects::GetFieldText(int controlId, std::size_t maxUnits) {
     const QString text = GetDlgItemText(owner_.backup_.hwnd, controlId);
-    std::u16string out(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
+    std::u16string out(reinterpret_cast<const char16_t*>(text.utf16()),
+                       static_cast<size_t>(text.size()));
     if (out.size() > maxUnits) out.resize(maxUnits);
     return out;
 }
@@ -42,7 +51,9 @@ void MainWindowEffects::EnableControl(int controlId, bool enabled) {
     EnableDlgItem(owner_.backup_.hwnd, controlId, enabled);
 }
 
-void MainWindowEffects::RepaintStatus() { owner_.restore_.Invalidate(); }
+void MainWindowEffects::RepaintStatus() {
+    owner_.restore_.Invalidate();
+}
 
 void MainWindowEffects::SetTitle(std::u16string_view title) {
     SetWindowText(owner_.hwnd, ToQString(title));
@@ -56,6 +67,8 @@ void MainWindowEffects::KillTimer(int timerId) {
     if (owner_.hwnd) owner_.hwnd->KillTimer(timerId);
 }
 
-std::optional<std::string> MainWindowEffects::ChooseReplayFile() { return owner_.ChooseReplayFile(); }
+std::optional<std::string> MainWindowEffects::ChooseReplayFile() {
+    return owner_.ChooseReplayFile();
+}
 
 } // namespace fixui

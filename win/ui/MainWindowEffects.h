@@ -9,7 +9,7 @@ namespace fixui {
 class CBaseWnd;
 
 class MainWindowEffects : public fixscope::WindowEffects {
-public:
+  public:
     explicit MainWindowEffects(CBaseWnd& owner) : owner_(owner) {}
 
     void SetLogColour(fixscope::Colour colour) override;
@@ -27,7 +27,7 @@ public:
     void KillTimer(int timerId) override;
     std::optional<std::string> ChooseReplayFile() override;
 
-private:
+  private:
     CBaseWnd& owner_;
 };
 

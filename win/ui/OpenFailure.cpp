@@ -26,7 +26,7 @@ std::string PermissionDenied(unsigned mode, const std::string& groupName,
 }
 
 std::string DescribeOpenFailure(const std::string& devicePath, int openError) {
-    struct stat st{};
+    struct stat st {};
     if (::stat(devicePath.c_str(), &st) != 0)
         return devicePath + ": no such device (is the receiver plugged in?)";
     if (::access(devicePath.c_str(), R_OK | W_OK) != 0 && errno == EACCES) {

@@ -6,14 +6,16 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <utility>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace fixui {
 namespace {
 
-bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+bool StartsWith(std::string_view s, std::string_view prefix) {
+    return s.substr(0, prefix.size()) == prefix;
+}
 
 // Serial ttys that are real devices by their name alone. Virtual consoles
 // (tty0..tty63), pseudo-terminals and the console device are not listed.
@@ -23,7 +25,9 @@ bool IsSerialName(std::string_view name) {
            StartsWith(name, "ttyO") || StartsWith(name, "rfcomm");
 }
 
-bool IsPlatformUart(std::string_view name) { return StartsWith(name, "ttyS"); }
+bool IsPlatformUart(std::string_view name) {
+    return StartsWith(name, "ttyS");
+}
 
 std::string Readable(std::string text) {
     std::replace(text.begin(), text.end(), '_', ' ');
@@ -125,7 +129,8 @@ std::vector<std::string> ListSerialPorts() {
     std::ifstream consolesFile("/proc/consoles");
     std::stringstream text;
     text << consolesFile.rdbuf();
-    return BuildPortEntries(EnumerateTtys(), ParseConsoles(text.str()), std::getenv("FIX_EXTRA_PORTS"));
+    return BuildPortEntries(EnumerateTtys(), ParseConsoles(text.str()),
+                            std::getenv("FIX_EXTRA_PORTS"));
 }
 
 int FindPortEntry(const std::vector<std::string>& entries, const std::string& request,

@@ -13,8 +13,8 @@ namespace {
 constexpr unsigned kTextFlags = DT_VCENTER;
 constexpr unsigned kRingLabelFlags = DT_CENTER | DT_VCENTER;
 
-constexpr int kBarBase = 230;      // base line of the signal bars
-constexpr int kSlotPitch = 25;     // horizontal distance between two slots
+constexpr int kBarBase = 230;  // base line of the signal bars
+constexpr int kSlotPitch = 25; // horizontal distance between two slots
 constexpr int kBarWidth = 18;
 constexpr int kUsedBarLimit = 50;
 constexpr int kUnusedBarLimit = 49;
@@ -32,10 +32,10 @@ struct Label {
 };
 
 constexpr Label kLabels[] = {
-    {u"Date:", {165, 5, 240, 25}},      {u"Time:", {165, 25, 240, 45}},
+    {u"Date:", {165, 5, 240, 25}},       {u"Time:", {165, 25, 240, 45}},
     {u"Direction:", {165, 45, 240, 65}}, {u"Speed:", {165, 65, 240, 85}},
-    {u"Status:", {165, 85, 240, 105}},  {u"HDOP:", {165, 105, 240, 125}},
-    {u"PDOP:", {165, 125, 240, 145}},   {u"Lat:", {5, 157, 35, 180}},
+    {u"Status:", {165, 85, 240, 105}},   {u"HDOP:", {165, 105, 240, 125}},
+    {u"PDOP:", {165, 125, 240, 145}},    {u"Lat:", {5, 157, 35, 180}},
     {u"Lon:", {180, 157, 230, 180}},
 };
 
@@ -127,14 +127,17 @@ bool Overlaps(const RECT& a, const RECT& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-std::u16string Ascii(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+std::u16string Ascii(const std::string& text) {
+    return std::u16string(text.begin(), text.end());
+}
 
-void PaintSky(std::vector<DrawPrimitive>& out, const fixscope::SkyTable& sky, bool recording, int signalOffset,
-              const RECT& client) {
+void PaintSky(std::vector<DrawPrimitive>& out, const fixscope::SkyTable& sky, bool recording,
+              int signalOffset, const RECT& client) {
     using fixscope::SkySatellite;
     std::vector<const SkySatellite*> order;
     order.reserve(static_cast<std::size_t>(sky.Count()));
-    for (int i = 0; i < sky.Count(); ++i) order.push_back(&sky.At(i));
+    for (int i = 0; i < sky.Count(); ++i)
+        order.push_back(&sky.At(i));
     std::stable_sort(order.begin(), order.end(), [](const SkySatellite* a, const SkySatellite* b) {
         if (a->used != b->used) return a->used;
         return a->snr > b->snr;
@@ -148,8 +151,10 @@ void PaintSky(std::vector<DrawPrimitive>& out, const fixscope::SkyTable& sky, bo
         // kept in the panel as for the GPS slots.
         const int x = RingCentre(s->plotX, client.left, client.right);
         const int y = RingCentre(s->plotY, client.top, client.bottom);
-        const RECT box{x - kRingHalfWidth, y - kRingHalfHeight, x + kRingHalfWidth, y + kRingHalfHeight};
-        if (std::any_of(labels.begin(), labels.end(), [&](const RECT& r) { return Overlaps(r, box); })) {
+        const RECT box{x - kRingHalfWidth, y - kRingHalfHeight, x + kRingHalfWidth,
+                       y + kRingHalfHeight};
+        if (std::any_of(labels.begin(), labels.end(),
+                        [&](const RECT& r) { return Overlaps(r, box); })) {
             out.push_back({DrawPrimitive::Kind::FilledEllipse,
                            {x - kSkyDot / 2, y - kSkyDot / 2, x + kSkyDot / 2, y + kSkyDot / 2},
                            colour,
@@ -168,15 +173,20 @@ void PaintSky(std::vector<DrawPrimitive>& out, const fixscope::SkyTable& sky, bo
     int row = 0;
     const auto legendLine = [&](std::u16string text, COLORREF swatch, bool withSwatch) {
         const int top = 5 + kLegendRow * row++;
-        if (withSwatch) out.push_back(Fill({kLegendLeft, top + 3, kLegendLeft + kSwatch, top + 3 + kSwatch}, swatch));
-        out.push_back(Write(std::move(text), {kLegendLeft + kSwatch + 5, top, client.right, top + kLegendRow}, kTextFlags));
+        if (withSwatch)
+            out.push_back(
+                Fill({kLegendLeft, top + 3, kLegendLeft + kSwatch, top + 3 + kSwatch}, swatch));
+        out.push_back(Write(std::move(text),
+                            {kLegendLeft + kSwatch + 5, top, client.right, top + kLegendRow},
+                            kTextFlags));
     };
     legendLine(u"In view: " + Ascii(std::to_string(sky.Count())), 0, false);
     legendLine(u"Used: " + Ascii(std::to_string(sky.UsedCount())), 0, false);
     for (int system = 0; system <= static_cast<int>(fixscope::SatelliteSystem::Navic); ++system) {
         const auto sys = static_cast<fixscope::SatelliteSystem>(system);
         bool present = false;
-        for (int i = 0; i < sky.Count() && !present; ++i) present = sky.At(i).system == sys;
+        for (int i = 0; i < sky.Count() && !present; ++i)
+            present = sky.At(i).system == sys;
         if (!present) continue;
         std::u16string name(1, fixscope::SystemLetter(sys));
         name += u' ';
@@ -184,7 +194,8 @@ void PaintSky(std::vector<DrawPrimitive>& out, const fixscope::SkyTable& sky, bo
         legendLine(std::move(name), SystemColour(sys), true);
     }
 
-    const int fits = std::max(0, static_cast<int>((static_cast<long long>(client.right) - 5) / kSkyPitch));
+    const int fits =
+        std::max(0, static_cast<int>((static_cast<long long>(client.right) - 5) / kSkyPitch));
     int column = 0;
     for (const SkySatellite* s : order) {
         if (column >= fits) break;
@@ -199,9 +210,11 @@ void PaintSky(std::vector<DrawPrimitive>& out, const fixscope::SkyTable& sky, bo
             out.push_back(Fill({left, kBarBase - v, left + kBarWidth, kBarBase}, colour));
         } else if (s->snr != 0) {
             out.push_back(Fill({left, kBarBase - v - 1, left + kBarWidth, kBarBase}, colour));
-            out.push_back(Fill({left + 1, kBarBase - v, left + kBarWidth - 1, kBarBase - 1}, kWhite));
+            out.push_back(
+                Fill({left + 1, kBarBase - v, left + kBarWidth - 1, kBarBase - 1}, kWhite));
         }
-        out.push_back(Write(Ascii(std::to_string(s->number)), {left, kBarBase, left + kSkyPitch, kBarBase + 17}, 0));
+        out.push_back(Write(Ascii(std::to_string(s->number)),
+                            {left, kBarBase, left + kSkyPitch, kBarBase + 17}, 0));
         out.push_back(Write(std::u16string(1, fixscope::SystemLetter(s->system)),
                             {left, kBarBase + 17, left + kSkyPitch, kBarBase + 34}, 0));
     }
@@ -212,13 +225,20 @@ void PaintSky(std::vector<DrawPrimitive>& out, const fixscope::SkyTable& sky, bo
 COLORREF SystemColour(fixscope::SatelliteSystem system) {
     using S = fixscope::SatelliteSystem;
     switch (system) {
-    case S::Gps: return RGB(0, 90, 255);
-    case S::Glonass: return RGB(255, 140, 0);
-    case S::Galileo: return RGB(0, 170, 0);
-    case S::BeiDou: return RGB(210, 0, 210);
-    case S::Qzss: return RGB(0, 180, 180);
-    case S::Navic: return RGB(150, 100, 40);
-    case S::Unknown: break;
+    case S::Gps:
+        return RGB(0, 90, 255);
+    case S::Glonass:
+        return RGB(255, 140, 0);
+    case S::Galileo:
+        return RGB(0, 170, 0);
+    case S::BeiDou:
+        return RGB(210, 0, 210);
+    case S::Qzss:
+        return RGB(0, 180, 180);
+    case S::Navic:
+        return RGB(150, 100, 40);
+    case S::Unknown:
+        break;
     }
     return RGB(128, 128, 128);
 }
@@ -226,13 +246,20 @@ COLORREF SystemColour(fixscope::SatelliteSystem system) {
 const char16_t* SystemName(fixscope::SatelliteSystem system) {
     using S = fixscope::SatelliteSystem;
     switch (system) {
-    case S::Gps: return u"GPS";
-    case S::Glonass: return u"GLONASS";
-    case S::Galileo: return u"Galileo";
-    case S::BeiDou: return u"BeiDou";
-    case S::Qzss: return u"QZSS";
-    case S::Navic: return u"NavIC";
-    case S::Unknown: break;
+    case S::Gps:
+        return u"GPS";
+    case S::Glonass:
+        return u"GLONASS";
+    case S::Galileo:
+        return u"Galileo";
+    case S::BeiDou:
+        return u"BeiDou";
+    case S::Qzss:
+        return u"QZSS";
+    case S::Navic:
+        return u"NavIC";
+    case S::Unknown:
+        break;
     }
     return u"other";
 }
@@ -242,14 +269,15 @@ std::vector<DrawPrimitive> PaintStatusPanel(const fixscope::DisplayState& s, boo
     std::vector<DrawPrimitive> out;
     out.reserve(8 + 9 + 11 + 1 + fixscope::kSatelliteSlots * 6);
     out.push_back(Fill(client, kWhite));
-    for (const Label& l : kLabels) out.push_back(Write(l.text, l.rect, kTextFlags));
+    for (const Label& l : kLabels)
+        out.push_back(Write(l.text, l.rect, kTextFlags));
 
     const std::pair<std::u16string, RECT> values[] = {
-        {Text(s.dateText), {250, 5, 330, 25}},       {Text(s.timeText), {250, 25, 330, 45}},
-        {Text(s.courseText), {250, 45, 330, 65}},    {Text(s.speedText), {250, 65, 330, 85}},
-        {Text(s.fixText), {250, 85, 330, 105}},      {Text(s.hdopText), {250, 105, 330, 125}},
-        {Text(s.pdopText), {250, 125, 330, 145}},    {Text(s.latHemisphere), {40, 157, 60, 180}},
-        {Text(s.latText), {60, 157, 155, 180}},      {Text(s.lonHemisphere), {215, 157, 245, 180}},
+        {Text(s.dateText), {250, 5, 330, 25}},    {Text(s.timeText), {250, 25, 330, 45}},
+        {Text(s.courseText), {250, 45, 330, 65}}, {Text(s.speedText), {250, 65, 330, 85}},
+        {Text(s.fixText), {250, 85, 330, 105}},   {Text(s.hdopText), {250, 105, 330, 125}},
+        {Text(s.pdopText), {250, 125, 330, 145}}, {Text(s.latHemisphere), {40, 157, 60, 180}},
+        {Text(s.latText), {60, 157, 155, 180}},   {Text(s.lonHemisphere), {215, 157, 245, 180}},
         {Text(s.lonText), {235, 157, 330, 180}},
     };
     for (const auto& [text, rect] : values) {

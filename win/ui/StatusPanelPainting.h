@@ -15,7 +15,8 @@ struct DrawPrimitive {
     enum class Kind { FillRect, Text, Ellipse, Blit, FilledEllipse };
     Kind kind = Kind::FillRect;
     RECT rect;
-    COLORREF colour = 0; // FillRect, FilledEllipse: the brush; Ellipse: the pen (dashed, 2 wide); Text: the ink
+    COLORREF colour =
+        0; // FillRect, FilledEllipse: the brush; Ellipse: the pen (dashed, 2 wide); Text: the ink
     std::u16string text; // Text only
     unsigned flags = 0;  // Text only: DrawText flags
     friend bool operator==(const DrawPrimitive&, const DrawPrimitive&) = default;

@@ -57,7 +57,9 @@ inline constexpr int kAutoSendTimer = 4098;
 // Restarted by every received line; when it fires the receiver is silent.
 inline constexpr int kSilenceTimer = 4099;
 
-inline constexpr unsigned LowWord(WPARAM w) { return static_cast<unsigned>(w & 0xFFFF); }
+inline constexpr unsigned LowWord(WPARAM w) {
+    return static_cast<unsigned>(w & 0xFFFF);
+}
 
 struct RECT {
     int left = 0, top = 0, right = 0, bottom = 0;
@@ -68,9 +70,15 @@ using COLORREF = std::uint32_t;
 constexpr COLORREF RGB(int r, int g, int b) {
     return static_cast<COLORREF>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
 }
-constexpr int GetRValue(COLORREF c) { return static_cast<int>(c & 0xFF); }
-constexpr int GetGValue(COLORREF c) { return static_cast<int>((c >> 8) & 0xFF); }
-constexpr int GetBValue(COLORREF c) { return static_cast<int>((c >> 16) & 0xFF); }
+constexpr int GetRValue(COLORREF c) {
+    return static_cast<int>(c & 0xFF);
+}
+constexpr int GetGValue(COLORREF c) {
+    return static_cast<int>((c >> 8) & 0xFF);
+}
+constexpr int GetBValue(COLORREF c) {
+    return static_cast<int>((c >> 16) & 0xFF);
+}
 
 // DrawText format flags.
 inline constexpr unsigned DT_LEFT = 0x0;

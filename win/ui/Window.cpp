@@ -4,8 +4,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
@@ -40,14 +40,18 @@ LRESULT Window::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
     return proc_(this, msg, wParam, lParam);
 }
 
-QWidget* Window::Client() { return client_ ? client_ : this; }
+QWidget* Window::Client() {
+    return client_ ? client_ : this;
+}
 
 RECT Window::ClientRect() const {
     const QWidget* c = client_ ? client_ : this;
     return RECT{0, 0, c->width(), c->height()};
 }
 
-void Window::AddControl(int id, QWidget* control) { controls_[id] = control; }
+void Window::AddControl(int id, QWidget* control) {
+    controls_[id] = control;
+}
 
 QWidget* Window::Control(int id) const {
     auto it = controls_.find(id);
@@ -78,7 +82,9 @@ void Window::Invalidate() {
     if (!repaintTimer_->isActive()) repaintTimer_->start();
 }
 
-void Window::EndDialog(int result) { emit dialogEnded(result); }
+void Window::EndDialog(int result) {
+    emit dialogEnded(result);
+}
 
 void Window::paintEvent(QPaintEvent*) {
     QPainter painter(this);
@@ -96,8 +102,10 @@ void Window::resizeEvent(QResizeEvent*) {
 void Window::closeEvent(QCloseEvent* event) {
     // The handler decides: its default destroys the window.
     event->ignore();
-    if (modalDialog_) Dispatch(WM_COMMAND, kIdCancel, 0);
-    else Dispatch(WM_CLOSE, 0, 0);
+    if (modalDialog_)
+        Dispatch(WM_COMMAND, kIdCancel, 0);
+    else
+        Dispatch(WM_CLOSE, 0, 0);
 }
 
 void Window::keyPressEvent(QKeyEvent* event) {
@@ -150,7 +158,8 @@ void DestroyWindow(HWND window) {
     // From here on no message reaches the objects of the window or its
     // panels: they may be gone before the widgets are.
     window->SetUserData(nullptr);
-    for (Window* child : window->findChildren<Window*>()) child->SetUserData(nullptr);
+    for (Window* child : window->findChildren<Window*>())
+        child->SetUserData(nullptr);
     window->hide();
     window->deleteLater();
 }
@@ -164,6 +173,8 @@ void SetWindowText(HWND window, const QString& text) {
     if (window) window->window()->setWindowTitle(text);
 }
 
-QString GetWindowText(HWND window) { return window ? window->window()->windowTitle() : QString(); }
+QString GetWindowText(HWND window) {
+    return window ? window->window()->windowTitle() : QString();
+}
 
 } // namespace fixui

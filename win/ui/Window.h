@@ -21,7 +21,7 @@ using WindowProc = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 
 class Window : public QWidget {
     Q_OBJECT
-public:
+  public:
     // A frame has a menu bar above its client area; panels and dialogs have none.
     Window(WindowProc proc, QWidget* parent, bool frame = false);
     ~Window() override;
@@ -56,17 +56,17 @@ public:
     // A modal dialog turns Esc and its close box into WM_COMMAND IDCANCEL.
     void SetModalDialog(bool modal) { modalDialog_ = modal; }
 
-signals:
+  signals:
     void dialogEnded(int result);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
-private:
+  private:
     WindowProc proc_;
     CWnd* userData_ = nullptr;
     QWidget* client_ = nullptr;

@@ -19,19 +19,24 @@
 #include <vector>
 
 int main(int argc, char** argv) {
-    const auto line = fixui::ParseFixscopeCommandLine(std::vector<std::string_view>(argv + 1, argv + argc));
+    const auto line =
+        fixui::ParseFixscopeCommandLine(std::vector<std::string_view>(argv + 1, argv + argc));
     switch (line.action) {
-    case fixui::FixscopeCommandLine::Action::Help: std::fputs(fixui::FixscopeHelpText(), stdout); return 0;
+    case fixui::FixscopeCommandLine::Action::Help:
+        std::fputs(fixui::FixscopeHelpText(), stdout);
+        return 0;
     case fixui::FixscopeCommandLine::Action::Version:
         // qVersion() is the Qt library loaded now, which may be newer than the one built against.
-        std::printf("fixscope %s\nQt %s (built with Qt %s)\n", FIX_VERSION, qVersion(), QT_VERSION_STR);
+        std::printf("fixscope %s\nQt %s (built with Qt %s)\n", FIX_VERSION, qVersion(),
+                    QT_VERSION_STR);
         return 0;
     case fixui::FixscopeCommandLine::Action::Error:
         std::fprintf(stderr, "fixscope: %s\nTry 'fixscope --help'.\n", line.error.c_str());
         return 2;
     case fixui::FixscopeCommandLine::Action::Decode:
         return fixscope::RunHeadlessDecode(line.decodeFile.c_str(), stdout, stderr);
-    case fixui::FixscopeCommandLine::Action::Window: break;
+    case fixui::FixscopeCommandLine::Action::Window:
+        break;
     }
     const bool engineering = line.engineering;
     const std::optional<std::string>& replay = line.replay;

@@ -24,7 +24,8 @@
 namespace {
 
 // Beside this program in a build tree; under libexec once installed.
-const char* const kWindowProgramPlaces[] = {"/fixscope-window", "/../libexec/fixscope/fixscope-window"};
+const char* const kWindowProgramPlaces[] = {"/fixscope-window",
+                                            "/../libexec/fixscope/fixscope-window"};
 
 } // namespace
 
@@ -32,16 +33,20 @@ int main(int argc, char** argv) {
     // A bad command line, --help and --decode are answered here, without loading
     // the window libraries. --version goes on to the window program, which
     // names the Qt it runs on.
-    const auto line = fixui::ParseFixscopeCommandLine(std::vector<std::string_view>(argv + 1, argv + argc));
+    const auto line =
+        fixui::ParseFixscopeCommandLine(std::vector<std::string_view>(argv + 1, argv + argc));
     switch (line.action) {
-    case fixui::FixscopeCommandLine::Action::Help: std::fputs(fixui::FixscopeHelpText(), stdout); return 0;
+    case fixui::FixscopeCommandLine::Action::Help:
+        std::fputs(fixui::FixscopeHelpText(), stdout);
+        return 0;
     case fixui::FixscopeCommandLine::Action::Error:
         std::fprintf(stderr, "fixscope: %s\nTry 'fixscope --help'.\n", line.error.c_str());
         return 2;
     case fixui::FixscopeCommandLine::Action::Decode:
         return fixscope::RunHeadlessDecode(line.decodeFile.c_str(), stdout, stderr);
     case fixui::FixscopeCommandLine::Action::Window:
-    case fixui::FixscopeCommandLine::Action::Version: break;
+    case fixui::FixscopeCommandLine::Action::Version:
+        break;
     }
 
     const std::string folder = fixscope::ExecutableFolder();
@@ -55,7 +60,8 @@ int main(int argc, char** argv) {
         ::execv(path.c_str(), argv);
         error = errno;
     }
-    std::fprintf(stderr, "fixscope: cannot start the window program (fixscope-window beside %s): %s\n",
+    std::fprintf(stderr,
+                 "fixscope: cannot start the window program (fixscope-window beside %s): %s\n",
                  folder.empty() ? "this program" : folder.c_str(), std::strerror(error));
     return 1;
 }

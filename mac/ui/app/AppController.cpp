@@ -18,11 +18,13 @@ AppController::AppController(GPSController* gpsController,
 void AppController::awakeFromNib() {
     QApplication::setWindowIcon(QIcon(QString::fromLatin1(kApplicationIcon)));
     if (QCoreApplication* app = QCoreApplication::instance())
-        connect(app, &QCoreApplication::aboutToQuit, this,
-                &AppController::applicationWillTerminate, Qt::UniqueConnection);
+        connect(app, &QCoreApplication::aboutToQuit, this, &AppController::applicationWillTerminate,
+                Qt::UniqueConnection);
 }
 
-void AppController::applicationWillTerminate() { saveSettings(); }
+void AppController::applicationWillTerminate() {
+    saveSettings();
+}
 
 void AppController::saveSettings() {
     if (gpsController_) gpsController_->saveSettings();

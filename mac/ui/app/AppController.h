@@ -10,7 +10,7 @@ class QAction;
 
 class AppController : public QObject {
     Q_OBJECT
-public:
+  public:
     // The application's icon, among the program's resources.
     static constexpr const char* kApplicationIcon = ":/fixwatch/images/fixwatch.png";
 
@@ -29,7 +29,7 @@ public:
     // Every menu item this controller handles is always enabled.
     static bool validateMenuItem(const QAction*) { return true; }
 
-private:
+  private:
     QPointer<GPSController> gpsController_;
     QPointer<GPSSettingsController> gpsSettingsController_;
 };

@@ -4,7 +4,9 @@
 #include <mutex>
 
 // Outside any namespace, as Q_INIT_RESOURCE requires.
-static void initImages() { Q_INIT_RESOURCE(fixwatch_images); }
+static void initImages() {
+    Q_INIT_RESOURCE(fixwatch_images);
+}
 
 void InitAppResources() {
     static std::once_flag once;

@@ -9,8 +9,12 @@ namespace {
 int gSlideMs = 180;
 } // namespace
 
-void Drawer::setSlideDuration(int milliseconds) { gSlideMs = std::max(0, milliseconds); }
-int Drawer::slideDuration() { return gSlideMs; }
+void Drawer::setSlideDuration(int milliseconds) {
+    gSlideMs = std::max(0, milliseconds);
+}
+int Drawer::slideDuration() {
+    return gSlideMs;
+}
 
 Drawer::Drawer(QWidget* parentWindow, Edge edge)
     : QWidget(parentWindow, Qt::Tool | Qt::FramelessWindowHint), parentWindow_(parentWindow),
@@ -40,7 +44,9 @@ void Drawer::setContent(QWidget* content) {
     content_->setVisible(shown);
 }
 
-bool Drawer::isOpen() const { return content_ && !content_->isHidden(); }
+bool Drawer::isOpen() const {
+    return content_ && !content_->isHidden();
+}
 
 void Drawer::open() {
     if (content_) content_->show();
@@ -50,12 +56,16 @@ void Drawer::close() {
     if (content_) content_->hide();
 }
 
-void Drawer::toggle() { isOpen() ? close() : open(); }
+void Drawer::toggle() {
+    isOpen() ? close() : open();
+}
 
 bool Drawer::eventFilter(QObject* watched, QEvent* event) {
     if (watched == content_) {
-        if (event->type() == QEvent::ShowToParent) contentShown(true);
-        else if (event->type() == QEvent::HideToParent) contentShown(false);
+        if (event->type() == QEvent::ShowToParent)
+            contentShown(true);
+        else if (event->type() == QEvent::HideToParent)
+            contentShown(false);
     } else if (watched == parentWindow_) {
         switch (event->type()) {
         case QEvent::Move:

@@ -12,7 +12,7 @@
 
 class Drawer : public QWidget {
     Q_OBJECT
-public:
+  public:
     enum class Edge { Left, Right, Top, Bottom };
 
     // How long the slide takes. Zero places the drawer at once (tests).
@@ -37,13 +37,13 @@ public:
     // parent whose frame is `parentFrame` and a panel that wants `panelSize`.
     static QRect dockedGeometry(Edge edge, const QRect& parentFrame, const QSize& panelSize);
 
-signals:
+  signals:
     void openChanged(bool open);
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void contentShown(bool shown);
     void follow();
     void applyOpenness(double openness);

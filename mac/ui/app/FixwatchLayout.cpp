@@ -88,7 +88,9 @@ struct FixwatchLayout::Parts {
 };
 
 namespace {
-QString lookUp(const QString& key) { return Alert::localizedStringWithKey(key).value_or(QString()); }
+QString lookUp(const QString& key) {
+    return Alert::localizedStringWithKey(key).value_or(QString());
+}
 } // namespace
 
 FixwatchLayout::FixwatchLayout(FixwatchLayoutOptions options) : options_(std::move(options)) {
@@ -168,10 +170,9 @@ void FixwatchLayout::wire() {
     QObject::connect(settingsController_.get(), &GPSSettingsController::settingsChanged, gps,
                      [gps] { gps->onGPSSettingsChange(); });
 
-    const std::pair<QAbstractButton*, Drawer*> buttons[] = {
-        {ui.satellitesButton, satelliteDrawer_},
-        {ui.settingsButton, settingsDrawer_},
-        {ui.monitorButton, monitorDrawer_}};
+    const std::pair<QAbstractButton*, Drawer*> buttons[] = {{ui.satellitesButton, satelliteDrawer_},
+                                                            {ui.settingsButton, settingsDrawer_},
+                                                            {ui.monitorButton, monitorDrawer_}};
     for (const auto& [button, drawer] : buttons)
         QObject::connect(button, &QAbstractButton::clicked, drawer, &Drawer::toggle);
     const std::pair<QAction*, Drawer*> items[] = {{ui.settingsMenuItem, settingsDrawer_},

@@ -35,7 +35,7 @@ struct FixwatchLayoutOptions {
 };
 
 class FixwatchLayout {
-public:
+  public:
     explicit FixwatchLayout(FixwatchLayoutOptions options = {});
     ~FixwatchLayout();
     FixwatchLayout(const FixwatchLayout&) = delete;
@@ -65,7 +65,7 @@ public:
     // Refreshes the connect menu item's enabled state from the controller.
     void validateMenuItems();
 
-private:
+  private:
     struct Parts; // formatters and adapters
     void wire();
     void terminate();

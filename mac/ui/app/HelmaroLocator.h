@@ -11,7 +11,7 @@
 class Workspace;
 
 class HelmaroLocator {
-public:
+  public:
     static constexpr const char* kInstalledPath = "/opt/Helmaro/Helmaro";
     static constexpr const char* kVolumePath = "Linux/Helmaro/Helmaro";
 

@@ -14,7 +14,9 @@ MainWindow::MainWindow(QWidget* parent)
 
 MainWindow::~MainWindow() = default;
 
-void MainWindow::setWindowDelegate(GPSController* controller) { delegate_ = controller; }
+void MainWindow::setWindowDelegate(GPSController* controller) {
+    delegate_ = controller;
+}
 
 void MainWindow::center() {
     const QScreen* screen = this->screen();

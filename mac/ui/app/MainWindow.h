@@ -16,7 +16,7 @@ class MainWindow;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
@@ -29,15 +29,15 @@ public:
     // Centres the window on its screen.
     void center();
 
-signals:
+  signals:
     // The window is closing (after the delegate was told).
     void closing();
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     std::unique_ptr<Ui::MainWindow> ui_;
     QPointer<GPSController> delegate_;
     bool adjusting_ = false;

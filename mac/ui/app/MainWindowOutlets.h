@@ -16,47 +16,47 @@ class QWidget;
 
 // A caption (QLabel) or a value field (FormattedField) of the main window.
 class WidgetFieldOutlet : public GPSFieldOutlet {
-public:
+  public:
     explicit WidgetFieldOutlet(QWidget* field) : field_(field) {}
     void setStringValue(const QString& text) override;
     void setObjectValue(std::optional<float> value) override;
     void sizeTextToFit() override;
 
-private:
+  private:
     QPointer<QWidget> field_;
 };
 
 class SpeedUnitsOutlet : public GPSSpeedUnitsOutlet {
-public:
+  public:
     explicit SpeedUnitsOutlet(NSSogFormatter& formatter) : formatter_(formatter) {}
     void setUnits(unsigned units) override;
 
-private:
+  private:
     NSSogFormatter& formatter_;
 };
 
 class CompassViewOutlet : public GPSCompassOutlet {
-public:
+  public:
     explicit CompassViewOutlet(CompassOutlet& view) : view_(view) {}
     void setRange(int degrees) override;
     void setHeading(unsigned degrees) override;
     void disable() override;
 
-private:
+  private:
     CompassOutlet& view_;
 };
 
 class DataReadyViewOutlet : public GPSDataReadyOutlet {
-public:
+  public:
     explicit DataReadyViewOutlet(DataReadyOutlet& view) : view_(view) {}
     void drawDataReady(int state) override;
 
-private:
+  private:
     DataReadyOutlet& view_;
 };
 
 class SatelliteDrawerOutlet : public GPSSatelliteOutlet {
-public:
+  public:
     explicit SatelliteDrawerOutlet(SatelliteOutlet& drawer) : drawer_(drawer) {}
     void clear() override;
     bool setSatellite(int slot, int number, int elevation, int degrees, int strength) override;
@@ -67,23 +67,23 @@ public:
     void reset() override;
     void setSky(const GPSSkyTable& sky) override;
 
-private:
+  private:
     SatelliteOutlet& drawer_;
 };
 
 class MonitorDrawerOutlet : public GPSMonitorOutlet {
-public:
+  public:
     explicit MonitorDrawerOutlet(MonitorOutlet& monitor) : monitor_(monitor) {}
     void append(const QString& text, bool recognised) override;
 
-private:
+  private:
     MonitorOutlet& monitor_;
 };
 
 // The main window with the alerts shown on it (through Alert, so tests can
 // replace how they are shown).
 class MainWindowOutlet : public GPSWindowOutlet {
-public:
+  public:
     explicit MainWindowOutlet(QWidget* window) : window_(window) {}
     void center() override;
     void makeKeyAndOrderFront() override;
@@ -92,17 +92,17 @@ public:
     void beep() override;
     void showMessageWithKey(const QString& key, const QString& informativeText) override;
 
-private:
+  private:
     QPointer<QWidget> window_;
 };
 
 class AlertTextsOutlet : public GPSTextsOutlet {
-public:
+  public:
     QString localizedStringWithKey(const QString& key) const override;
 };
 
 class SettingsDrawerOutlet : public GPSSettingsOutlet {
-public:
+  public:
     explicit SettingsDrawerOutlet(GPSSettingsController& settings) : settings_(settings) {}
     bool canConnect() const override;
     std::optional<QString> port() const override;
@@ -111,6 +111,6 @@ public:
     bool getGPSSettingsSelection() override;
     void open() override;
 
-private:
+  private:
     GPSSettingsController& settings_;
 };

@@ -16,7 +16,8 @@ QString unescape(const QByteArray& field) {
         if (c == '\\' && i + 3 < field.size()) {
             const QByteArray digits = field.mid(i + 1, 3);
             bool ok = true;
-            for (char d : digits) ok = ok && d >= '0' && d <= '7';
+            for (char d : digits)
+                ok = ok && d >= '0' && d <= '7';
             if (ok) {
                 out.append(char(digits.toInt(nullptr, 8)));
                 i += 3;

@@ -9,7 +9,7 @@
 #include <vector>
 
 class RemovableVolumes {
-public:
+  public:
     struct Mount {
         QString device;     // "/dev/sdb1"
         QString mountPoint; // "/media/anna/USB STICK"

@@ -11,7 +11,7 @@ class Workspace;
 
 class SplashController : public QObject {
     Q_OBJECT
-public:
+  public:
     // The splash picture, among the program's resources.
     static constexpr const char* kSplashImage = ":/fixwatch/images/splash.png";
     // Helmaro's web page. The maker has not given us its address yet; the
@@ -37,7 +37,7 @@ public:
     // Opens Helmaro's web page with the desktop's handler for web addresses.
     void onLearnMore();
 
-private:
+  private:
     Workspace& workspace_;
     QPointer<QWidget> splashDrawer_;
     QPointer<QLabel> splashImageView_;

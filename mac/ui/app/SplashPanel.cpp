@@ -9,6 +9,12 @@ SplashPanel::SplashPanel(QWidget* parent)
 
 SplashPanel::~SplashPanel() = default;
 
-QLabel* SplashPanel::splashImageView() const { return ui_->splashImageView; }
-QAbstractButton* SplashPanel::helmaroButton() const { return ui_->helmaroButton; }
-QAbstractButton* SplashPanel::learnMoreButton() const { return ui_->learnMoreButton; }
+QLabel* SplashPanel::splashImageView() const {
+    return ui_->splashImageView;
+}
+QAbstractButton* SplashPanel::helmaroButton() const {
+    return ui_->helmaroButton;
+}
+QAbstractButton* SplashPanel::learnMoreButton() const {
+    return ui_->learnMoreButton;
+}

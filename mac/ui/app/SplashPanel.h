@@ -12,7 +12,7 @@ class SplashPanel;
 
 class SplashPanel : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit SplashPanel(QWidget* parent = nullptr);
     ~SplashPanel() override;
 
@@ -20,6 +20,6 @@ public:
     QAbstractButton* helmaroButton() const;
     QAbstractButton* learnMoreButton() const;
 
-private:
+  private:
     std::unique_ptr<Ui::SplashPanel> ui_;
 };

@@ -33,4 +33,6 @@ bool SystemWorkspace::launchApplication(const QString& path) {
     return QProcess::startDetached(path, {}, QDir::homePath());
 }
 
-bool SystemWorkspace::openURL(const QUrl& url) { return QDesktopServices::openUrl(url); }
+bool SystemWorkspace::openURL(const QUrl& url) {
+    return QDesktopServices::openUrl(url);
+}

@@ -9,7 +9,7 @@
 #include <optional>
 
 class Workspace {
-public:
+  public:
     virtual ~Workspace() = default;
     // A regular file that this process may execute.
     virtual bool isExecutableFileAtPath(const QString& path) const = 0;
@@ -27,7 +27,7 @@ public:
 };
 
 class SystemWorkspace : public Workspace {
-public:
+  public:
     bool isExecutableFileAtPath(const QString& path) const override;
     bool isLaunchableOnVolume(const QString& path, const QString& volume) const override;
     std::optional<QStringList> mountedRemovableMedia() const override;

@@ -61,19 +61,24 @@ GPSControllerTiming timingFromEnvironment() {
 } // namespace
 
 int main(int argc, char** argv) {
-    const auto line = ParseFixwatchCommandLine(std::vector<std::string_view>(argv + 1, argv + argc));
+    const auto line =
+        ParseFixwatchCommandLine(std::vector<std::string_view>(argv + 1, argv + argc));
     switch (line.action) {
-    case FixwatchCommandLine::Action::Help: std::fputs(kUsage, stdout); return 0;
+    case FixwatchCommandLine::Action::Help:
+        std::fputs(kUsage, stdout);
+        return 0;
     case FixwatchCommandLine::Action::Version:
         // qVersion() is the Qt library loaded now, which may be newer than the one built against.
-        std::printf("fixwatch %s\nQt %s (built with Qt %s)\n", FIX_VERSION, qVersion(), QT_VERSION_STR);
+        std::printf("fixwatch %s\nQt %s (built with Qt %s)\n", FIX_VERSION, qVersion(),
+                    QT_VERSION_STR);
         return 0;
     case FixwatchCommandLine::Action::Error:
         std::fprintf(stderr, "fixwatch: %s\nTry 'fixwatch --help'.\n", line.error.c_str());
         return 2;
     case FixwatchCommandLine::Action::Decode:
         return RunFixwatchDecode(line.decode.path.c_str(), line.decode.units, stdout, stderr);
-    case FixwatchCommandLine::Action::Window: break;
+    case FixwatchCommandLine::Action::Window:
+        break;
     }
 
     QApplication app(argc, argv);

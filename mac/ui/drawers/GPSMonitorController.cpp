@@ -27,8 +27,8 @@ GPSMonitorController::GPSMonitorController(QObject* parent) : QObject(parent) {
 }
 
 void GPSMonitorController::setOutlets(QWidget* monitorDrawer, QWidget* monitorView,
-                                      QPlainTextEdit* monitorTextView,
-                                      QAbstractButton* startButton, QAbstractButton* clearButton) {
+                                      QPlainTextEdit* monitorTextView, QAbstractButton* startButton,
+                                      QAbstractButton* clearButton) {
     monitorDrawer_ = monitorDrawer;
     monitorView_ = monitorView;
     monitorTextView_ = monitorTextView;
@@ -50,7 +50,9 @@ void GPSMonitorController::setOutlets(QWidget* monitorDrawer, QWidget* monitorVi
                 &GPSMonitorController::onGPSMonitorClear);
 }
 
-void GPSMonitorController::setTextLookup(TextLookup lookup) { lookup_ = std::move(lookup); }
+void GPSMonitorController::setTextLookup(TextLookup lookup) {
+    lookup_ = std::move(lookup);
+}
 
 QString GPSMonitorController::text(const char* key) const {
     const QString k = QString::fromLatin1(key);

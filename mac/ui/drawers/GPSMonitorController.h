@@ -23,7 +23,7 @@ class QWidget;
 // final content is the same as if every piece had been written at once.
 class GPSMonitorController : public QObject, public MonitorOutlet {
     Q_OBJECT
-public:
+  public:
     // How long appended text may wait before it is shown: one screen refresh.
     static constexpr int kFlushIntervalMs = 16;
     // Lines the log keeps; older ones are dropped as new ones arrive. About 40
@@ -54,7 +54,7 @@ public:
     // Writes any collected text into the view now.
     void flushPending();
 
-private:
+  private:
     struct Piece {
         QString text;
         bool recognised;

@@ -23,9 +23,13 @@ void GPSSatelliteController::awakeFromNib() {
     if (satelliteDrawer_) satelliteDrawer_->show();
 }
 
-void GPSSatelliteController::clear() { table_.clear(); }
+void GPSSatelliteController::clear() {
+    table_.clear();
+}
 
-Satellite* GPSSatelliteController::satellite(int index) { return table_.satellite(index); }
+Satellite* GPSSatelliteController::satellite(int index) {
+    return table_.satellite(index);
+}
 
 void GPSSatelliteController::update() {
     if (satelliteView_) satelliteView_->setNeedsDisplay();

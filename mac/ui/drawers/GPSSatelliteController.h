@@ -13,7 +13,7 @@ class QWidget;
 // draws them. The drawer is open when the program starts.
 class GPSSatelliteController : public QObject, public SatelliteOutlet {
     Q_OBJECT
-public:
+  public:
     explicit GPSSatelliteController(QObject* parent = nullptr);
 
     // Connects the drawer panel and its view (neither is owned). The view draws
@@ -44,7 +44,7 @@ public:
     float epe() const { return table_.epe(); }
     const SatelliteTable& table() const { return table_; }
 
-private:
+  private:
     SatelliteTable table_;
     QWidget* satelliteDrawer_ = nullptr;
     NSSatelliteView* satelliteView_ = nullptr;

@@ -9,6 +9,12 @@ MonitorPanel::MonitorPanel(QWidget* parent)
 
 MonitorPanel::~MonitorPanel() = default;
 
-QPlainTextEdit* MonitorPanel::monitorTextView() const { return ui_->monitorTextView; }
-QAbstractButton* MonitorPanel::startButton() const { return ui_->startButton; }
-QAbstractButton* MonitorPanel::clearButton() const { return ui_->clearButton; }
+QPlainTextEdit* MonitorPanel::monitorTextView() const {
+    return ui_->monitorTextView;
+}
+QAbstractButton* MonitorPanel::startButton() const {
+    return ui_->startButton;
+}
+QAbstractButton* MonitorPanel::clearButton() const {
+    return ui_->clearButton;
+}

@@ -14,7 +14,7 @@ class QPlainTextEdit;
 // start/stop and clear buttons below.
 class MonitorPanel : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit MonitorPanel(QWidget* parent = nullptr);
     ~MonitorPanel() override;
 
@@ -22,6 +22,6 @@ public:
     QAbstractButton* startButton() const;
     QAbstractButton* clearButton() const;
 
-private:
+  private:
     std::unique_ptr<Ui::MonitorPanel> ui_;
 };

@@ -10,4 +10,6 @@ SatellitePanel::SatellitePanel(QWidget* parent)
 
 SatellitePanel::~SatellitePanel() = default;
 
-NSSatelliteView* SatellitePanel::satelliteView() const { return ui_->satelliteView; }
+NSSatelliteView* SatellitePanel::satelliteView() const {
+    return ui_->satelliteView;
+}

@@ -12,12 +12,12 @@ class NSSatelliteView;
 // The satellite drawer's content, laid out by satellites.ui: the sky and signal view.
 class SatellitePanel : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit SatellitePanel(QWidget* parent = nullptr);
     ~SatellitePanel() override;
 
     NSSatelliteView* satelliteView() const;
 
-private:
+  private:
     std::unique_ptr<Ui::SatellitePanel> ui_;
 };

@@ -30,10 +30,14 @@ int bearing(std::int64_t a) {
 QString labelFor(int d, int* shrink) {
     *shrink = kCardinalShrink;
     switch (d) {
-    case 0: return QStringLiteral("-N-");
-    case 90: return QStringLiteral("-E-");
-    case 180: return QStringLiteral("-S-");
-    case 270: return QStringLiteral("-W-");
+    case 0:
+        return QStringLiteral("-N-");
+    case 90:
+        return QStringLiteral("-E-");
+    case 180:
+        return QStringLiteral("-S-");
+    case 270:
+        return QStringLiteral("-W-");
     default:
         *shrink = kBearingShrink;
         return QString::asprintf("%03d", d);
@@ -42,8 +46,8 @@ QString labelFor(int d, int* shrink) {
 
 Path frame(RectF r) {
     Path p;
-    p.points = {{r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height},
-                {r.x, r.y + r.height}};
+    p.points = {
+        {r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
     p.closed = true;
     p.paint = Paint::stroked(Colour::controlShadow(), kFrameWidth);
     return p;
@@ -110,14 +114,15 @@ DrawList CompassTape::draw(RectF r, const TextMeasure& measure) const {
         if (d % 5 == 0) {
             const bool longTick = d % 10 == 0 && d % 30 != 0;
             const float top = r.y + (longTick ? r.height / 3 : r.height / 6);
-            list.push_back(Path{{{x, r.y}, {x, top}}, false,
-                                Paint::stroked(Colour::black(), kTickWidth)});
+            list.push_back(
+                Path{{{x, r.y}, {x, top}}, false, Paint::stroked(Colour::black(), kTickWidth)});
         }
     }
 
     const float cx = r.x + r.width * 0.5f;
     const float q = r.height * 0.25f;
-    list.push_back(Path{{{cx - q, r.y}, {cx, r.y + r.height / 3}, {cx + q, r.y}}, true,
+    list.push_back(Path{{{cx - q, r.y}, {cx, r.y + r.height / 3}, {cx + q, r.y}},
+                        true,
                         Paint::filled(Colour::black())});
     list.push_back(frame(r));
     return list;

@@ -10,7 +10,7 @@
 // cardinal points, the three-digit bearing elsewhere). While disabled it draws
 // nothing. Each setter answers whether the picture changed (the view then redraws).
 class CompassTape {
-public:
+  public:
     static constexpr std::int32_t kDefaultRange = 120;
 
     bool setHeading(std::uint32_t heading);
@@ -28,7 +28,7 @@ public:
     // The picture in the rectangle r; text sizes come from `measure`.
     DrawList draw(RectF r, const TextMeasure& measure) const;
 
-private:
+  private:
     bool enabled_ = false;
     std::uint32_t heading_ = 0;
     float variation_ = 0;

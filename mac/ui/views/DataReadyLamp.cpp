@@ -12,9 +12,12 @@ constexpr float kArcEnd = 359;
 
 Colour stateColour(int state) {
     switch (state) {
-    case DataReadyOutlet::kUndecoded: return Colour::yellow();
-    case DataReadyOutlet::kDecoded: return Colour::green();
-    default: return Colour::red();
+    case DataReadyOutlet::kUndecoded:
+        return Colour::yellow();
+    case DataReadyOutlet::kDecoded:
+        return Colour::green();
+    default:
+        return Colour::red();
     }
 }
 
@@ -33,12 +36,15 @@ DrawList DataReadyLamp::draw(RectF r) const {
     const PointF c{xi + r.width * 0.5f, yi + r.height * 0.5f};
     const float ring = (r.height - 2) * 0.5f;
     const float dot = (r.height - 2) * 0.125f;
-    const Colour dotColour = state_ == DataReadyOutlet::kDecoded ? Colour::white() : Colour::black();
+    const Colour dotColour =
+        state_ == DataReadyOutlet::kDecoded ? Colour::white() : Colour::black();
 
     DrawList list;
-    list.push_back(Oval{{xi + 2, yi + 2, r.width - 2, r.height - 2}, Paint::filled(stateColour(state_))});
+    list.push_back(
+        Oval{{xi + 2, yi + 2, r.width - 2, r.height - 2}, Paint::filled(stateColour(state_))});
     list.push_back(Arc{c, ring, kArcStart, kArcEnd, Paint::stroked(Colour::white(), kRingWidth)});
     list.push_back(Arc{c, dot, kArcStart, kArcEnd, Paint::filled(dotColour)});
-    list.push_back(Arc{c, dot, kArcStart, kArcEnd, Paint::stroked(Colour::white(), kDotOutlineWidth)});
+    list.push_back(
+        Arc{c, dot, kArcStart, kArcEnd, Paint::stroked(Colour::white(), kDotOutlineWidth)});
     return list;
 }

@@ -6,7 +6,7 @@
 // no data, yellow undecoded data, green decoded data) inside a white ring, with a
 // centre dot, dark on red and yellow and white on green.
 class DataReadyLamp {
-public:
+  public:
     // Answers whether the state changed (the view then redraws).
     bool setState(int state);
     int state() const { return state_; }
@@ -14,6 +14,6 @@ public:
     // The picture in the rectangle r.
     DrawList draw(RectF r) const;
 
-private:
+  private:
     int state_ = 0;
 };

@@ -11,7 +11,8 @@ std::ostream& operator<<(std::ostream& out, const RectF& r) {
 }
 
 std::ostream& operator<<(std::ostream& out, const Colour& c) {
-    return out << "rgba(" << int(c.r) << ',' << int(c.g) << ',' << int(c.b) << ',' << int(c.a) << ')';
+    return out << "rgba(" << int(c.r) << ',' << int(c.g) << ',' << int(c.b) << ',' << int(c.a)
+               << ')';
 }
 
 std::ostream& operator<<(std::ostream& out, const Paint& p) {
@@ -25,7 +26,8 @@ std::ostream& operator<<(std::ostream& out, const FillRect& p) {
 
 std::ostream& operator<<(std::ostream& out, const Path& p) {
     out << "Path " << p.paint << (p.closed ? " closed" : "");
-    for (const PointF& point : p.points) out << ' ' << point;
+    for (const PointF& point : p.points)
+        out << ' ' << point;
     return out;
 }
 
@@ -39,9 +41,8 @@ std::ostream& operator<<(std::ostream& out, const Arc& p) {
 }
 
 std::ostream& operator<<(std::ostream& out, const Text& p) {
-    return out << "Text \"" << p.text.toStdString() << "\" at " << p.at << " size "
-               << p.font.size << (p.font.face == Font::Face::Label ? " label " : " default ")
-               << p.colour;
+    return out << "Text \"" << p.text.toStdString() << "\" at " << p.at << " size " << p.font.size
+               << (p.font.face == Font::Face::Label ? " label " : " default ") << p.colour;
 }
 
 std::ostream& operator<<(std::ostream& out, const Primitive& p) {

@@ -51,8 +51,8 @@ struct Colour {
 
 struct Font {
     enum class Face {
-        Default,  // the plain text style: 12-point Helvetica unless a size is given
-        Label,    // the system's label font
+        Default, // the plain text style: 12-point Helvetica unless a size is given
+        Label,   // the system's label font
     };
     Face face = Face::Default;
     float size = 12;

@@ -13,8 +13,7 @@ void DrawListWidget::setNeedsDisplay() {
 
 const DrawList& DrawListWidget::drawList() {
     if (stale_) {
-        list_ = buildDrawList(SizeF{float(width()), float(height())},
-                              qtTextMeasure(this));
+        list_ = buildDrawList(SizeF{float(width()), float(height())}, qtTextMeasure(this));
         stale_ = false;
         ++rebuilds_;
     }

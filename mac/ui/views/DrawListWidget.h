@@ -7,7 +7,7 @@
 // A widget that paints a draw list. A subclass builds the list from its state; the
 // list is rebuilt only after setNeedsDisplay() or a resize, so painting only replays.
 class DrawListWidget : public QWidget {
-public:
+  public:
     explicit DrawListWidget(QWidget* parent = nullptr);
 
     // Marks the picture stale and asks for a repaint.
@@ -18,13 +18,13 @@ public:
     // How many times the picture has been rebuilt: a redraw count for tests.
     int rebuildCount() const { return rebuilds_; }
 
-protected:
+  protected:
     virtual DrawList buildDrawList(SizeF size, const TextMeasure& measure) const = 0;
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     DrawList list_;
     bool stale_ = true;
     int rebuilds_ = 0;

@@ -2,8 +2,8 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
-#include <QPainter>
 #include <QPaintDevice>
+#include <QPainter>
 #include <QPainterPath>
 
 namespace {
@@ -11,14 +11,18 @@ namespace {
 // Qt draws nothing sensible at a font size of zero or less.
 constexpr float kSmallestFontSize = 1;
 
-QColor qtColour(Colour c) { return QColor(c.r, c.g, c.b, c.a); }
+QColor qtColour(Colour c) {
+    return QColor(c.r, c.g, c.b, c.a);
+}
 
 // A rectangle of the view in Qt's top-down coordinates.
 QRectF flipped(const RectF& r, float viewHeight) {
     return QRectF(r.x, viewHeight - r.y - r.height, r.width, r.height);
 }
 
-QPointF flipped(const PointF& p, float viewHeight) { return QPointF(p.x, viewHeight - p.y); }
+QPointF flipped(const PointF& p, float viewHeight) {
+    return QPointF(p.x, viewHeight - p.y);
+}
 
 void applyPaint(QPainter& painter, const Paint& paint) {
     if (paint.fill) {
@@ -100,6 +104,7 @@ void replayDrawList(QPainter& painter, const DrawList& list, float viewHeight) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     const Replayer replayer{painter, viewHeight};
-    for (const Primitive& p : list) std::visit(replayer, p);
+    for (const Primitive& p : list)
+        std::visit(replayer, p);
     painter.restore();
 }

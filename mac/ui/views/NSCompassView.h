@@ -7,7 +7,7 @@
 // The compass tape of the main window.
 class NSCompassView : public DrawListWidget, public CompassOutlet {
     Q_OBJECT
-public:
+  public:
     explicit NSCompassView(QWidget* parent = nullptr);
 
     void setHeading(unsigned heading) override;
@@ -18,9 +18,9 @@ public:
 
     const CompassTape& tape() const { return tape_; }
 
-protected:
+  protected:
     DrawList buildDrawList(SizeF size, const TextMeasure& measure) const override;
 
-private:
+  private:
     CompassTape tape_;
 };

@@ -7,15 +7,15 @@
 // The data-ready lamp of the main window.
 class NSDataReadyView : public DrawListWidget, public DataReadyOutlet {
     Q_OBJECT
-public:
+  public:
     explicit NSDataReadyView(QWidget* parent = nullptr);
 
     void drawDataReady(int state) override;
     int dataReadyState() const { return lamp_.state(); }
 
-protected:
+  protected:
     DrawList buildDrawList(SizeF size, const TextMeasure& measure) const override;
 
-private:
+  private:
     DataReadyLamp lamp_;
 };

@@ -8,7 +8,7 @@
 // it is given (the drawer's controller owns the table and asks for the redraws).
 class NSSatelliteView : public DrawListWidget {
     Q_OBJECT
-public:
+  public:
     explicit NSSatelliteView(QWidget* parent = nullptr);
 
     // The table to draw; nullptr draws an empty one. Not owned.
@@ -16,10 +16,10 @@ public:
     // Where the labels "NSHDOP", "NSHPE" and "NSALT" come from.
     void setTextLookup(TextLookup lookup);
 
-protected:
+  protected:
     DrawList buildDrawList(SizeF size, const TextMeasure& measure) const override;
 
-private:
+  private:
     const SatelliteTable* table_ = nullptr;
     SatelliteLabels labels_;
 };

@@ -3,7 +3,7 @@
 // A value box holding one point (x then y). Nothing in the program draws with it;
 // it is kept for whatever a layout or script wants to hold.
 class PointModel {
-public:
+  public:
     struct Point {
         float x = 0;
         float y = 0;
@@ -15,6 +15,6 @@ public:
 
     Point point() const { return thePoint_; }
 
-private:
+  private:
     Point thePoint_;
 };

@@ -3,7 +3,7 @@
 // A value box holding one rectangle (origin x, origin y, width, height). Nothing in
 // the program draws with it; it is kept for whatever a layout or script wants to hold.
 class RectModel {
-public:
+  public:
     struct Rect {
         float x = 0;
         float y = 0;
@@ -17,6 +17,6 @@ public:
 
     Rect rect() const { return theRect_; }
 
-private:
+  private:
     Rect theRect_;
 };

@@ -18,7 +18,7 @@ constexpr float kColumnGap = 2;
 // conversion; not-a-number shows as 0.
 int truncated(float value) {
     if (std::isnan(value)) return 0;
-    constexpr float kMax = 2147483520.0f;  // largest float below 2^31
+    constexpr float kMax = 2147483520.0f; // largest float below 2^31
     return static_cast<int>(std::clamp(value, -kMax, kMax));
 }
 
@@ -44,9 +44,9 @@ struct SystemLook {
     Colour colour;
 };
 constexpr SystemLook kSystems[] = {
-    {'G', "GPS", {0, 190, 0, 255}},     {'R', "GLONASS", {255, 140, 0, 255}},
+    {'G', "GPS", {0, 190, 0, 255}},        {'R', "GLONASS", {255, 140, 0, 255}},
     {'E', "Galileo", {40, 120, 255, 255}}, {'C', "BeiDou", {220, 40, 220, 255}},
-    {'J', "QZSS", {0, 190, 190, 255}},  {'I', "NavIC", {170, 120, 40, 255}},
+    {'J', "QZSS", {0, 190, 190, 255}},     {'I', "NavIC", {170, 120, 40, 255}},
     {'?', "other", {150, 150, 150, 255}},
 };
 
@@ -57,13 +57,15 @@ const SystemLook& lookOf(char letter) {
 }
 
 bool overlaps(const RectF& a, const RectF& b) {
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
 }
 
 void frame(DrawList& list, const RectF& r, Colour colour, float width) {
-    list.push_back(Path{{{r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}},
-                        true,
-                        Paint::stroked(colour, width)});
+    list.push_back(Path{
+        {{r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}},
+        true,
+        Paint::stroked(colour, width)});
 }
 
 // Used satellites first, then the stronger signals: the order in which the
@@ -71,7 +73,8 @@ void frame(DrawList& list, const RectF& r, Colour colour, float width) {
 std::vector<const SkySatellite*> byImportance(const std::vector<SkySatellite>& sky) {
     std::vector<const SkySatellite*> order;
     order.reserve(sky.size());
-    for (const SkySatellite& s : sky) order.push_back(&s);
+    for (const SkySatellite& s : sky)
+        order.push_back(&s);
     std::stable_sort(order.begin(), order.end(), [](const SkySatellite* a, const SkySatellite* b) {
         if (a->used != b->used) return a->used;
         return a->strength > b->strength;
@@ -102,7 +105,8 @@ void drawSeveralSystems(DrawList& list, const SatelliteTable& table, SizeF viewS
         const QString label = QString::asprintf("%c%02d", sat->system, int(sat->number));
         const SizeF size = measure(label, labelFont);
         const RectF box{p.x - size.width / 2, p.y - size.height / 2, size.width, size.height};
-        const bool free = std::none_of(taken.begin(), taken.end(), [&](const RectF& r) { return overlaps(r, box); });
+        const bool free = std::none_of(taken.begin(), taken.end(),
+                                       [&](const RectF& r) { return overlaps(r, box); });
         if (free) {
             taken.push_back(box);
             list.push_back(FillRect{box, sat->strength > 0 ? look.colour : Colour::white()});
@@ -112,14 +116,16 @@ void drawSeveralSystems(DrawList& list, const SatelliteTable& table, SizeF viewS
         } else {
             constexpr float kDot = 6;
             const RectF dot{p.x - kDot / 2, p.y - kDot / 2, kDot, kDot};
-            list.push_back(Oval{dot, Paint::filled(sat->strength > 0 ? look.colour : Colour::white())});
+            list.push_back(
+                Oval{dot, Paint::filled(sat->strength > 0 ? look.colour : Colour::white())});
             list.push_back(Oval{dot, Paint::stroked(sat->used ? Colour::black() : look.colour, 1)});
         }
     }
 
     // Counts, under the dilution and altitude texts.
     int used = 0;
-    for (const SkySatellite& s : table.sky()) used += s.used ? 1 : 0;
+    for (const SkySatellite& s : table.sky())
+        used += s.used ? 1 : 0;
     const float columnsLeft = h + 30;
     const QString counts = QString::asprintf("In view %d  Used %d", int(table.sky().size()), used);
     list.push_back(Text{counts, {columnsLeft, h}, smallFont, Colour::black()});
@@ -128,14 +134,18 @@ void drawSeveralSystems(DrawList& list, const SatelliteTable& table, SizeF viewS
     float legendX = columnsLeft;
     const float legendY = 0;
     for (const SystemLook& look : kSystems) {
-        const bool present = std::any_of(table.sky().begin(), table.sky().end(),
-                                         [&](const SkySatellite& s) { return lookOf(s.system).letter == look.letter; });
+        const bool present =
+            std::any_of(table.sky().begin(), table.sky().end(), [&](const SkySatellite& s) {
+                return lookOf(s.system).letter == look.letter;
+            });
         if (!present) continue;
         const QString name = QString::asprintf("%c %s", look.letter, look.name);
         const SizeF size = measure(name, smallFont);
-        list.push_back(FillRect{{legendX, legendY + (size.height - kLegendSwatch) / 2, kLegendSwatch, kLegendSwatch},
-                                look.colour});
-        list.push_back(Text{name, {legendX + kLegendSwatch + 2, legendY}, smallFont, Colour::black()});
+        list.push_back(FillRect{
+            {legendX, legendY + (size.height - kLegendSwatch) / 2, kLegendSwatch, kLegendSwatch},
+            look.colour});
+        list.push_back(
+            Text{name, {legendX + kLegendSwatch + 2, legendY}, smallFont, Colour::black()});
         legendX += kLegendSwatch + 2 + size.width + 8;
     }
 
@@ -156,10 +166,13 @@ void drawSeveralSystems(DrawList& list, const SatelliteTable& table, SizeF viewS
         list.push_back(FillRect{number, colour});
         list.push_back(FillRect{letter, colour});
         if (sat->used) frame(list, {x, base, cell.width, 2 * cell.height}, Colour::black(), 2);
-        list.push_back(Text{QString::asprintf("%d", int(sat->number)), {x, base}, smallFont, Colour::black()});
-        list.push_back(Text{QString(QChar(sat->system)), {x, base + cell.height}, smallFont, Colour::black()});
+        list.push_back(
+            Text{QString::asprintf("%d", int(sat->number)), {x, base}, smallFont, Colour::black()});
+        list.push_back(
+            Text{QString(QChar(sat->system)), {x, base + cell.height}, smallFont, Colour::black()});
         const float bottom = base + 2 * cell.height + kColumnGap;
-        const float bar = std::min(float(std::max(sat->strength, 0)) * (h / 90), std::max(barTop - bottom, 0.0f));
+        const float bar =
+            std::min(float(std::max(sat->strength, 0)) * (h / 90), std::max(barTop - bottom, 0.0f));
         list.push_back(FillRect{{x, bottom, cell.width, bar}, colour});
     }
 }
@@ -171,7 +184,8 @@ DrawList drawSatelliteSky(const SatelliteTable& table, SizeF viewSize,
     const float h = viewSize.height - 2 * kInsetY;
     DrawList list;
 
-    addText(list, labels.hdop + QString::asprintf(" %4.1f", double(table.hDop())), {h + 20, h + 20});
+    addText(list, labels.hdop + QString::asprintf(" %4.1f", double(table.hDop())),
+            {h + 20, h + 20});
     addText(list, lengthText(labels.hpe, table.epe(), table.meters()), {h + 90, h + 20});
     addText(list, lengthText(labels.alt, table.altitude(), table.meters()), {h + 160, h + 20});
 

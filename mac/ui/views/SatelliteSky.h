@@ -5,9 +5,9 @@
 
 // The labels of the three texts above the signal columns, already localised.
 struct SatelliteLabels {
-    QString hdop;  // horizontal dilution of precision
-    QString hpe;   // estimated horizontal position error
-    QString alt;   // altitude
+    QString hdop; // horizontal dilution of precision
+    QString hpe;  // estimated horizontal position error
+    QString alt;  // altitude
 };
 
 // The picture of the satellite drawer for a view of the given size: the HDOP,

@@ -11,7 +11,8 @@ const Satellite* SatelliteTable::satellite(int index) const {
 }
 
 void SatelliteTable::clear() {
-    for (Satellite& s : slots_) s.set(0, 0, 0, 0);
+    for (Satellite& s : slots_)
+        s.set(0, 0, 0, 0);
 }
 
 bool SatelliteTable::setDop(float pDop, float hDop, float vDop) {

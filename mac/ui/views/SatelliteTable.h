@@ -10,7 +10,7 @@
 // precision, the altitude in feet and the unit of the texts. Setters answer
 // whether the picture changed, so the drawer redraws only then.
 class SatelliteTable {
-public:
+  public:
     static constexpr int kSlots = SatelliteOutlet::kSlots;
     // Metres to feet.
     static constexpr float kFeetPerMetre = 3.2808399f;
@@ -42,7 +42,7 @@ public:
     // Estimated horizontal position error, in feet.
     float epe() const { return hDop_ * kFeetOfErrorPerHdop; }
 
-private:
+  private:
     std::array<Satellite, kSlots> slots_{};
     float pDop_ = 0;
     float hDop_ = 0;

@@ -23,8 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     framer.feed(bytes.substr(0, size / 2), events);
     framer.feed(bytes.substr(size / 2), events);
     for (const auto& e : events) {
-        if (e.kind == gpssim::InputEvent::Kind::Sentence) rx.handleSentence(e.sentence);
-        else rx.handleBinary(e.payload);
+        if (e.kind == gpssim::InputEvent::Kind::Sentence)
+            rx.handleSentence(e.sentence);
+        else
+            rx.handleBinary(e.payload);
         rx.takeBaudChange();
         rx.nextBurst();
     }

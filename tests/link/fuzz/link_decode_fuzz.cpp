@@ -9,8 +9,7 @@
 #include <cstdlib>
 
 namespace {
-template <std::size_t N>
-void CheckTerminated(const char16_t (&text)[N]) {
+template <std::size_t N> void CheckTerminated(const char16_t (&text)[N]) {
     if (fixscope::BoundedLength(text, N) >= N) std::abort();
 }
 } // namespace
@@ -33,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckTerminated(st.latText);
     CheckTerminated(st.lonText);
     CheckTerminated(st.ttffText);
-    for (const auto& sat : st.satellites) CheckTerminated(sat.prn);
+    for (const auto& sat : st.satellites)
+        CheckTerminated(sat.prn);
     return 0;
 }

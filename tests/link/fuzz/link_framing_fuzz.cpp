@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < size; ++i) {
         if (framer.Push(data[i]) != fixscope::LineFramer::Result::Line) continue;
         const std::size_t n = framer.Size();
-        if (n == 0 || n > 511 || framer.Line()[n - 1] != u'\n' || framer.Line()[n] != 0) std::abort();
+        if (n == 0 || n > 511 || framer.Line()[n - 1] != u'\n' || framer.Line()[n] != 0)
+            std::abort();
     }
     return 0;
 }

@@ -5,7 +5,7 @@
 // What the GPS controller may ask of the raw-sentence monitor, on the
 // user-interface thread.
 class MonitorOutlet {
-public:
+  public:
     virtual ~MonitorOutlet() = default;
 
     // Appends text at the end of the log, green when recognised (a decoded

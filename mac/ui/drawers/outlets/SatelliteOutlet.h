@@ -9,7 +9,7 @@
 // the user-interface thread. Slots 0 to 11 hold the satellites of GSV messages 1
 // to 3; a slot is reused, never removed.
 class SatelliteOutlet {
-public:
+  public:
     static constexpr int kSlots = 12;
 
     virtual ~SatelliteOutlet() = default;

@@ -4,7 +4,7 @@
 // pointer to this interface (its outlet) and never sees the widget behind it.
 // All calls come on the user-interface thread.
 class CompassOutlet {
-public:
+  public:
     virtual ~CompassOutlet() = default;
 
     // Whole degrees of course over ground; enables the tape. A repeated value while
