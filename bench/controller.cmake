@@ -1,6 +1,4 @@
 # fixwatch's line path: framing, checksum, dispatch and handlers over the corpus.
-if(TARGET fixwatch_decode)
-    add_executable(controller_bench ${CMAKE_CURRENT_LIST_DIR}/controller/GPSControllerBench.cpp)
-    target_link_libraries(controller_bench PRIVATE fixwatch_decode benchmark::benchmark)
-    target_compile_definitions(controller_bench PRIVATE FIX_CORPUS_DIR="${FIX_CORPUS_DIR}")
-endif()
+add_executable(controller_bench ${CMAKE_CURRENT_LIST_DIR}/controller/GPSControllerBench.cpp)
+target_link_libraries(controller_bench PRIVATE fixwatch_decode benchmark::benchmark)
+target_compile_definitions(controller_bench PRIVATE FIX_CORPUS_DIR="${FIX_CORPUS_DIR}")

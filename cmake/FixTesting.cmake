@@ -18,3 +18,20 @@ function(fix_add_gtest name)
         PROPERTIES LABELS "${labels}" TIMEOUT 120
                    ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
+
+# Programs the tests drive. A missing one is a configure error: the tests that
+# need it would otherwise skip, and the suite would pass while testing less.
+# scripts/deps installs them all.
+if(BUILD_TESTING)
+    set(_fix_test_tools man)
+    if(FIX_BUILD_GUI)
+        list(APPEND _fix_test_tools Xvfb xdotool xwininfo import)
+    endif()
+    foreach(_tool ${_fix_test_tools})
+        find_program(FIX_TOOL_${_tool} ${_tool})
+        if(NOT FIX_TOOL_${_tool})
+            message(FATAL_ERROR "The tests need '${_tool}', which is not installed: "
+                                "run scripts/deps, or configure with -DBUILD_TESTING=OFF")
+        endif()
+    endforeach()
+endif()

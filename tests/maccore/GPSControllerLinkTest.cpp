@@ -19,9 +19,7 @@
 #include <thread>
 #include <unistd.h>
 
-#ifdef FIX_HAVE_GPSSIM
 #include "GpsSimProcess.h"
-#endif
 
 namespace {
 
@@ -388,7 +386,6 @@ TEST_F(Link, QuitWakesAReaderWaitingOnASilentReceiverAndTheReaderClosesItsLink) 
     gps->stopReader();
 }
 
-#ifdef FIX_HAVE_GPSSIM
 TEST_F(Link, SimulatedReceiverIsInitialisedAndFollowsARateChange) {
     fixtest::GpsSimOptions options;
     options.speed = 5;
@@ -414,6 +411,5 @@ TEST_F(Link, SimulatedReceiverIsInitialisedAndFollowsARateChange) {
     ASSERT_TRUE(
         pumpUntil([&] { return fake.monitor.contains(openLine(sim.devicePath(), "9600")); }));
 }
-#endif
 
 } // namespace
