@@ -22,8 +22,7 @@ TEST(MessageTexts, EveryKeyHasATextInEveryLanguage) {
     const QSet<QString> known(MessageTexts::keys().begin(), MessageTexts::keys().end());
     for (const QString& language : languages) {
         const auto texts = MessageTexts::load(language);
-        ASSERT_TRUE(texts.has_value())
-            << language.toStdString() << ": not a JSON object of strings";
+        ASSERT_TRUE(texts.has_value()) << language.toStdString() << ": no compiled translation";
         for (const QString& key : MessageTexts::keys())
             EXPECT_FALSE(texts->value(key).trimmed().isEmpty())
                 << language.toStdString() << " lacks " << key.toStdString();

@@ -2,6 +2,7 @@
 //   fixwatch                          the status window; it connects by itself
 //   fixwatch --decode FILE [--units N] no window: decode a capture, one JSON
 //                                      object per sentence on standard output
+#include "Alert.h"
 #include "FixwatchCommandLine.h"
 #include "FixwatchLayout.h"
 #include "GPSDecode.h"
@@ -84,6 +85,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("fixwatch"));
     QApplication::setOrganizationName(QStringLiteral("fixwatch"));
+    // The locale's language for the messages and, before any widget is made,
+    // for the window, its menus and drawers.
+    Alert::setLanguage(QString());
     FixwatchLayoutOptions options;
     options.timing = timingFromEnvironment();
     FixwatchLayout layout(std::move(options));

@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QMutexLocker>
 
+#include <iterator>
+
 namespace {
 
 const QString kPortKey = QStringLiteral("serialPort");
@@ -19,8 +21,10 @@ const QString kUnitsKey = QStringLiteral("units");
 // The rate combo box leaves out 1200, although the port accepts it.
 const QStringList kRates = {QStringLiteral("4800"), QStringLiteral("9600"), QStringLiteral("19200"),
                             QStringLiteral("38400")};
-const QStringList kUnits = {QStringLiteral("Miles"), QStringLiteral("Kilometer"),
-                            QStringLiteral("Nautical Miles")};
+// Speed units in the order of their stored index, shown in the program's language.
+constexpr const char* kUnits[] = {QT_TRANSLATE_NOOP("GPSSettingsController", "Miles"),
+                                  QT_TRANSLATE_NOOP("GPSSettingsController", "Kilometer"),
+                                  QT_TRANSLATE_NOOP("GPSSettingsController", "Nautical Miles")};
 // More ports than this scroll in the open port list.
 constexpr int kMaxVisiblePorts = 4;
 
@@ -74,7 +78,8 @@ void GPSSettingsController::awakeFromNib() {
 
     QComboBox* units = drawer_->unitsComboBox();
     units->clear();
-    units->addItems(kUnits);
+    for (const char* unit : kUnits)
+        units->addItem(QCoreApplication::translate("GPSSettingsController", unit));
     units->setCurrentIndex(0);
 
     loadSettings();
@@ -135,7 +140,7 @@ void GPSSettingsController::loadSettings() {
     if (const auto units = Settings::item(kUnitsKey, Settings::Type::Number)) {
         // A code outside the three units (a hand-edited file) selects miles.
         const double code = units->toDouble();
-        const int index = code >= 0.0 && code < kUnits.size() ? static_cast<int>(code) : 0;
+        const int index = code >= 0.0 && code < std::size(kUnits) ? static_cast<int>(code) : 0;
         drawer_->unitsComboBox()->setCurrentIndex(index);
     }
 }

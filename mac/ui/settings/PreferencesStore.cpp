@@ -1,5 +1,6 @@
 #include "PreferencesStore.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -68,10 +69,12 @@ bool PreferencesStore::save() {
     };
     // A file we could not read may hold settings we know nothing of.
     if (loaded_ == LoadResult::Unreadable)
-        return fail(QStringLiteral("the file could not be read at start, so it is not replaced"));
+        return fail(QCoreApplication::translate(
+            "PreferencesStore", "the file could not be read at start, so it is not replaced"));
     const QString folder = QFileInfo(path_).absolutePath();
     if (!QDir().mkpath(folder))
-        return fail(QStringLiteral("the folder %1 cannot be made").arg(folder));
+        return fail(QCoreApplication::translate("PreferencesStore", "the folder %1 cannot be made")
+                        .arg(folder));
 
     // A damaged file, or whatever stands in its place (a FIFO, a folder, a link
     // to a device), is moved aside before the save file is opened: the save
@@ -86,7 +89,8 @@ bool PreferencesStore::save() {
             QFile::remove(corruptCopyPath());
             if (::rename(name.constData(), aside.constData()) != 0)
                 return fail(
-                    QStringLiteral("the damaged file cannot be moved to %1: %2")
+                    QCoreApplication::translate("PreferencesStore",
+                                                "the damaged file cannot be moved to %1: %2")
                         .arg(corruptCopyPath(), QString::fromLocal8Bit(std::strerror(errno))));
             movedAside = true;
         }

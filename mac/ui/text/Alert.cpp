@@ -2,6 +2,7 @@
 
 #include "MessageBoxDisplay.h"
 #include "MessageTexts.h"
+#include "ProgramLanguage.h"
 
 #include <QLocale>
 #include <memory>
@@ -128,8 +129,10 @@ AlertDisplay* Alert::setDisplay(AlertDisplay* display) {
 }
 
 void Alert::setLanguage(const QString& language) {
-    currentTexts() = std::make_unique<MessageTexts>(
-        language.isEmpty() ? MessageTexts::languageFor(QLocale::system()) : language);
+    const QString chosen =
+        language.isEmpty() ? MessageTexts::languageFor(QLocale::system()) : language;
+    currentTexts() = std::make_unique<MessageTexts>(chosen);
+    ProgramLanguage::install(chosen);
 }
 
 QString Alert::language() {

@@ -44,8 +44,9 @@ class Alert {
     // Replaces how alerts are shown (for tests); nullptr restores the message
     // boxes. Returns the display in use before. The display is not owned.
     static AlertDisplay* setDisplay(AlertDisplay* display);
-    // Chooses the language of the texts; an empty language returns to the
-    // locale's choice.
+    // Chooses the language of the texts, and of the whole program where there is
+    // an application (see ProgramLanguage); an empty language returns to the
+    // locale's choice. Widgets made before keep the texts they were made with.
     static void setLanguage(const QString& language);
     static QString language();
 

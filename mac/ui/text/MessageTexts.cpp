@@ -1,67 +1,111 @@
 #include "MessageTexts.h"
 
 #include <QDir>
-#include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <QTranslator>
 
-// The resource initialiser must be called from the global namespace; a static
-// library's resources are otherwise dropped by the linker.
-static void initTextResources() {
-    Q_INIT_RESOURCE(texts);
-}
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
-const QString kResourceDir = QStringLiteral(":/fixwatch/texts");
+// The English text of every key, in the order of keys(). The second member is
+// the key: lupdate takes it as the text's disambiguation, and a translation is
+// looked up by both.
+struct KeyText {
+    const char* english;
+    const char* key;
+};
 
-void ensureResources() {
-    static const bool done = (initTextResources(), true);
-    (void)done;
+constexpr KeyText kTexts[] = {
+    QT_TRANSLATE_NOOP3("MessageTexts", "fixwatch", "CFBundleName"),
+    QT_TRANSLATE_NOOP3("MessageTexts", "OK", "NSOK"),
+    QT_TRANSLATE_NOOP3("MessageTexts", "Save", "NSSave"),
+    QT_TRANSLATE_NOOP3("MessageTexts", "Don't Save", "NSDontSave"),
+    QT_TRANSLATE_NOOP3("MessageTexts", "Delete", "NSDelete"),
+    QT_TRANSLATE_NOOP3("MessageTexts", "Don't Delete", "NSDontDelete"),
+    QT_TRANSLATE_NOOP3("MessageTexts",
+                       "The serial port could not be opened. Check that the GPS receiver is "
+                       "plugged in and that no other program is using the port, then choose the "
+                       "port again in the settings drawer.",
+                       "NSUnableToOpenPort"),
+    //: Receiver mode in the fix field ("Auto-3D").
+    QT_TRANSLATE_NOOP3("MessageTexts", "Auto", "NSAutomatic"),
+    //: Receiver mode in the fix field ("Manual-2D").
+    QT_TRANSLATE_NOOP3("MessageTexts", "Manual", "NSManual"),
+    QT_TRANSLATE_NOOP3("MessageTexts", "No Fix", "NSNoFix"),
+    QT_TRANSLATE_NOOP3("MessageTexts", "2D", "NS2D"),
+    QT_TRANSLATE_NOOP3("MessageTexts", "3D", "NS3D"),
+    //: Fix quality in the fix field ("Invalid-No Fix").
+    QT_TRANSLATE_NOOP3("MessageTexts", "Invalid", "NSInvalid"),
+    QT_TRANSLATE_NOOP3("MessageTexts", "GPS", "NSGPS"),
+    QT_TRANSLATE_NOOP3("MessageTexts", "DGPS", "NSDGPS"),
+    QT_TRANSLATE_NOOP3("MessageTexts",
+                       "The GPS receiver has not reported a position for more than 90 seconds. "
+                       "Make sure it has a clear view of the sky and is still connected.",
+                       "NSNoGPSPositionData"),
+    //: Horizontal dilution of precision, in the satellite drawer.
+    QT_TRANSLATE_NOOP3("MessageTexts", "HDOP", "NSHDOP"),
+    //: Horizontal position error, in the satellite drawer.
+    QT_TRANSLATE_NOOP3("MessageTexts", "HPE", "NSHPE"),
+    QT_TRANSLATE_NOOP3("MessageTexts", "Altitude", "NSALT"),
+    //: The monitor drawer's button while the monitor is stopped.
+    QT_TRANSLATE_NOOP3("MessageTexts", "Start", "NSStart"),
+    //: The monitor drawer's button while the monitor runs.
+    QT_TRANSLATE_NOOP3("MessageTexts", "Stop", "NSStop"),
+    QT_TRANSLATE_NOOP3("MessageTexts",
+                       "No serial port was found, so fixwatch cannot talk to a GPS receiver. "
+                       "Connect the receiver (or its USB serial adapter) and start fixwatch "
+                       "again. fixwatch will now quit.",
+                       "NSNoGPS"),
+    QT_TRANSLATE_NOOP3("MessageTexts",
+                       "Some of the stored settings could not be read and have been reset to "
+                       "their defaults. Check the port, rate and units in the settings drawer; "
+                       "they are saved again when you quit.",
+                       "NSCorruptSettings"),
+    //: %1 is the settings file, %2 the reason.
+    QT_TRANSLATE_NOOP3("MessageTexts",
+                       "The settings could not be saved to %1: %2. The file was left as it was, "
+                       "so the port, rate and units chosen since the start are not kept.",
+                       "NSSettingsNotSaved"),
+    QT_TRANSLATE_NOOP3("MessageTexts", "Yes", "NSYes"),
+    QT_TRANSLATE_NOOP3("MessageTexts", "No", "NSNo"),
+    //: %1 is the name of the program file.
+    QT_TRANSLATE_NOOP3("MessageTexts",
+                       "Start the program “%1” from a removable volume? Start programs only "
+                       "from volumes you trust.",
+                       "NSLaunchFromVolume"),
+};
+
+const KeyText* find(const QString& key) {
+    const auto it = std::find_if(std::begin(kTexts), std::end(kTexts), [&](const KeyText& entry) {
+        return key == QLatin1String(entry.key);
+    });
+    return it == std::end(kTexts) ? nullptr : it;
 }
+
+const QString kFilePrefix = QStringLiteral("fixwatch_");
+const QString kFileSuffix = QStringLiteral(".qm");
 
 } // namespace
 
 const QStringList& MessageTexts::keys() {
-    static const QStringList all = {
-        QStringLiteral("CFBundleName"),
-        QStringLiteral("NSOK"),
-        QStringLiteral("NSSave"),
-        QStringLiteral("NSDontSave"),
-        QStringLiteral("NSDelete"),
-        QStringLiteral("NSDontDelete"),
-        QStringLiteral("NSUnableToOpenPort"),
-        QStringLiteral("NSAutomatic"),
-        QStringLiteral("NSManual"),
-        QStringLiteral("NSNoFix"),
-        QStringLiteral("NS2D"),
-        QStringLiteral("NS3D"),
-        QStringLiteral("NSInvalid"),
-        QStringLiteral("NSGPS"),
-        QStringLiteral("NSDGPS"),
-        QStringLiteral("NSNoGPSPositionData"),
-        QStringLiteral("NSHDOP"),
-        QStringLiteral("NSHPE"),
-        QStringLiteral("NSALT"),
-        QStringLiteral("NSStart"),
-        QStringLiteral("NSStop"),
-        QStringLiteral("NSNoGPS"),
-        QStringLiteral("NSCorruptSettings"),
-        QStringLiteral("NSSettingsNotSaved"),
-        QStringLiteral("NSYes"),
-        QStringLiteral("NSNo"),
-        QStringLiteral("NSLaunchFromVolume"),
-    };
+    static const QStringList all = [] {
+        QStringList result;
+        for (const KeyText& entry : kTexts)
+            result << QString::fromLatin1(entry.key);
+        return result;
+    }();
     return all;
 }
 
 QStringList MessageTexts::languages() {
-    ensureResources();
-    QStringList result;
-    const QStringList files =
-        QDir(kResourceDir).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+    QStringList result{QString::fromLatin1(kFallbackLanguage)};
+    const QStringList files = QDir(QString::fromLatin1(kTranslationsDir))
+                                  .entryList({kFilePrefix + u'*' + kFileSuffix}, QDir::Files);
     for (const QString& file : files)
-        result << file.chopped(5);
+        result << file.mid(kFilePrefix.size()).chopped(kFileSuffix.size());
+    result.removeDuplicates();
+    result.sort();
     return result;
 }
 
@@ -75,28 +119,41 @@ QString MessageTexts::languageFor(const QLocale& locale) {
     return QString::fromLatin1(kFallbackLanguage);
 }
 
+std::unique_ptr<QTranslator> MessageTexts::translator(const QString& language) {
+    if (language == QLatin1String(kFallbackLanguage) || !languages().contains(language))
+        return nullptr;
+    auto translator = std::make_unique<QTranslator>();
+    const QString file =
+        QString::fromLatin1(kTranslationsDir) + u'/' + kFilePrefix + language + kFileSuffix;
+    if (!translator->load(file)) return nullptr;
+    return translator;
+}
+
 std::optional<QHash<QString, QString>> MessageTexts::load(const QString& language) {
-    ensureResources();
-    QFile file(kResourceDir + u'/' + language + QStringLiteral(".json"));
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
-    if (!doc.isObject()) return std::nullopt;
     QHash<QString, QString> texts;
-    const QJsonObject object = doc.object();
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        if (!it.value().isString()) return std::nullopt;
-        texts.insert(it.key(), it.value().toString());
+    if (language == QLatin1String(kFallbackLanguage)) {
+        for (const KeyText& entry : kTexts)
+            texts.insert(QString::fromLatin1(entry.key), QString::fromUtf8(entry.english));
+        return texts;
+    }
+    const std::unique_ptr<QTranslator> translation = translator(language);
+    if (!translation) return std::nullopt;
+    for (const KeyText& entry : kTexts) {
+        const QString text = translation->translate(kContext, entry.english, entry.key);
+        if (!text.isEmpty()) texts.insert(QString::fromLatin1(entry.key), text);
     }
     return texts;
 }
 
-MessageTexts::MessageTexts(const QString& language) : language_(language) {
-    texts_ = load(language).value_or(QHash<QString, QString>());
-    fallback_ = load(QString::fromLatin1(kFallbackLanguage)).value_or(QHash<QString, QString>());
-}
+MessageTexts::MessageTexts(const QString& language)
+    : language_(language), translator_(translator(language)) {}
 
 std::optional<QString> MessageTexts::text(const QString& key) const {
-    if (auto it = texts_.constFind(key); it != texts_.constEnd()) return *it;
-    if (auto it = fallback_.constFind(key); it != fallback_.constEnd()) return *it;
-    return std::nullopt;
+    const KeyText* entry = find(key);
+    if (!entry) return std::nullopt;
+    if (translator_) {
+        const QString text = translator_->translate(kContext, entry->english, entry->key);
+        if (!text.isEmpty()) return text;
+    }
+    return QString::fromUtf8(entry->english);
 }

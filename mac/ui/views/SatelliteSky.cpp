@@ -1,5 +1,7 @@
 #include "SatelliteSky.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -38,16 +40,21 @@ constexpr float kLegendSwatch = 9;
 
 // Each system's colour in the sky plot and the signal columns; the letter in
 // every label says the same for a reader who does not tell the colours apart.
+// The names are the systems' own, in every language; only "other" is translated.
 struct SystemLook {
     char letter;
     const char* name;
     Colour colour;
 };
+constexpr const char* kOtherSystems = QT_TRANSLATE_NOOP("SatelliteSky", "other");
 constexpr SystemLook kSystems[] = {
-    {'G', "GPS", {0, 190, 0, 255}},        {'R', "GLONASS", {255, 140, 0, 255}},
-    {'E', "Galileo", {40, 120, 255, 255}}, {'C', "BeiDou", {220, 40, 220, 255}},
-    {'J', "QZSS", {0, 190, 190, 255}},     {'I', "NavIC", {170, 120, 40, 255}},
-    {'?', "other", {150, 150, 150, 255}},
+    {'G', "GPS", {0, 190, 0, 255}},
+    {'R', "GLONASS", {255, 140, 0, 255}},
+    {'E', "Galileo", {40, 120, 255, 255}},
+    {'C', "BeiDou", {220, 40, 220, 255}},
+    {'J', "QZSS", {0, 190, 190, 255}},
+    {'I', "NavIC", {170, 120, 40, 255}},
+    {'?', kOtherSystems, {150, 150, 150, 255}},
 };
 
 const SystemLook& lookOf(char letter) {
@@ -127,7 +134,9 @@ void drawSeveralSystems(DrawList& list, const SatelliteTable& table, SizeF viewS
     for (const SkySatellite& s : table.sky())
         used += s.used ? 1 : 0;
     const float columnsLeft = h + 30;
-    const QString counts = QString::asprintf("In view %d  Used %d", int(table.sky().size()), used);
+    const QString counts = QCoreApplication::translate("SatelliteSky", "In view %1  Used %2")
+                               .arg(table.sky().size())
+                               .arg(used);
     list.push_back(Text{counts, {columnsLeft, h}, smallFont, Colour::black()});
 
     // Legend of the systems in view, along the bottom right.
@@ -139,7 +148,8 @@ void drawSeveralSystems(DrawList& list, const SatelliteTable& table, SizeF viewS
                 return lookOf(s.system).letter == look.letter;
             });
         if (!present) continue;
-        const QString name = QString::asprintf("%c %s", look.letter, look.name);
+        const QString name = QString(QChar::fromLatin1(look.letter)) + u' ' +
+                             QCoreApplication::translate("SatelliteSky", look.name);
         const SizeF size = measure(name, smallFont);
         list.push_back(FillRect{
             {legendX, legendY + (size.height - kLegendSwatch) / 2, kLegendSwatch, kLegendSwatch},

@@ -1,0 +1,324 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de" sourcelanguage="en">
+<context>
+    <name>GPSSettingsController</name>
+    <message>
+        <source>Miles</source>
+        <translation>Meilen</translation>
+    </message>
+    <message>
+        <source>Kilometer</source>
+        <translation>Kilometer</translation>
+    </message>
+    <message>
+        <source>Nautical Miles</source>
+        <translation>Seemeilen</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>fixwatch</source>
+        <translation>fixwatch</translation>
+    </message>
+    <message>
+        <source>UTC</source>
+        <translation>UTC</translation>
+    </message>
+    <message>
+        <source>Latitude</source>
+        <translation>Breite</translation>
+    </message>
+    <message>
+        <source>Longitude</source>
+        <translation>Länge</translation>
+    </message>
+    <message>
+        <source>Course</source>
+        <translation>Kurs</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>Tempo</translation>
+    </message>
+    <message>
+        <source>Fix</source>
+        <translation>Fix</translation>
+    </message>
+    <message>
+        <source>Satellites</source>
+        <translation>Satelliten</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Monitor</source>
+        <translation>Monitor</translation>
+    </message>
+    <message>
+        <source>&amp;GPS</source>
+        <translation>&amp;GPS</translation>
+    </message>
+    <message>
+        <source>&amp;Drawers</source>
+        <translation>&amp;Schubladen</translation>
+    </message>
+    <message>
+        <source>&amp;Connect</source>
+        <translation>&amp;Verbinden</translation>
+    </message>
+    <message>
+        <source>&amp;Disconnect</source>
+        <translation>&amp;Trennen</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>S&amp;ettings</source>
+        <translation>&amp;Einstellungen</translation>
+    </message>
+    <message>
+        <source>&amp;Satellites</source>
+        <translation>&amp;Satelliten</translation>
+    </message>
+    <message>
+        <source>&amp;Monitor</source>
+        <translation>&amp;Monitor</translation>
+    </message>
+    <message>
+        <source>&amp;Helmaro</source>
+        <translation>&amp;Helmaro</translation>
+    </message>
+</context>
+<context>
+    <name>MessageTexts</name>
+    <message>
+        <source>fixwatch</source>
+        <comment>CFBundleName</comment>
+        <translation>fixwatch</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <comment>NSOK</comment>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <comment>NSSave</comment>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Don&apos;t Save</source>
+        <comment>NSDontSave</comment>
+        <translation>Nicht speichern</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <comment>NSDelete</comment>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Don&apos;t Delete</source>
+        <comment>NSDontDelete</comment>
+        <translation>Nicht löschen</translation>
+    </message>
+    <message>
+        <source>The serial port could not be opened. Check that the GPS receiver is plugged in and that no other program is using the port, then choose the port again in the settings drawer.</source>
+        <comment>NSUnableToOpenPort</comment>
+        <translation>Die serielle Schnittstelle konnte nicht geöffnet werden. Prüfen Sie, ob der GPS-Empfänger angeschlossen ist und kein anderes Programm die Schnittstelle benutzt, und wählen Sie die Schnittstelle dann in den Einstellungen erneut aus.</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <comment>NSAutomatic</comment>
+        <extracomment>Receiver mode in the fix field (&quot;Auto-3D&quot;).</extracomment>
+        <translation>Auto</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <comment>NSManual</comment>
+        <extracomment>Receiver mode in the fix field (&quot;Manual-2D&quot;).</extracomment>
+        <translation>Manuell</translation>
+    </message>
+    <message>
+        <source>No Fix</source>
+        <comment>NSNoFix</comment>
+        <translation>Kein Fix</translation>
+    </message>
+    <message>
+        <source>2D</source>
+        <comment>NS2D</comment>
+        <translation>2D</translation>
+    </message>
+    <message>
+        <source>3D</source>
+        <comment>NS3D</comment>
+        <translation>3D</translation>
+    </message>
+    <message>
+        <source>Invalid</source>
+        <comment>NSInvalid</comment>
+        <extracomment>Fix quality in the fix field (&quot;Invalid-No Fix&quot;).</extracomment>
+        <translation>Ungültig</translation>
+    </message>
+    <message>
+        <source>GPS</source>
+        <comment>NSGPS</comment>
+        <translation>GPS</translation>
+    </message>
+    <message>
+        <source>DGPS</source>
+        <comment>NSDGPS</comment>
+        <translation>DGPS</translation>
+    </message>
+    <message>
+        <source>The GPS receiver has not reported a position for more than 90 seconds. Make sure it has a clear view of the sky and is still connected.</source>
+        <comment>NSNoGPSPositionData</comment>
+        <translation>Der GPS-Empfänger hat seit über 90 Sekunden keine Position gemeldet. Sorgen Sie für freie Sicht zum Himmel und prüfen Sie, ob der Empfänger noch angeschlossen ist.</translation>
+    </message>
+    <message>
+        <source>HDOP</source>
+        <comment>NSHDOP</comment>
+        <extracomment>Horizontal dilution of precision, in the satellite drawer.</extracomment>
+        <translation>HDOP</translation>
+    </message>
+    <message>
+        <source>HPE</source>
+        <comment>NSHPE</comment>
+        <extracomment>Horizontal position error, in the satellite drawer.</extracomment>
+        <translation>HPE</translation>
+    </message>
+    <message>
+        <source>Altitude</source>
+        <comment>NSALT</comment>
+        <translation>Höhe</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <comment>NSStart</comment>
+        <extracomment>The monitor drawer&apos;s button while the monitor is stopped.</extracomment>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <comment>NSStop</comment>
+        <extracomment>The monitor drawer&apos;s button while the monitor runs.</extracomment>
+        <translation>Stopp</translation>
+    </message>
+    <message>
+        <source>No serial port was found, so fixwatch cannot talk to a GPS receiver. Connect the receiver (or its USB serial adapter) and start fixwatch again. fixwatch will now quit.</source>
+        <comment>NSNoGPS</comment>
+        <translation>Es wurde keine serielle Schnittstelle gefunden, daher kann fixwatch mit keinem GPS-Empfänger sprechen. Schließen Sie den Empfänger (oder seinen USB-Seriell-Adapter) an und starten Sie fixwatch erneut. fixwatch wird jetzt beendet.</translation>
+    </message>
+    <message>
+        <source>Some of the stored settings could not be read and have been reset to their defaults. Check the port, rate and units in the settings drawer; they are saved again when you quit.</source>
+        <comment>NSCorruptSettings</comment>
+        <translation>Einige gespeicherte Einstellungen waren nicht lesbar und wurden auf die Standardwerte zurückgesetzt. Prüfen Sie Schnittstelle, Rate und Einheiten in den Einstellungen; sie werden beim Beenden wieder gespeichert.</translation>
+    </message>
+    <message>
+        <source>The settings could not be saved to %1: %2. The file was left as it was, so the port, rate and units chosen since the start are not kept.</source>
+        <comment>NSSettingsNotSaved</comment>
+        <extracomment>%1 is the settings file, %2 the reason.</extracomment>
+        <translation>Die Einstellungen konnten nicht in %1 gespeichert werden: %2. Die Datei blieb unverändert; die seit dem Start gewählten Werte für Schnittstelle, Rate und Einheiten werden nicht übernommen.</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <comment>NSYes</comment>
+        <translation>Ja</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <comment>NSNo</comment>
+        <translation>Nein</translation>
+    </message>
+    <message>
+        <source>Start the program “%1” from a removable volume? Start programs only from volumes you trust.</source>
+        <comment>NSLaunchFromVolume</comment>
+        <extracomment>%1 is the name of the program file.</extracomment>
+        <translation>Das Programm „%1“ von einem Wechseldatenträger starten? Starten Sie Programme nur von Datenträgern, denen Sie vertrauen.</translation>
+    </message>
+</context>
+<context>
+    <name>MonitorPanel</name>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Leeren</translation>
+    </message>
+</context>
+<context>
+    <name>PreferencesStore</name>
+    <message>
+        <source>the file could not be read at start, so it is not replaced</source>
+        <translation>die Datei war beim Start nicht lesbar und wird darum nicht ersetzt</translation>
+    </message>
+    <message>
+        <source>the folder %1 cannot be made</source>
+        <translation>der Ordner %1 kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>the damaged file cannot be moved to %1: %2</source>
+        <translation>die beschädigte Datei kann nicht nach %1 verschoben werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>SatelliteSky</name>
+    <message>
+        <source>other</source>
+        <translation>andere</translation>
+    </message>
+    <message>
+        <source>In view %1  Used %2</source>
+        <translation>Sichtbar %1  Genutzt %2</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsDrawer</name>
+    <message>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Receiver:</source>
+        <translation>Empfänger:</translation>
+    </message>
+    <message>
+        <source>NMEA 0183</source>
+        <translation>NMEA 0183</translation>
+    </message>
+    <message>
+        <source>Rate:</source>
+        <translation>Baudrate:</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation>Schnittstelle:</translation>
+    </message>
+    <message>
+        <source>Speed:</source>
+        <translation>Tempo:</translation>
+    </message>
+</context>
+<context>
+    <name>SplashPanel</name>
+    <message>
+        <source>Helmaro, the navigation application for your receiver, plans routes and shows your position on the map.</source>
+        <translation>Helmaro, die Navigationsanwendung für Ihren Empfänger, plant Routen und zeigt Ihre Position auf der Karte.</translation>
+    </message>
+    <message>
+        <source>Start Helmaro</source>
+        <translation>Helmaro starten</translation>
+    </message>
+    <message>
+        <source>Learn More...</source>
+        <translation>Mehr erfahren...</translation>
+    </message>
+</context>
+</TS>
