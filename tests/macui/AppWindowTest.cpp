@@ -4,6 +4,7 @@
 #include "AppController.h"
 #include "AppTestSupport.h"
 #include "FakePortList.h"
+#include "FormattedField.h"
 #include "MacUiTestSupport.h"
 #include "MainWindow.h"
 #include "QStringPrinter.h"
@@ -14,10 +15,14 @@
 #include "ui_main.h"
 
 #include <QAbstractButton>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <gtest/gtest.h>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -93,14 +98,101 @@ TEST_F(AppWindowTest, ResizingKeepsTheProportionsAndFitsTheFonts) {
             << row.legend << ": ended at " << window.width() << "x" << window.height();
         for (QWidget* field : {static_cast<QWidget*>(form().latitudeField),
                                static_cast<QWidget*>(form().utcLabelField)}) {
-            EXPECT_EQ(field->font().pixelSize(), field->height() - 8)
+            // The height's size at most: a narrower field takes a smaller one.
+            EXPECT_LE(field->font().pixelSize(), field->height() - 8)
                 << row.legend << ": " << field->objectName().toStdString();
+            EXPECT_GT(field->font().pixelSize(), 0) << row.legend;
             EXPECT_TRUE(field->font().bold()) << row.legend;
         }
         if (row.expected.width() == 720) {
             EXPECT_GT(form().latitudeField->font().pixelSize(), smallFont) << row.legend;
         }
     }
+}
+
+// The pixels a line edit scrolled its text by to keep the end in view: a text
+// wider than the field loses its first characters ("5.0 KM/H" for 185.0).
+int scrolledPixels(QLineEdit* field) {
+    field->setCursorPosition(0);
+    field->grab(); // the scroll is worked out when the field paints
+    const int start = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+    field->end(false);
+    field->grab();
+    const int end = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+    return start + QFontMetrics(field->font()).horizontalAdvance(field->text()) - end;
+}
+
+// The room a frameless line edit has for its text: two pixels kept free on
+// each side, and one after the text for the cursor.
+int lineEditRoom(const QLineEdit* field) {
+    const QMargins margins = field->textMargins();
+    return field->contentsRect().width() - margins.left() - margins.right() - 4 - 1;
+}
+
+TEST_F(AppWindowTest, ValuesAndCaptionsAreShownWholeAtEverySizeAndFontsComeBack) {
+    FixwatchLayout& layout = make({"/dev/ttyUSB0"});
+    layout.awakeFromNib();
+    MainWindow& window = layout.window();
+    ASSERT_EQ(window.minimumSize(), QSize(360, 330)) << "the widths below assume this minimum";
+
+    const struct {
+        const char* text;
+        QLineEdit* field;
+    } texts[] = {{"185.0 KM/H", form().sogField},
+                 {"359º TRUE", form().cogField},
+                 {"011º31.00'E", form().longitudeField},
+                 {"DGPS-Manual-2D", form().fixField},
+                 {"Ungültig-Kein Fix", form().fixField}};
+    const QLabel* captions[] = {form().utcLabelField,       form().latitudeLabelField,
+                                form().longitudeLabelField, form().cogLabelField,
+                                form().sogLabelField,       form().fixLabelField};
+    const struct {
+        const char* legend;
+        int width;
+    } sizes[] = {
+        {"minimum", 360}, {"380", 380}, {"440", 440}, {"720", 720}, {"back to minimum", 360}};
+
+    std::map<std::string, int> fontAtStart;
+    for (const auto& size : sizes) {
+        window.resize(size.width, 100);
+        ASSERT_TRUE(
+            waitFor([&] { return window.width() == size.width; }, std::chrono::milliseconds(2000)))
+            << size.legend;
+        QCoreApplication::processEvents();
+        for (const auto& row : texts) {
+            const QString text = QString::fromUtf8(row.text);
+            const std::string legend = std::string(size.legend) + ", " + row.text;
+            SCOPED_TRACE(legend);
+            qobject_cast<FormattedField*>(row.field)->setStringValue(text);
+            QCoreApplication::processEvents();
+            const QFontMetrics metrics(row.field->font());
+            EXPECT_LE(metrics.horizontalAdvance(text), lineEditRoom(row.field))
+                << "font " << row.field->font().pixelSize() << " px, field " << row.field->width()
+                << " px wide";
+            EXPECT_LE(scrolledPixels(row.field), 1) << "the text is cut at the left";
+            EXPECT_LE(row.field->font().pixelSize(), row.field->height() - 8);
+            if (std::string(size.legend) == "minimum") {
+                fontAtStart[row.text] = row.field->font().pixelSize();
+            } else if (std::string(size.legend) == "back to minimum") {
+                EXPECT_EQ(row.field->font().pixelSize(), fontAtStart[row.text])
+                    << "the same size gives back the same font";
+            }
+        }
+        for (const QLabel* caption : captions) {
+            SCOPED_TRACE(std::string(size.legend) + ", caption " + caption->text().toStdString());
+            EXPECT_LE(QFontMetrics(caption->font()).horizontalAdvance(caption->text()),
+                      caption->contentsRect().width());
+            if (std::string(size.legend) == "minimum") {
+                fontAtStart[caption->objectName().toStdString()] = caption->font().pixelSize();
+            } else if (std::string(size.legend) == "back to minimum") {
+                EXPECT_EQ(caption->font().pixelSize(),
+                          fontAtStart[caption->objectName().toStdString()]);
+            }
+        }
+    }
+    // Captions and values share the width: neither column starves the other.
+    EXPECT_GT(form().longitudeLabelField->font().pixelSize(), 10);
+    EXPECT_GT(form().longitudeField->font().pixelSize(), 10);
 }
 
 TEST_F(AppWindowTest, DrawersOpenAtStartAndFollowTheirButtons) {

@@ -3,6 +3,7 @@
 #include "Alert.h"
 #include "AppController.h"
 #include "Drawer.h"
+#include "FieldGrid.h"
 #include "FormattedField.h"
 #include "GPSMonitorController.h"
 #include "GPSSatelliteController.h"
@@ -91,6 +92,37 @@ namespace {
 QString lookUp(const QString& key) {
     return Alert::localizedStringWithKey(key).value_or(QString());
 }
+
+// Every fix description the controller can show, in the language in use:
+// quality, mode and type, or quality and type without a fix.
+QStringList fixTexts() {
+    QStringList texts;
+    const QString dash = QStringLiteral("-");
+    for (const char* quality : {"NSGPS", "NSDGPS"})
+        for (const char* mode : {"NSAutomatic", "NSManual"})
+            for (const char* type : {"NS2D", "NS3D"})
+                texts << lookUp(QLatin1String(quality)) + dash + lookUp(QLatin1String(mode)) +
+                             dash + lookUp(QLatin1String(type));
+    texts << lookUp(QStringLiteral("NSInvalid")) + dash + lookUp(QStringLiteral("NSNoFix"));
+    return texts;
+}
+
+// The widest texts of the value fields, in digits of equal width: the fonts
+// then stay put while the values change. The time, position, course and speed
+// share their samples, so that they show at one size.
+void arrangeFields(Ui::MainWindow& ui) {
+    const QStringList numbers{QStringLiteral("00:00:00"),    QStringLiteral("00º00.00'N"),
+                              QStringLiteral("000º00.00'W"), QStringLiteral("000º TRUE"),
+                              QStringLiteral("000.0 MPH"),   QStringLiteral("000.0 KM/H"),
+                              QStringLiteral("000.0 KNOTS")};
+    FieldGrid::arrange(ui.fieldLayout, {{ui.utcLabelField, ui.utcField, numbers},
+                                        {ui.latitudeLabelField, ui.latitudeField, numbers},
+                                        {ui.longitudeLabelField, ui.longitudeField, numbers},
+                                        {ui.cogLabelField, ui.cogField, numbers},
+                                        {ui.sogLabelField, ui.sogField, numbers},
+                                        {ui.fixLabelField, ui.fixField, fixTexts()}});
+}
+
 } // namespace
 
 FixwatchLayout::FixwatchLayout(FixwatchLayoutOptions options) : options_(std::move(options)) {
@@ -101,6 +133,7 @@ FixwatchLayout::FixwatchLayout(FixwatchLayoutOptions options) : options_(std::mo
 
     window_ = std::make_unique<MainWindow>();
     Ui::MainWindow& ui = window_->form();
+    arrangeFields(ui);
 
     // The drawers: settings above the window, Helmaro on its left, the
     // satellites on its right and the monitor below, so that all can be open.

@@ -3,12 +3,12 @@
 #include "Alert.h"
 #include "CompassOutlet.h"
 #include "DataReadyOutlet.h"
+#include "FieldFont.h"
 #include "FormattedField.h"
 #include "GPSSettingsController.h"
 #include "MainWindow.h"
 #include "MonitorOutlet.h"
 #include "NSSogFormatter.h"
-#include "OSXUtil.h"
 #include "SatelliteOutlet.h"
 
 #include <QLabel>
@@ -28,17 +28,10 @@ void WidgetFieldOutlet::setObjectValue(std::optional<float> value) {
 }
 
 // The field's height and the font size are in the same unit, as the layout
-// was drawn: a font of (height - 8) fits with 4 units above and below. Qt's
-// device-independent pixels are that unit; a font sized in typographic points
-// would come out a third larger on a 96-dpi screen and be cut off.
+// was drawn: Qt's device-independent pixels (a font sized in typographic points
+// would come out a third larger on a 96-dpi screen and be cut off).
 void WidgetFieldOutlet::sizeTextToFit() {
-    if (!field_) return;
-    OSXUtil::sizeTextforControl(field_);
-    QFont font = field_->font();
-    if (font.pointSizeF() > 0) {
-        font.setPixelSize(qRound(font.pointSizeF()));
-        field_->setFont(font);
-    }
+    FieldFont::fit(field_);
 }
 
 void SpeedUnitsOutlet::setUnits(unsigned units) {
