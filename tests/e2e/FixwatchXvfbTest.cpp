@@ -15,7 +15,9 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRect>
 #include <QRegularExpression>
+#include <QSize>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -134,7 +136,7 @@ class FixwatchOnXvfb : public ::testing::Test {
         // Xvfb picks a free display itself and writes its number on standard
         // output: no race with other X servers started at the same time.
         server_.start(xvfb_, {"-displayfd", "1", "-screen", "0",
-                              QStringLiteral("%1x%2x24").arg(kScreenWidth).arg(kScreenHeight),
+                              QStringLiteral("%1x%2x24").arg(screen_.width()).arg(screen_.height()),
                               "-nolisten", "tcp"});
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
@@ -234,6 +236,7 @@ class FixwatchOnXvfb : public ::testing::Test {
     }
 
     QString xvfb_, import_, xwininfo_, xdotool_, display_;
+    QSize screen_{kScreenWidth, kScreenHeight};
     QTemporaryDir config_;
     QProcess server_;
     std::unique_ptr<fixtest::GpsSimProcess> sim_;
@@ -314,6 +317,106 @@ TEST_F(FixwatchOnXvfb, ConnectsByItselfAndShowsTheFixWithTheDrawersOpen) {
             << "the text line reaches the drawer's edge: it is cut off";
         shot.copy(layout.all()).save(QStringLiteral(FIX_BINARY_DIR "/fixwatch-window.png"));
     }
+}
+
+// A laptop's screen: the window with its settings, satellite, monitor and
+// Helmaro drawers must fit on it, every drawer whole and none over another.
+class FixwatchOnLaptopScreen : public FixwatchOnXvfb {
+  protected:
+    FixwatchOnLaptopScreen() { screen_ = QSize(1366, 768); }
+};
+
+TEST_F(FixwatchOnLaptopScreen, EveryDrawerIsWholeOnTheScreen) {
+    xdotool_ = QStandardPaths::findExecutable("xdotool");
+    if (xdotool_.isEmpty()) GTEST_SKIP() << "xdotool is not installed (scripts/deps installs it)";
+    ASSERT_NO_FATAL_FAILURE(StartFixwatch());
+    ASSERT_TRUE(Connected()) << "gpssim received: " << sim_->inputRecord();
+
+    Layout layout;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (layout = FindLayout(ViewableWindows())).complete(); },
+                                kPoll));
+    QString mainId;
+    for (const XWindow& w : ViewableWindows())
+        if (w.frame == layout.main) mainId = w.id;
+    ASSERT_FALSE(mainId.isEmpty());
+
+    // The drawers around the main window, known by its id: with the settings
+    // drawer open, the drawer touches the other drawers as the window does.
+    auto around = [&](const std::vector<XWindow>& windows) {
+        Layout now;
+        for (const XWindow& w : windows)
+            if (w.id == mainId) now.main = w.frame;
+        if (now.main.isNull()) return now;
+        for (const XWindow& w : windows) {
+            const QRect f = w.frame;
+            if (f.left() == now.main.right() + 1) now.satellites = f;
+            if (f.right() + 1 == now.main.left()) now.splash = f;
+            if (f.top() == now.main.bottom() + 1) now.monitor = f;
+        }
+        return now;
+    };
+    // The settings drawer above the window; opening it may move the window,
+    // so everything is looked at again until two looks agree.
+    auto settingsOpen = [&] {
+        const std::vector<XWindow> windows = ViewableWindows();
+        const Layout now = around(windows);
+        for (const XWindow& w : windows)
+            if (now.complete() && w.frame.bottom() + 1 == now.main.top() &&
+                w.frame.width() == now.main.width())
+                return true;
+        return false;
+    };
+    const bool opened = QTest::qWaitFor(
+        [&] {
+            if (settingsOpen()) return true;
+            Xdotool({"windowfocus", "--sync", mainId});
+            Xdotool({"key", "ctrl+1"});
+            return QTest::qWaitFor(settingsOpen, 5000);
+        },
+        kPoll);
+    ASSERT_TRUE(opened) << "no settings drawer above the main window after Ctrl+1";
+    std::vector<XWindow> windows;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const std::vector<XWindow> first = ViewableWindows();
+            std::this_thread::sleep_for(500ms);
+            windows = ViewableWindows();
+            if (windows.size() != first.size() || windows.size() != 5) return false;
+            for (std::size_t i = 0; i < windows.size(); ++i)
+                if (windows[i].frame != first[i].frame) return false;
+            return true;
+        },
+        kPoll))
+        << "the window and its four drawers did not settle; windows: " << windows.size();
+
+    const QRect screen(QPoint(0, 0), screen_);
+    for (const XWindow& w : windows) {
+        EXPECT_TRUE(screen.contains(w.frame))
+            << "window " << w.id.toStdString() << " at " << w.frame.x() << "," << w.frame.y() << " "
+            << w.frame.width() << "x" << w.frame.height() << " leaves the screen";
+        for (const XWindow& o : windows)
+            if (o.id != w.id) {
+                EXPECT_FALSE(w.frame.intersects(o.frame)) << "windows overlap";
+            }
+    }
+    layout = around(windows);
+    ASSERT_TRUE(layout.complete());
+
+    // The monitor's Start/Stop and Clear buttons stand at its bottom left;
+    // the satellite drawer's HDOP, HPE and altitude line ends inside it.
+    QImage shot;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !(shot = Screenshot()).isNull(); }, kPoll));
+    const QRect m = layout.monitor;
+    EXPECT_GT(DarkPixels(shot, QRect(m.left(), m.bottom() - 40, m.width() / 2, 40)), 50)
+        << "no button texts at the bottom of the monitor drawer";
+    const QRect s = layout.satellites;
+    const TextLine line = ReadTextLine(shot, QRect(s.center().x(), s.top(), s.width() / 2, 30));
+    EXPECT_GE(line.words, 5) << "the HDOP, HPE and altitude texts are not all there";
+    EXPECT_GE(s.right() - line.lastInk, 20) << "the text line reaches the drawer's edge";
+    QRect all = layout.all();
+    for (const XWindow& w : windows)
+        all |= w.frame;
+    shot.copy(all).save(QStringLiteral(FIX_BINARY_DIR "/fixwatch-1366x768.png"));
 }
 
 int RedPixels(const QImage& shot, const QRect& area) {

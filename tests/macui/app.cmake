@@ -4,6 +4,7 @@ fix_add_gtest(macui_app_test
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/SplashHelmaroTest.cpp
             ${CMAKE_CURRENT_LIST_DIR}/AppWindowTest.cpp
             ${CMAKE_CURRENT_LIST_DIR}/AppLinkTest.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/DrawerPlacementTest.cpp
     LIBS fixwatch_app fixtest_support Qt6::Test
     LABELS widget)
 target_include_directories(macui_app_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})

@@ -1,7 +1,10 @@
 #include "Drawer.h"
 
+#include "DrawerPlacement.h"
+
 #include <QEvent>
 #include <QLayout>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -74,6 +77,7 @@ bool Drawer::eventFilter(QObject* watched, QEvent* event) {
             break;
         case QEvent::Show:
             if (isOpen()) {
+                keepOnScreen();
                 slide_.stop();
                 applyOpenness(1.0);
                 show();
@@ -99,6 +103,7 @@ void Drawer::contentShown(bool shown) {
         return;
     }
     const double target = shown ? 1.0 : 0.0;
+    if (shown) keepOnScreen();
     if (gSlideMs == 0) {
         applyOpenness(target);
         setVisible(shown);
@@ -118,9 +123,65 @@ void Drawer::follow() {
     if (isVisible()) applyOpenness(openness_);
 }
 
+QSize Drawer::panelSize() const {
+    return layout()->sizeHint().expandedTo(layout()->minimumSize());
+}
+
+QRect Drawer::availableArea() const {
+    const QScreen* screen = parentWindow_->screen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+namespace {
+// The other drawers of the same window that are open.
+std::vector<const Drawer*> openSiblings(const QWidget* window, const Drawer* self) {
+    std::vector<const Drawer*> open;
+    for (const Drawer* drawer : window->findChildren<Drawer*>(Qt::FindDirectChildrenOnly))
+        if (drawer != self && drawer->isOpen()) open.push_back(drawer);
+    return open;
+}
+} // namespace
+
+QSize Drawer::placedSize() const {
+    const QSize wanted = panelSize();
+    const QRect available = availableArea();
+    if (available.isEmpty()) return wanted;
+    const bool sideways = DrawerPlacement::sideways(edge_);
+    const auto along = [sideways](const QSize& size) {
+        return sideways ? size.width() : size.height();
+    };
+    const QRect frame = parentWindow_->frameGeometry();
+    const int room =
+        sideways ? available.width() - frame.width() : available.height() - frame.height();
+    std::vector<DrawerPlacement::Extent> extents{{along(wanted), along(layout()->minimumSize())}};
+    for (const Drawer* other : openSiblings(parentWindow_, this))
+        if (DrawerPlacement::sideways(other->edge()) == sideways)
+            extents.push_back({along(other->panelSize()), along(other->layout()->minimumSize())});
+    const int size = DrawerPlacement::shareRoom(room, extents).front();
+    return sideways ? QSize(size, wanted.height()) : QSize(wanted.width(), size);
+}
+
+Drawer::Edge Drawer::dockedEdge() const {
+    bool oppositeFree = true;
+    for (const Drawer* other : openSiblings(parentWindow_, this))
+        if (other->edge() == DrawerPlacement::opposite(edge_)) oppositeFree = false;
+    return DrawerPlacement::dockedEdge(edge_, availableArea(), parentWindow_->frameGeometry(),
+                                       placedSize(), oppositeFree);
+}
+
 QRect Drawer::fullGeometry() const {
-    const QSize wanted = layout()->sizeHint().expandedTo(layout()->minimumSize());
-    return dockedGeometry(edge_, parentWindow_->frameGeometry(), wanted);
+    return dockedGeometry(dockedEdge(), parentWindow_->frameGeometry(), placedSize());
+}
+
+void Drawer::keepOnScreen() {
+    if (!parentWindow_->isVisible()) return;
+    std::vector<DrawerPlacement::OpenDrawer> open;
+    if (isOpen()) open.push_back({edge_, placedSize()});
+    for (const Drawer* other : openSiblings(parentWindow_, this))
+        open.push_back({other->edge(), other->placedSize()});
+    const QPoint shift =
+        DrawerPlacement::windowShift(availableArea(), parentWindow_->frameGeometry(), open);
+    if (!shift.isNull()) parentWindow_->move(parentWindow_->pos() + shift);
 }
 
 QRect Drawer::dockedGeometry(Edge edge, const QRect& frame, const QSize& panel) {
@@ -142,9 +203,10 @@ QRect Drawer::dockedGeometry(Edge edge, const QRect& frame, const QSize& panel) 
 void Drawer::applyOpenness(double openness) {
     openness_ = std::clamp(openness, 0.0, 1.0);
     QRect full = fullGeometry();
+    const Edge edge = dockedEdge();
     const int w = std::max(1, int(full.width() * openness_ + 0.5));
     const int h = std::max(1, int(full.height() * openness_ + 0.5));
-    switch (edge_) {
+    switch (edge) {
     case Edge::Left:
         full.setLeft(full.right() - w + 1);
         break;

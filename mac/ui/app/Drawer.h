@@ -27,7 +27,10 @@ class Drawer : public QWidget {
     void setContent(QWidget* content);
     QWidget* content() const { return content_; }
 
+    // The edge the drawer belongs to, and the one it is docked to now: the
+    // other side when there it stays on the screen and here it would not.
     Edge edge() const { return edge_; }
+    Edge dockedEdge() const;
     bool isOpen() const;
     void open();
     void close();
@@ -48,6 +51,13 @@ class Drawer : public QWidget {
     void follow();
     void applyOpenness(double openness);
     QRect fullGeometry() const;
+    QSize panelSize() const;
+    // The panel's size as placed: along its axis it may give up room down to
+    // its minimum when the drawers on that axis do not fit the screen.
+    QSize placedSize() const;
+    QRect availableArea() const;
+    // Moves the window so that it and its open drawers are on the screen.
+    void keepOnScreen();
 
     QWidget* parentWindow_;
     Edge edge_;
