@@ -54,9 +54,9 @@ TEST(CompassTape, HeadingZeroRange90LabelsAndTicks) {
     // A bearing's font is 6 points smaller than the tape and stands 3 points up; a
     // cardinal letter's 3 smaller, 1 up.
     const std::vector<Text> expected = {
-        {"330", {30 - 9, 3}, {Font::Face::Label, 24}, Colour::black()},
-        {"-N-", {90 - 9, 1}, {Font::Face::Label, 27}, Colour::black()},
-        {"030", {150 - 9, 3}, {Font::Face::Label, 24}, Colour::black()},
+        {"330", {30 - 9, 3}, {Font::Face::Label, 24}, Colour::text()},
+        {"-N-", {90 - 9, 1}, {Font::Face::Label, 27}, Colour::text()},
+        {"030", {150 - 9, 3}, {Font::Face::Label, 24}, Colour::text()},
     };
     EXPECT_EQ(only<Text>(list), expected);
 
@@ -78,16 +78,16 @@ TEST(CompassTape, HeadingZeroRange90LabelsAndTicks) {
     // Ticks are black and 2 wide.
     for (const Path& p : only<Path>(list))
         if (!p.closed) {
-            EXPECT_EQ(p.paint, Paint::stroked(Colour::black(), 2)) << p;
+            EXPECT_EQ(p.paint, Paint::stroked(Colour::text(), 2)) << p;
         }
 }
 
 TEST(CompassTape, OrderBackgroundThenTapeThenPointerAndFrame) {
     const DrawList list = tapeAt(0, 90).draw(kTape, fixedMeasure);
     ASSERT_GE(list.size(), 3u);
-    EXPECT_EQ(list.front(), Primitive(FillRect{kTape, Colour::white()}));
+    EXPECT_EQ(list.front(), Primitive(FillRect{kTape, Colour::background()}));
 
-    const Path pointer{{{82.5f, 0}, {90, 10}, {97.5f, 0}}, true, Paint::filled(Colour::black())};
+    const Path pointer{{{82.5f, 0}, {90, 10}, {97.5f, 0}}, true, Paint::filled(Colour::text())};
     EXPECT_EQ(list[list.size() - 2], Primitive(pointer));
 
     const Path frame{

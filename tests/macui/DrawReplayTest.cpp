@@ -8,8 +8,11 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPalette>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -115,6 +118,112 @@ TEST(DrawReplay, ViewsRenderTheirPictures) {
     sky.render(&skyImage);
     // The horizon circle's leftmost point (view (16, 108)) is drawn.
     EXPECT_LT(qGray(skyImage.pixel(16, 216 - 108)), 200);
+}
+
+// The rightmost column of the image with a pixel other than `background`.
+int lastInkedColumn(const QImage& image, QRgb background) {
+    for (int x = image.width() - 1; x >= 0; --x)
+        for (int y = 0; y < image.height(); ++y)
+            if (image.pixel(x, y) != background) return x;
+    return -1;
+}
+
+// A view as tall as a tall window's drawer must still show the sky plot, the
+// HDOP/HPE/altitude line and all twelve signal columns inside itself.
+TEST(NSSatelliteView, PictureStaysInsideTheViewAtEveryHeight) {
+    ViewsTestApp app;
+    SatelliteTable table;
+    for (int i = 0; i < SatelliteTable::kSlots; ++i)
+        table.satellite(i)->set(i + 21, 10 + 6 * i, 30 * i, 40 + i);
+    table.setAltitude(1234.0f * SatelliteTable::kFeetPerMetre);
+    table.setDop(2.1f, 1.2f, 1.7f);
+    NSSatelliteView view;
+    view.setTable(&table);
+    view.setTextLookup([](const QString& key) {
+        return key == QLatin1String("NSALT") ? QStringLiteral("Altitude") : key.mid(2);
+    });
+    constexpr int kWidth = 600; // the drawer's view, as satellites.ui makes it
+    const struct {
+        const char* legend;
+        int height;
+    } rows[] = {{"minimum", 216}, {"330", 330}, {"642", 642}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.legend);
+        view.resize(kWidth, row.height);
+        QImage image(kWidth, row.height, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        view.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        const int last = lastInkedColumn(image, qRgb(255, 255, 255));
+        EXPECT_GT(last, kWidth / 2) << "the columns are drawn";
+        EXPECT_LT(last, kWidth - 4) << "nothing runs into the right edge";
+
+        // Each of the twelve columns (a filled label box standing on the
+        // picture's bottom edge) and each text lies inside the view.
+        const TextMeasure measure = qtTextMeasure(&view);
+        float bottom = float(row.height);
+        for (const Primitive& primitive : view.drawList())
+            if (const auto* fill = std::get_if<FillRect>(&primitive))
+                bottom = std::min(bottom, fill->rect.y);
+        int columns = 0;
+        for (const Primitive& primitive : view.drawList()) {
+            if (const auto* fill = std::get_if<FillRect>(&primitive)) {
+                EXPECT_LE(fill->rect.x + fill->rect.width, kWidth) << *fill;
+                EXPECT_LE(fill->rect.y + fill->rect.height, row.height) << *fill;
+                if (fill->rect.y == bottom) ++columns;
+            } else if (const auto* text = std::get_if<Text>(&primitive)) {
+                EXPECT_LE(text->at.x + measure(text->text, text->font).width, kWidth) << *text;
+                EXPECT_LE(text->at.y, row.height) << *text;
+            }
+        }
+        EXPECT_EQ(columns, SatelliteTable::kSlots);
+    }
+}
+
+// With a dark theme the painted views take their texts, lines and backgrounds
+// from the palette; the lamp's colours and the satellites' stay as they are.
+TEST(DrawListWidget, TextsAndBackgroundsFollowADarkPalette) {
+    ViewsTestApp app;
+    const QColor window(30, 30, 30), base(20, 20, 20), text(230, 230, 230);
+    QPalette dark;
+    dark.setColor(QPalette::Window, window);
+    dark.setColor(QPalette::Base, base);
+    dark.setColor(QPalette::WindowText, text);
+    dark.setColor(QPalette::Text, text);
+
+    NSSatelliteView sky;
+    sky.setPalette(dark);
+    sky.resize(480, 216);
+    QImage skyImage(480, 216, QImage::Format_ARGB32);
+    skyImage.fill(window);
+    sky.render(&skyImage, QPoint(), QRegion(), QWidget::DrawChildren);
+    // The horizon circle's leftmost point (view (16, 108)) is drawn light, and
+    // nothing of the empty plot is drawn black.
+    EXPECT_GT(qGray(skyImage.pixel(16, 216 - 108)), 120);
+    int black = 0;
+    for (int y = 0; y < skyImage.height(); ++y)
+        for (int x = 0; x < skyImage.width(); ++x)
+            black += qGray(skyImage.pixel(x, y)) < 15;
+    EXPECT_EQ(black, 0) << "black on a dark background";
+
+    NSCompassView compass;
+    compass.setPalette(dark);
+    compass.resize(180, 30);
+    compass.setRange(90);
+    compass.setHeading(0);
+    QImage compassImage(180, 30, QImage::Format_ARGB32);
+    compassImage.fill(Qt::red);
+    compass.render(&compassImage, QPoint(), QRegion(), QWidget::DrawChildren);
+    EXPECT_EQ(compassImage.pixel(60, 3), base.rgb()) << "the tape's background";
+    EXPECT_GT(qGray(compassImage.pixel(90, 27)), 200) << "the pointer";
+
+    NSDataReadyView lamp;
+    lamp.setPalette(dark);
+    lamp.resize(20, 20);
+    lamp.drawDataReady(DataReadyOutlet::kDecoded);
+    QImage lampImage(20, 20, QImage::Format_ARGB32);
+    lampImage.fill(window);
+    lamp.render(&lampImage, QPoint(), QRegion(), QWidget::DrawChildren);
+    EXPECT_EQ(lampImage.pixel(14, 10), qRgb(0, 255, 0)) << "the lamp keeps its green";
 }
 
 TEST(DrawListWidget, RedrawsOnlyWhenThePictureChanges) {

@@ -36,7 +36,7 @@ DrawList satelliteOnly(const DrawList& list) {
 }
 
 Text plain(QString text, PointF at) {
-    return Text{std::move(text), at, Font{}, Colour::black()};
+    return Text{std::move(text), at, Font{}, Colour::text()};
 }
 Text label(QString text, PointF at) {
     return Text{std::move(text), at, Font{Font::Face::Label, 12}, Colour::black()};
@@ -48,8 +48,8 @@ TEST(SatelliteSky, EmptyTableDrawsTextsRingsAndLetters) {
         plain("HDOP  0.0", {H + 20, H + 20}),
         plain("HPE 0'", {H + 90, H + 20}),
         plain("ALT 0'", {H + 160, H + 20}),
-        Oval{{16 + H / 4, 18 + H / 4, H / 2, H / 2}, Paint::stroked(Colour::black(), 1)},
-        Oval{{16, 18, H, H}, Paint::stroked(Colour::black(), 1)},
+        Oval{{16 + H / 4, 18 + H / 4, H / 2, H / 2}, Paint::stroked(Colour::text(), 1)},
+        Oval{{16, 18, H, H}, Paint::stroked(Colour::text(), 1)},
         plain("N", {H / 2 + 12, H + 18}),
         plain("S", {H / 2 + 12, 0}),
         plain("W", {0, H / 2 + 12}),

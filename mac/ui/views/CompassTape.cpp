@@ -107,6 +107,7 @@ DrawList CompassTape::draw(RectF r, const TextMeasure& measure) const {
             Text label;
             label.text = labelFor(d, &k);
             label.font = Font{Font::Face::Label, r.height - float(k)};
+            label.colour = Colour::text();
             const SizeF size = measure(label.text, label.font);
             label.at = {x - size.width / 2, r.y + float(k / 2)};
             list.push_back(std::move(label));
@@ -115,7 +116,7 @@ DrawList CompassTape::draw(RectF r, const TextMeasure& measure) const {
             const bool longTick = d % 10 == 0 && d % 30 != 0;
             const float top = r.y + (longTick ? r.height / 3 : r.height / 6);
             list.push_back(
-                Path{{{x, r.y}, {x, top}}, false, Paint::stroked(Colour::black(), kTickWidth)});
+                Path{{{x, r.y}, {x, top}}, false, Paint::stroked(Colour::text(), kTickWidth)});
         }
     }
 
@@ -123,7 +124,7 @@ DrawList CompassTape::draw(RectF r, const TextMeasure& measure) const {
     const float q = r.height * 0.25f;
     list.push_back(Path{{{cx - q, r.y}, {cx, r.y + r.height / 3}, {cx + q, r.y}},
                         true,
-                        Paint::filled(Colour::black())});
+                        Paint::filled(Colour::text())});
     list.push_back(frame(r));
     return list;
 }

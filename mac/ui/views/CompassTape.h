@@ -33,5 +33,5 @@ class CompassTape {
     std::uint32_t heading_ = 0;
     float variation_ = 0;
     std::int32_t range_ = kDefaultRange;
-    Colour background_ = Colour::white();
+    Colour background_ = Colour::background();
 };

@@ -1,6 +1,8 @@
 #include "DrawList.h"
 
 #include <ostream>
+#include <type_traits>
+#include <variant>
 
 std::ostream& operator<<(std::ostream& out, const PointF& p) {
     return out << '(' << p.x << ", " << p.y << ')';
@@ -11,6 +13,8 @@ std::ostream& operator<<(std::ostream& out, const RectF& r) {
 }
 
 std::ostream& operator<<(std::ostream& out, const Colour& c) {
+    if (c.role == Colour::Role::Text) return out << "text";
+    if (c.role == Colour::Role::Background) return out << "background";
     return out << "rgba(" << int(c.r) << ',' << int(c.g) << ',' << int(c.b) << ',' << int(c.a)
                << ')';
 }
@@ -48,4 +52,30 @@ std::ostream& operator<<(std::ostream& out, const Text& p) {
 std::ostream& operator<<(std::ostream& out, const Primitive& p) {
     std::visit([&out](const auto& v) { out << v; }, p);
     return out;
+}
+
+void translateDrawList(DrawList& list, float dx, float dy) {
+    const auto move = [dx, dy](PointF& p) {
+        p.x += dx;
+        p.y += dy;
+    };
+    const auto moveRect = [dx, dy](RectF& r) {
+        r.x += dx;
+        r.y += dy;
+    };
+    for (Primitive& primitive : list)
+        std::visit(
+            [&](auto& p) {
+                using T = std::decay_t<decltype(p)>;
+                if constexpr (std::is_same_v<T, FillRect> || std::is_same_v<T, Oval>)
+                    moveRect(p.rect);
+                else if constexpr (std::is_same_v<T, Path>)
+                    for (PointF& point : p.points)
+                        move(point);
+                else if constexpr (std::is_same_v<T, Arc>)
+                    move(p.centre);
+                else
+                    move(p.at);
+            },
+            primitive);
 }

@@ -34,11 +34,25 @@ struct RectF {
 };
 
 struct Colour {
+    // A fixed colour, or one the painter takes from the view's palette, so that
+    // texts and backgrounds read well in a dark theme too. r, g, b and a of a
+    // palette colour hold what a light theme gives (black text on white), for a
+    // painter that has no palette.
+    enum class Role : std::uint8_t {
+        Fixed,
+        Text,       // texts and lines on the view's background
+        Background, // a background the view fills itself
+    };
+
     std::uint8_t r = 0;
     std::uint8_t g = 0;
     std::uint8_t b = 0;
     std::uint8_t a = 255;
+    Role role = Role::Fixed;
     bool operator==(const Colour&) const = default;
+
+    static constexpr Colour text() { return {0, 0, 0, 255, Role::Text}; }
+    static constexpr Colour background() { return {255, 255, 255, 255, Role::Background}; }
 
     static constexpr Colour black() { return {0, 0, 0, 255}; }
     static constexpr Colour white() { return {255, 255, 255, 255}; }
@@ -116,6 +130,9 @@ using DrawList = std::vector<Primitive>;
 
 // The size of a one-line text in a font: advance width and line height.
 using TextMeasure = std::function<SizeF(const QString& text, const Font& font)>;
+
+// Moves every primitive of the list by (dx, dy).
+void translateDrawList(DrawList& list, float dx, float dy);
 
 // Readable forms, so that a failing test shows what was drawn.
 std::ostream& operator<<(std::ostream& out, const PointF& p);

@@ -22,7 +22,7 @@ const DrawList& DrawListWidget::drawList() {
 
 void DrawListWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    replayDrawList(painter, drawList(), float(height()));
+    replayDrawList(painter, drawList(), float(height()), &palette());
 }
 
 void DrawListWidget::resizeEvent(QResizeEvent* event) {

@@ -5,13 +5,20 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPalette>
 
 namespace {
 
 // Qt draws nothing sensible at a font size of zero or less.
 constexpr float kSmallestFontSize = 1;
 
-QColor qtColour(Colour c) {
+QColor qtColour(Colour c, const QPalette* palette) {
+    if (palette) {
+        // Texts and lines on the view's background, and the background a view
+        // fills itself (the compass tape's, as a text field's).
+        if (c.role == Colour::Role::Text) return palette->color(QPalette::WindowText);
+        if (c.role == Colour::Role::Background) return palette->color(QPalette::Base);
+    }
     return QColor(c.r, c.g, c.b, c.a);
 }
 
@@ -24,13 +31,13 @@ QPointF flipped(const PointF& p, float viewHeight) {
     return QPointF(p.x, viewHeight - p.y);
 }
 
-void applyPaint(QPainter& painter, const Paint& paint) {
+void applyPaint(QPainter& painter, const Paint& paint, const QPalette* palette) {
     if (paint.fill) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(qtColour(paint.colour));
+        painter.setBrush(qtColour(paint.colour, palette));
     } else {
-        painter.setPen(QPen(qtColour(paint.colour), paint.lineWidth, Qt::SolidLine, Qt::FlatCap,
-                            Qt::MiterJoin));
+        painter.setPen(QPen(qtColour(paint.colour, palette), paint.lineWidth, Qt::SolidLine,
+                            Qt::FlatCap, Qt::MiterJoin));
         painter.setBrush(Qt::NoBrush);
     }
 }
@@ -38,9 +45,10 @@ void applyPaint(QPainter& painter, const Paint& paint) {
 struct Replayer {
     QPainter& painter;
     float height;
+    const QPalette* palette;
 
     void operator()(const FillRect& p) const {
-        painter.fillRect(flipped(p.rect, height), qtColour(p.colour));
+        painter.fillRect(flipped(p.rect, height), qtColour(p.colour, palette));
     }
 
     void operator()(const Path& p) const {
@@ -49,12 +57,12 @@ struct Replayer {
         for (std::size_t i = 1; i < p.points.size(); ++i)
             path.lineTo(flipped(p.points[i], height));
         if (p.closed || p.paint.fill) path.closeSubpath();
-        applyPaint(painter, p.paint);
+        applyPaint(painter, p.paint, palette);
         painter.drawPath(path);
     }
 
     void operator()(const Oval& p) const {
-        applyPaint(painter, p.paint);
+        applyPaint(painter, p.paint, palette);
         painter.drawEllipse(flipped(p.rect, height));
     }
 
@@ -67,7 +75,7 @@ struct Replayer {
         path.arcMoveTo(square, p.startDegrees);
         path.arcTo(square, p.startDegrees, p.endDegrees - p.startDegrees);
         if (p.paint.fill) path.closeSubpath();
-        applyPaint(painter, p.paint);
+        applyPaint(painter, p.paint, palette);
         painter.drawPath(path);
     }
 
@@ -77,7 +85,7 @@ struct Replayer {
         const QFont font = qtFont(p.font, device->logicalDpiY());
         const QFontMetricsF metrics(font, device);
         painter.setFont(font);
-        painter.setPen(qtColour(p.colour));
+        painter.setPen(qtColour(p.colour, palette));
         // The text's line box stands on `at`: its baseline is the descent above it.
         painter.drawText(QPointF(p.at.x, height - p.at.y - metrics.descent()), p.text);
     }
@@ -100,10 +108,11 @@ TextMeasure qtTextMeasure(const QPaintDevice* device) {
     };
 }
 
-void replayDrawList(QPainter& painter, const DrawList& list, float viewHeight) {
+void replayDrawList(QPainter& painter, const DrawList& list, float viewHeight,
+                    const QPalette* palette) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
-    const Replayer replayer{painter, viewHeight};
+    const Replayer replayer{painter, viewHeight, palette};
     for (const Primitive& p : list)
         std::visit(replayer, p);
     painter.restore();

@@ -5,6 +5,7 @@
 #include <QFont>
 
 class QPainter;
+class QPalette;
 class QPaintDevice;
 
 // The Qt font for a drawing font on a device of the given logical resolution.
@@ -16,5 +17,7 @@ QFont qtFont(const Font& font, qreal logicalDpi);
 TextMeasure qtTextMeasure(const QPaintDevice* device);
 
 // Paints a draw list onto a painter whose device is `viewHeight` high, turning the
-// list's bottom-left origin into Qt's top-left one.
-void replayDrawList(QPainter& painter, const DrawList& list, float viewHeight);
+// list's bottom-left origin into Qt's top-left one. The list's text and
+// background colours come from `palette` when one is given.
+void replayDrawList(QPainter& painter, const DrawList& list, float viewHeight,
+                    const QPalette* palette = nullptr);

@@ -21,5 +21,13 @@ void NSSatelliteView::setTextLookup(TextLookup lookup) {
 
 DrawList NSSatelliteView::buildDrawList(SizeF size, const TextMeasure& measure) const {
     static const SatelliteTable kEmpty;
-    return drawSatelliteSky(table_ ? *table_ : kEmpty, size, labels_, measure);
+    const SatelliteTable& table = table_ ? *table_ : kEmpty;
+    // A view taller than its width allows would push the columns and the
+    // altitude out at the right: the picture keeps the fitting height, at the
+    // top of the view.
+    const float fitting = satelliteSkyFittingHeight(size.width, labels_, measure);
+    if (size.height <= fitting) return drawSatelliteSky(table, size, labels_, measure);
+    DrawList list = drawSatelliteSky(table, {size.width, fitting}, labels_, measure);
+    translateDrawList(list, 0, size.height - fitting);
+    return list;
 }

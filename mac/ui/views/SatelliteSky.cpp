@@ -32,7 +32,7 @@ QString lengthText(const QString& label, float feet, bool meters) {
 }
 
 void addText(DrawList& list, QString text, PointF at) {
-    list.push_back(Text{std::move(text), at, Font{}, Colour::black()});
+    list.push_back(Text{std::move(text), at, Font{}, Colour::text()});
 }
 
 constexpr float kBarLabelFontSize = 9;
@@ -137,7 +137,7 @@ void drawSeveralSystems(DrawList& list, const SatelliteTable& table, SizeF viewS
     const QString counts = QCoreApplication::translate("SatelliteSky", "In view %1  Used %2")
                                .arg(table.sky().size())
                                .arg(used);
-    list.push_back(Text{counts, {columnsLeft, h}, smallFont, Colour::black()});
+    list.push_back(Text{counts, {columnsLeft, h}, smallFont, Colour::text()});
 
     // Legend of the systems in view, along the bottom right.
     float legendX = columnsLeft;
@@ -155,7 +155,7 @@ void drawSeveralSystems(DrawList& list, const SatelliteTable& table, SizeF viewS
             {legendX, legendY + (size.height - kLegendSwatch) / 2, kLegendSwatch, kLegendSwatch},
             look.colour});
         list.push_back(
-            Text{name, {legendX + kLegendSwatch + 2, legendY}, smallFont, Colour::black()});
+            Text{name, {legendX + kLegendSwatch + 2, legendY}, smallFont, Colour::text()});
         legendX += kLegendSwatch + 2 + size.width + 8;
     }
 
@@ -199,7 +199,7 @@ DrawList drawSatelliteSky(const SatelliteTable& table, SizeF viewSize,
     addText(list, lengthText(labels.hpe, table.epe(), table.meters()), {h + 90, h + 20});
     addText(list, lengthText(labels.alt, table.altitude(), table.meters()), {h + 160, h + 20});
 
-    const Paint ring = Paint::stroked(Colour::black(), 1);
+    const Paint ring = Paint::stroked(Colour::text(), 1);
     list.push_back(Oval{{kInsetX + h / 4, kInsetY + h / 4, h / 2, h / 2}, ring});
     list.push_back(Oval{{kInsetX, kInsetY, h, h}, ring});
 
@@ -246,4 +246,16 @@ DrawList drawSatelliteSky(const SatelliteTable& table, SizeF viewSize,
         list.push_back(FillRect{{x, barBase, size.width, bar}, colour});
     }
     return list;
+}
+
+float satelliteSkyFittingHeight(float width, const SatelliteLabels& labels,
+                                const TextMeasure& measure) {
+    const Font labelFont{Font::Face::Label, kLabelFontSize};
+    const float column = measure(QStringLiteral("00"), labelFont).width;
+    // Right of the plot's diameter h: the last of the twelve columns, and the
+    // altitude text with the widest value a receiver reports (in feet).
+    const float columns = 30 + float(SatelliteTable::kSlots - 1) * (column + kColumnGap) + column;
+    const float altitude = 160 + measure(labels.alt + QStringLiteral(" -99999'"), Font{}).width;
+    const float rightOfPlot = std::max(columns, altitude) + kInsetX;
+    return std::max(width - rightOfPlot, 0.0f) + 2 * kInsetY;
 }

@@ -17,3 +17,10 @@ struct SatelliteLabels {
 // satellite, red one with no signal.
 DrawList drawSatelliteSky(const SatelliteTable& table, SizeF viewSize,
                           const SatelliteLabels& labels, const TextMeasure& measure);
+
+// The tallest view, `width` wide, whose picture stays inside it: the plot's
+// diameter grows with the height, and the twelve signal columns and the
+// altitude text stand to its right. A taller view draws the picture at this
+// height (NSSatelliteView keeps it at the top of the view).
+float satelliteSkyFittingHeight(float width, const SatelliteLabels& labels,
+                                const TextMeasure& measure);
