@@ -6,15 +6,21 @@ include(GNUInstallDirs)
 set(_fix_pkg ${CMAKE_CURRENT_LIST_DIR}/../packaging)
 if(TARGET fixscope)
     install(FILES ${_fix_pkg}/fixscope.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-    # The icon is the one compiled into the window (32 x 32).
-    install(FILES ${PROJECT_SOURCE_DIR}/win/res/fixscope.png
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps)
+    # The icons compiled into the window, one per size of the icon theme.
+    foreach(_size ${FIX_ICON_SIZES})
+        install(FILES ${PROJECT_SOURCE_DIR}/win/res/icons/fixscope-${_size}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${_size}x${_size}/apps
+            RENAME fixscope.png)
+    endforeach()
 endif()
 if(TARGET fixwatch)
     install(FILES ${_fix_pkg}/fixwatch.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-    # The application icon drawn by tools/splash (128 x 128).
-    install(FILES ${PROJECT_SOURCE_DIR}/mac/res/images/fixwatch.png
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps)
+    # The application icons drawn by tools/splash, one per size of the icon theme.
+    foreach(_size ${FIX_ICON_SIZES})
+        install(FILES ${PROJECT_SOURCE_DIR}/mac/res/images/icons/fixwatch-${_size}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${_size}x${_size}/apps
+            RENAME fixwatch.png)
+    endforeach()
 endif()
 
 # One manual page per program, its version filled in from the project's.

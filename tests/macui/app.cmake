@@ -22,3 +22,11 @@ fix_add_gtest(macui_app_program_test
     LIBS fixtest_support Qt6::Core
     LABELS widget)
 add_dependencies(macui_app_program_test fixwatch)
+
+# On a screen of device pixel ratio 2: a program of its own, as the ratio is
+# set before its application starts.
+fix_add_gtest(macui_highdpi_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/HighDpiTest.cpp
+    LIBS fixwatch_app fixtest_support Qt6::Test
+    LABELS widget)
+target_include_directories(macui_highdpi_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})

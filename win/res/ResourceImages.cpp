@@ -8,8 +8,17 @@
 namespace fixres {
 
 bool ImagesPresent() {
-    return QFile::exists(QString::fromUtf8(kSkyPlotBitmapPath)) &&
-           QFile::exists(QString::fromUtf8(kIconPath));
+    if (!QFile::exists(QString::fromUtf8(kSkyPlotBitmapPath))) return false;
+    for (int size : kIconSizes)
+        if (!QFile::exists(QString::fromUtf8(kIconPath).arg(size))) return false;
+    return true;
+}
+
+QIcon ProgramIcon() {
+    QIcon icon;
+    for (int size : kIconSizes)
+        icon.addFile(QString::fromUtf8(kIconPath).arg(size), QSize(size, size));
+    return icon;
 }
 
 } // namespace fixres

@@ -76,7 +76,11 @@ std::span<const AcceleratorTemplate> Accelerators(int id);
 const char* LoadString(int id);
 
 // Resource paths inside the compiled-in Qt resource file.
+// The sky plot at scale 1, as tools/skyplot wrote it (the window draws its own
+// for the screen's device pixel ratio with SkyPlotPicture).
 inline constexpr const char* kSkyPlotBitmapPath = ":/fixscope/skyplot.png";
-inline constexpr const char* kIconPath = ":/fixscope/fixscope.png";
+// The program icon in each size of the desktop's icon theme (%1: the size).
+inline constexpr const char* kIconPath = ":/fixscope/icons/fixscope-%1.png";
+inline constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 
 } // namespace fixres

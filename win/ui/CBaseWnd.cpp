@@ -9,6 +9,7 @@
 #include "PortList.h"
 #include "ResourceIds.h"
 #include "ResourceTables.h"
+#include "SkyPlotPicture.h"
 #include "Window.h"
 #include "WindowCreation.h"
 
@@ -117,7 +118,8 @@ std::optional<std::string> CBaseWnd::ChooseReplayFile() {
 LRESULT CBaseWnd::OnCreate(HWND frame) {
     creating_ = 1;
     const RECT client = frame->ClientRect();
-    background_ = QImage(QString::fromUtf8(kSkyPlotBitmapPath));
+    // Drawn for the screen the window is on, sharp at any scale.
+    background_ = SkyPlotPicture(frame->devicePixelRatioF());
     restore_.SetBackground(background_);
 
     HWND setup = CreateDialogParam(IDD_SETUP, frame, &backup_);

@@ -1,6 +1,7 @@
 #include "CRestoreDlg.h"
 
 #include "GdiPainter.h"
+#include "SkyPlotPicture.h"
 #include "Window.h"
 
 namespace fixui {
@@ -12,6 +13,12 @@ const fixscope::DisplayState kBlankState{};
 constexpr int kRingPenWidth = 2;
 
 } // namespace
+
+void CRestoreDlg::SetBackground(const QImage& image) {
+    // Kept in the screen's own format: a paint then copies it as it is, where
+    // a 16-colour picture would be converted again at every paint.
+    background_ = image.isNull() ? image : image.convertToFormat(QImage::Format_RGB32);
+}
 
 void CRestoreDlg::Invalidate() {
     if (hwnd) hwnd->Invalidate();
@@ -27,13 +34,20 @@ std::vector<DrawPrimitive> CRestoreDlg::CurrentPicture() const {
 LRESULT CRestoreDlg::HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_INITDIALOG:
+        hwnd->SetRepaintCheck([this] { return CurrentPicture() != painted_; });
         Invalidate();
         return 1;
     case WM_PAINT: {
         GdiPainter* gdi = hwnd->PaintContext();
         if (!gdi) return 0;
         ++paintCount_;
-        for (const DrawPrimitive& p : CurrentPicture()) {
+        // The window moved to a screen of another scale: the sky plot is
+        // drawn for it rather than scaled up (blocky) or down (speckled).
+        const qreal ratio = hwnd->devicePixelRatioF();
+        if (!background_.isNull() && background_.devicePixelRatio() != ratio)
+            SetBackground(fixres::SkyPlotPicture(ratio));
+        painted_ = CurrentPicture();
+        for (const DrawPrimitive& p : painted_) {
             switch (p.kind) {
             case DrawPrimitive::Kind::FillRect:
                 gdi->FillRect(p.rect, p.colour);

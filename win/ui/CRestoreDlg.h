@@ -24,9 +24,13 @@ class CRestoreDlg : public CWnd {
     LRESULT HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
 
     void SetInputs(std::function<StatusInputs()> inputs) { inputs_ = std::move(inputs); }
-    // Bitmap 102, loaded and released by the main window.
-    void SetBackground(const QImage& image) { background_ = image; }
-    // Repaint request: coalesced, at most once per screen refresh.
+    // Bitmap 102, made and released by the main window. A paint on a screen
+    // of another device pixel ratio draws it again for that ratio.
+    void SetBackground(const QImage& image);
+    const QImage& Background() const { return background_; }
+    // Repaint request: coalesced, at most once per screen refresh, and left
+    // out when the picture is the one painted last (a receiver repeats most
+    // values every second; a line that changes nothing costs no paint).
     void Invalidate();
 
     // The picture the next paint draws.
@@ -36,6 +40,7 @@ class CRestoreDlg : public CWnd {
   private:
     std::function<StatusInputs()> inputs_;
     QImage background_;
+    std::vector<DrawPrimitive> painted_; // the picture of the last paint
     int paintCount_ = 0;
 };
 

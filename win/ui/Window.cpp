@@ -31,7 +31,9 @@ Window::Window(WindowProc proc, QWidget* parent, bool frame) : QWidget(parent), 
     repaintTimer_ = new QTimer(this);
     repaintTimer_->setSingleShot(true);
     repaintTimer_->setInterval(RefreshIntervalMs());
-    connect(repaintTimer_, &QTimer::timeout, this, [this] { update(); });
+    connect(repaintTimer_, &QTimer::timeout, this, [this] {
+        if (!repaintCheck_ || repaintCheck_()) update();
+    });
 }
 
 Window::~Window() = default;

@@ -7,6 +7,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <map>
 
 class QPainter;
@@ -50,6 +51,10 @@ class Window : public QWidget {
     // Marks the window for repainting; repaints are coalesced to at most one
     // per screen refresh however often this is called.
     void Invalidate();
+    // Asked when a coalesced repaint is due: false when what the window shows
+    // has not changed since its last paint, and the repaint is left out. None
+    // set: every invalidation repaints.
+    void SetRepaintCheck(std::function<bool()> changed) { repaintCheck_ = std::move(changed); }
 
     // A modal dialog's end: the nested loop of DialogBox returns `result`.
     void EndDialog(int result);
@@ -73,6 +78,7 @@ class Window : public QWidget {
     std::map<int, QWidget*> controls_;
     std::map<int, QTimer*> timers_;
     QTimer* repaintTimer_ = nullptr;
+    std::function<bool()> repaintCheck_;
     GdiPainter* paintContext_ = nullptr;
     bool modalDialog_ = false;
 };

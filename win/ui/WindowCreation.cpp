@@ -1,6 +1,7 @@
 #include "WindowCreation.h"
 
 #include "DialogLayout.h"
+#include "ResourceImages.h"
 #include "ResourceTables.h"
 #include "Window.h"
 
@@ -17,7 +18,7 @@ namespace fixui {
 HWND CreateMainWindow(const QString& title, int menuId, int acceleratorsId, CWnd* object) {
     auto* frame = new Window(WndProcThunk, nullptr, true);
     frame->setWindowTitle(title);
-    frame->setWindowIcon(QIcon(QString::fromUtf8(fixres::kIconPath)));
+    frame->setWindowIcon(fixres::ProgramIcon());
 
     auto* layout = new QVBoxLayout(frame);
     layout->setContentsMargins(0, 0, 0, 0);

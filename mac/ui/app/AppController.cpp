@@ -16,7 +16,10 @@ AppController::AppController(GPSController* gpsController,
 }
 
 void AppController::awakeFromNib() {
-    QApplication::setWindowIcon(QIcon(QString::fromLatin1(kApplicationIcon)));
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QString::fromLatin1(kApplicationIcon).arg(size), QSize(size, size));
+    QApplication::setWindowIcon(icon);
     if (QCoreApplication* app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, &AppController::applicationWillTerminate,
                 Qt::UniqueConnection);

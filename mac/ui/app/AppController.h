@@ -11,8 +11,9 @@ class QAction;
 class AppController : public QObject {
     Q_OBJECT
   public:
-    // The application's icon, among the program's resources.
-    static constexpr const char* kApplicationIcon = ":/fixwatch/images/fixwatch.png";
+    // The application icon, among the program's resources, in every size of
+    // the icon theme (%1: the size in pixels).
+    static constexpr const char* kApplicationIcon = ":/fixwatch/images/icons/fixwatch-%1.png";
 
     // Neither collaborator is owned; both must outlive the controller or be
     // destroyed with the layout that made all three.

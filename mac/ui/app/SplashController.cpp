@@ -2,10 +2,12 @@
 
 #include "Alert.h"
 #include "AppResources.h"
+#include "FixwatchPictures.h"
 #include "HelmaroLocator.h"
 #include "Workspace.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPixmap>
@@ -24,12 +26,31 @@ SplashController::SplashController(Workspace& workspace, QObject* parent)
 
 void SplashController::setOutlets(QWidget* splashDrawer, QLabel* splashImageView) {
     splashDrawer_ = splashDrawer;
+    if (splashImageView_) splashImageView_->removeEventFilter(this);
     splashImageView_ = splashImageView;
+    if (splashImageView_) splashImageView_->installEventFilter(this);
 }
 
 void SplashController::awakeFromNib() {
-    if (splashImageView_) splashImageView_->setPixmap(QPixmap(QString::fromLatin1(kSplashImage)));
+    showSplashPicture();
     if (splashDrawer_) splashDrawer_->show();
+}
+
+void SplashController::showSplashPicture() {
+    if (!splashImageView_) return;
+    const qreal ratio = splashImageView_->devicePixelRatioF();
+    const QPixmap shown = splashImageView_->pixmap();
+    if (!shown.isNull() && shown.devicePixelRatio() == ratio) return;
+    splashImageView_->setPixmap(QPixmap::fromImage(fixwatch_pictures::splashPicture(ratio)));
+}
+
+bool SplashController::eventFilter(QObject* watched, QEvent* event) {
+    // The view's ratio is known for sure once it is shown; a move to a screen
+    // of another ratio comes as a screen change.
+    if (watched == splashImageView_ &&
+        (event->type() == QEvent::Show || event->type() == QEvent::ScreenChangeInternal))
+        showSplashPicture();
+    return QObject::eventFilter(watched, event);
 }
 
 void SplashController::onHelmaro() {

@@ -12,8 +12,6 @@ class Workspace;
 class SplashController : public QObject {
     Q_OBJECT
   public:
-    // The splash picture, among the program's resources.
-    static constexpr const char* kSplashImage = ":/fixwatch/images/splash.png";
     // Helmaro's web page. The maker has not given us its address yet; the
     // reserved example domain keeps the button from reaching a stranger's site.
     static constexpr const char* kWebPage = "https://helmaro.example/";
@@ -27,7 +25,9 @@ class SplashController : public QObject {
     // application's normal quit, so the settings are saved.
     void setTerminator(std::function<void()> terminate) { terminate_ = std::move(terminate); }
 
-    // Puts the picture into its view and opens the drawer.
+    // Puts the picture into its view and opens the drawer. The picture is
+    // drawn for the view's device pixel ratio, and drawn again when the view
+    // is shown on a screen of another ratio.
     void awakeFromNib();
 
     // Starts Helmaro if it can be found, then quits. One on a removable volume
@@ -37,7 +37,14 @@ class SplashController : public QObject {
     // Opens Helmaro's web page with the desktop's handler for web addresses.
     void onLearnMore();
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
+    // Draws the picture into its view unless it is already drawn for the
+    // view's device pixel ratio.
+    void showSplashPicture();
+
     Workspace& workspace_;
     QPointer<QWidget> splashDrawer_;
     QPointer<QLabel> splashImageView_;
