@@ -20,13 +20,17 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextLayout>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -502,11 +506,78 @@ TEST_F(MainWindowTest, RepaintsAndLogUpdatesAreCoalesced) {
     }
     EXPECT_TRUE(window->Setup().Log()->toPlainText().isEmpty())
         << "nothing on screen before a refresh";
-    ASSERT_TRUE(WaitFor([&] { return window->Status().PaintCount() > paintsBefore; }));
-    QTest::qWait(50);
-    EXPECT_LE(window->Status().PaintCount() - paintsBefore, 2) << "one repaint for 300 lines";
+    // Text sentences change nothing on the panel: at most one repaint, none needed.
+    QTest::qWait(100);
+    EXPECT_LE(window->Status().PaintCount() - paintsBefore, 1) << "one repaint for 300 lines";
     EXPECT_EQ(window->Setup().Log()->toPlainText(), expected)
         << "the same text, put on screen at once";
+}
+
+// A receiver's second: the sentences of one burst, handed over one by one as
+// the reader does, end in one repaint of the status panel and one insert into
+// the log view; a burst that changes nothing on the panel repaints nothing.
+TEST_F(MainWindowTest, OneBurstIsOneRepaintAndOneLogInsert) {
+    Open();
+    ASSERT_TRUE(WaitFor([&] { return window->Status().PaintCount() > 0; }));
+    QTest::qWait(50);
+    int inserts = 0;
+    QObject::connect(window->Setup().Log()->document(), &QTextDocument::contentsChange,
+                     [&](int, int, int added) { inserts += added > 0; });
+    auto sentence = [](const std::string& body) {
+        unsigned sum = 0;
+        for (char c : body)
+            sum ^= static_cast<unsigned char>(c);
+        char tail[8];
+        std::snprintf(tail, sizeof tail, "*%02X", sum);
+        return "$" + body + tail;
+    };
+    auto second = [&](const std::string& time, const std::string& course) {
+        return std::vector<std::string>{
+            sentence("GPGGA," + time + ",3747.0877,S,17518.8936,E,1,08,1.1,60.6,M,23.7,M,,0000"),
+            sentence("GPGSA,A,3,17,28,06,01,30,20,26,13,,,,,1.8,1.1,1.5"),
+            sentence("GPGSV,3,1,12,17,72,207,32,28,59,095,30,06,35,347,25,01,29,132,23"),
+            sentence("GPGSV,3,2,12,30,23,011,29,20,17,069,20,26,09,293,23,13,07,304,10"),
+            sentence("GPGSV,3,3,12,11,12,132,04,08,38,008,,02,35,348,,03,14,091,"),
+            sentence("GPRMC," + time + ",A,3747.0877,S,17518.8936,E,0.59," + course +
+                     ",311214,,,A")};
+    };
+    // Feeds one burst as the reader hands it over, line by line, and answers
+    // the status panel's repaints it caused.
+    auto feed = [&](const std::vector<std::string>& burst) {
+        const int paints = window->Status().PaintCount();
+        inserts = 0;
+        for (const std::string& line : burst) {
+            const std::u16string text = QString::fromStdString(line + "\r\n").toStdU16String();
+            fixui::SendMessage(window->hwnd, fixui::kMsgLine,
+                               reinterpret_cast<fixui::WPARAM>(text.c_str()), 0);
+            QCoreApplication::processEvents(); // the reader's next hand-off comes later
+        }
+        QTest::qWait(100); // several screen refreshes
+        return window->Status().PaintCount() - paints;
+    };
+    const struct {
+        const char* legend;
+        std::vector<std::string> burst;
+    } table[] = {
+        {"the first second", second("030726.000", "181.39")},
+        {"the next second", second("030727.000", "182.00")},
+        {"the second after", second("030728.000", "183.00")},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.legend);
+        EXPECT_EQ(feed(row.burst), 1);
+        EXPECT_EQ(inserts, 1) << "the burst goes into the log at once";
+    }
+    // The same second over and over (a receiver without a new fix): once the
+    // satellite table has settled, the panel is not repainted at all, while
+    // the log still takes each burst at once.
+    int paints = -1;
+    for (int i = 0; i < 5 && paints != 0; ++i) {
+        paints = feed(table[2].burst);
+        EXPECT_LE(paints, 1);
+        EXPECT_EQ(inserts, 1);
+    }
+    EXPECT_EQ(paints, 0) << "an unchanged picture is not painted again";
 }
 
 TEST_F(MainWindowTest, AboutOpensWithCtrlAAndClosesWithEsc) {

@@ -25,12 +25,14 @@ void FormattedField::setStringValue(const QString& text) {
 }
 
 void FormattedField::refresh() {
-    if (!formatter_ || !value_.isValid()) {
-        setText(value_.isValid() ? value_.toString() : plainText_);
-        return;
-    }
-    // A formatter that has no text for the value leaves the field empty.
-    setText(formatter_->stringForObjectValue(value_).value_or(QString()));
+    QString shown;
+    if (!formatter_ || !value_.isValid())
+        shown = value_.isValid() ? value_.toString() : plainText_;
+    else // a formatter that has no text for the value leaves the field empty
+        shown = formatter_->stringForObjectValue(value_).value_or(QString());
+    // The receiver repeats most values every second: an unchanged text costs
+    // no repaint (a line edit repaints on every setText, changed or not).
+    if (shown != text()) setText(shown);
 }
 
 void FormattedField::editingDone() {

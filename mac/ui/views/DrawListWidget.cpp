@@ -3,12 +3,24 @@
 #include "DrawReplay.h"
 
 #include <QPainter>
+#include <QTimer>
 
-DrawListWidget::DrawListWidget(QWidget* parent) : QWidget(parent) {}
+namespace {
+
+// One screen refresh: the longest a repaint waits for more changes.
+constexpr int kRepaintGatherMs = 16;
+
+} // namespace
+
+DrawListWidget::DrawListWidget(QWidget* parent) : QWidget(parent), repaint_(new QTimer(this)) {
+    repaint_->setSingleShot(true);
+    repaint_->setInterval(kRepaintGatherMs);
+    connect(repaint_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+}
 
 void DrawListWidget::setNeedsDisplay() {
     stale_ = true;
-    update();
+    if (!repaint_->isActive()) repaint_->start();
 }
 
 const DrawList& DrawListWidget::drawList() {

@@ -4,13 +4,17 @@
 
 #include <QWidget>
 
+class QTimer;
+
 // A widget that paints a draw list. A subclass builds the list from its state; the
 // list is rebuilt only after setNeedsDisplay() or a resize, so painting only replays.
 class DrawListWidget : public QWidget {
   public:
     explicit DrawListWidget(QWidget* parent = nullptr);
 
-    // Marks the picture stale and asks for a repaint.
+    // Marks the picture stale and asks for a repaint. Requests are gathered
+    // for one screen refresh: the sentences of one burst, handed over one by
+    // one, end in a single repaint.
     void setNeedsDisplay();
 
     // The current picture (rebuilt first when stale).
@@ -25,6 +29,7 @@ class DrawListWidget : public QWidget {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    QTimer* repaint_;
     DrawList list_;
     bool stale_ = true;
     int rebuilds_ = 0;
