@@ -167,14 +167,6 @@ void BM_FixscopeLatency(benchmark::State& state) {
     }
 }
 
-// fixwatch's data-ready lamp, noting when a received sentence's handler set it.
-struct TimedDataReady : GPSDataReadyOutlet {
-    void drawDataReady(int s) override {
-        if (s != 0) handled.push_back(Clock::now());
-    }
-    std::vector<Clock::time_point> handled;
-};
-
 void BM_FixwatchLatency(benchmark::State& state) {
     for (auto _ : state) {
         fixtest::PtyPair pty;
@@ -185,12 +177,14 @@ void BM_FixwatchLatency(benchmark::State& state) {
         FakeOutlets fake;
         fake.settings.acceptedPort = QString::fromStdString(pty.slavePath());
         fake.settings.acceptedRate = QStringLiteral("4800");
-        TimedDataReady lamp;
-        GPSOutlets outlets = fake.outlets();
-        outlets.dataReadyView = &lamp;
+        // The data-ready lamp notes when a received sentence's handler set it.
+        std::vector<Clock::time_point> handled;
+        fake.dataReady.onDraw = [&handled](int s) {
+            if (s != 0) handled.push_back(Clock::now());
+        };
         GPSControllerTiming timing;
         timing.startDelay = 100ms;
-        GPSController gps(outlets, timing);
+        GPSController gps(fake.outlets(), timing);
         gps.awakeFromNib();
         // The connection: once it is open, the receiver's start-up text ends
         // the controller's wait for it, then the six message rates go out.
@@ -209,8 +203,8 @@ void BM_FixwatchLatency(benchmark::State& state) {
             state.SkipWithError("fixwatch did not connect to the pseudo-terminal");
             return;
         }
-        lamp.handled.clear();
-        PacedRun(state, pty, lamp.handled);
+        handled.clear();
+        PacedRun(state, pty, handled);
         gps.stopReader();
     }
 }

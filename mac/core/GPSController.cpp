@@ -13,36 +13,9 @@ constexpr std::size_t kDispatchCapacity = 14;
 
 } // namespace
 
-bool GPSOutlets::complete() const {
-    const void* all[] = {gpsWindow,
-                         utcLabelField,
-                         latitudeLabelField,
-                         longitudeLabelField,
-                         cogLabelField,
-                         sogLabelField,
-                         fixLabelField,
-                         utcField,
-                         fixField,
-                         latitudeField,
-                         longitudeField,
-                         cogField,
-                         sogField,
-                         sogFormatter,
-                         dataReadyView,
-                         compassView,
-                         gpsSettingsController,
-                         gpsSatelliteController,
-                         gpsMonitorController,
-                         texts};
-    for (const void* p : all)
-        if (!p) return false;
-    return true;
-}
-
 GPSController::GPSController(const GPSOutlets& outlets, GPSControllerTiming timing, QObject* parent)
     : QObject(parent), out_(outlets), timing_(std::move(timing)), handOff_(this),
       serialWake_(std::make_shared<SerialWake>()) {
-    Q_ASSERT(out_.complete());
     positionDate_ = timing_.now();
     // The order matters: the catch-all entry is last, so every verified line
     // reaches exactly one handler.
@@ -64,11 +37,11 @@ GPSController::~GPSController() {
 }
 
 void GPSController::awakeFromNib() {
-    out_.gpsWindow->center();
+    out_.gpsWindow.center();
     loadSettings();
     clearFields();
     windowDidResize();
-    out_.compassView->setRange(kCompassRange);
+    out_.compassView.setRange(kCompassRange);
     if (!reader_.joinable() && !stopping())
         reader_ = std::thread([this] { getRawSentencesThread(); });
     positionTimer_.start(timing_.positionTimerInterval);
@@ -76,18 +49,18 @@ void GPSController::awakeFromNib() {
 }
 
 void GPSController::onGPSConnect() {
-    auto* settings = out_.gpsSettingsController;
-    if (!settings->port() || !settings->rate()) {
-        out_.gpsWindow->makeKeyAndOrderFront();
-        settings->open();
+    auto& settings = out_.gpsSettingsController;
+    if (!settings.port() || !settings.rate()) {
+        out_.gpsWindow.makeKeyAndOrderFront();
+        settings.open();
     } else if (!hasConnection()) {
         setCommand(kCommandConnect);
     }
-    out_.gpsWindow->makeKeyAndOrderFront();
+    out_.gpsWindow.makeKeyAndOrderFront();
 }
 
 void GPSController::onGPSSettingsChange() {
-    if (out_.gpsSettingsController->getGPSSettingsSelection()) setCommand(kCommandConnect);
+    if (out_.gpsSettingsController.getGPSSettingsSelection()) setCommand(kCommandConnect);
 }
 
 void GPSController::closeConnection() {
@@ -99,17 +72,17 @@ void GPSController::closeConnection() {
 
 void GPSController::releaseSerial() {
     closeConnection();
-    out_.gpsWindow->close();
+    out_.gpsWindow.closeWindow();
 }
 
 void GPSController::setCommand(std::uint32_t command) {
     if (command == kCommandConnect) {
         // The reader thread never reads the settings itself: it gets the choice
         // made at this moment, so no string is read while this thread replaces it.
-        const auto* settings = out_.gpsSettingsController;
+        const auto& settings = out_.gpsSettingsController;
         std::lock_guard lock(choiceMutex_);
-        choice_.port = settings->port().value_or(QString()).toStdString();
-        const auto rate = settings->rate();
+        choice_.port = settings.port().value_or(QString()).toStdString();
+        const auto rate = settings.rate();
         choice_.rate = rate ? std::optional<std::string>(rate->toStdString()) : std::nullopt;
     }
     if (command == kCommandConnect) autoReopen_.store(true);
@@ -121,17 +94,17 @@ void GPSController::connectionClosed() {
     silenceTimer_.stop();
     resetPositionDate();
     clearFields();
-    out_.dataReadyView->drawDataReady(kDataReadyNoData);
-    out_.compassView->disable();
+    out_.dataReadyView.drawDataReady(kDataReadyNoData);
+    out_.compassView.disable();
     sog_ = 0.0f;
     fix_ = 0;
     sky_.clear();
     previousWasGsa_ = false;
-    out_.gpsSatelliteController->reset();
+    out_.gpsSatelliteController.reset();
 }
 
 void GPSController::openPortFail(const QString& port) {
-    out_.gpsWindow->showMessageWithKey(QStringLiteral("NSUnableToOpenPort"), port);
+    out_.gpsWindow.showMessageWithKey(QStringLiteral("NSUnableToOpenPort"), port);
 }
 
 void GPSController::linkLost(const QString& port) {
@@ -144,16 +117,16 @@ void GPSController::noteSentence() {
 }
 
 void GPSController::receiverSilent() {
-    if (hasConnection()) out_.dataReadyView->drawDataReady(kDataReadyNoData);
+    if (hasConnection()) out_.dataReadyView.drawDataReady(kDataReadyNoData);
 }
 
 bool GPSController::validateConnectMenuItem() const {
-    return out_.gpsSettingsController->canConnect();
+    return out_.gpsSettingsController.canConnect();
 }
 
 // Keeps the proportions of the window's minimum size, whatever height is dragged to.
 QSizeF GPSController::windowWillResize(QSizeF proposedSize) const {
-    const QSizeF minimum = out_.gpsWindow->minSize();
+    const QSizeF minimum = out_.gpsWindow.minSize();
     const float width = static_cast<float>(proposedSize.width());
     if (minimum.width() <= 0.0) return proposedSize; // no proportions to keep
     const float height =
@@ -162,12 +135,8 @@ QSizeF GPSController::windowWillResize(QSizeF proposedSize) const {
 }
 
 void GPSController::windowDidResize() {
-    GPSFieldOutlet* const fields[] = {
-        out_.utcField,       out_.utcLabelField,       out_.latitudeField, out_.latitudeLabelField,
-        out_.longitudeField, out_.longitudeLabelField, out_.cogField,      out_.cogLabelField,
-        out_.sogField,       out_.sogLabelField,       out_.fixField,      out_.fixLabelField};
-    for (auto* field : fields)
-        field->sizeTextToFit();
+    for (GPSField field : kGPSFields)
+        out_.gpsWindow.sizeTextToFit(field);
 }
 
 void GPSController::windowWillClose() {

@@ -71,7 +71,7 @@ class GPSController : public QObject {
     // The compass shows this many degrees across its width.
     static constexpr int kCompassRange = 90;
 
-    // init. The outlets must be complete and outlive the controller.
+    // init. The outlets must outlive the controller.
     explicit GPSController(const GPSOutlets& outlets, GPSControllerTiming timing = {},
                            QObject* parent = nullptr);
     // Stops and joins the reader thread before anything it uses goes away.

@@ -34,19 +34,19 @@ void GPSController::setPosition(const Field& utc, const Field& latitude, const F
 
     if (utc && utc->size() >= kUtcDigits) {
         const QString time = formatUtcToLocal(utc);
-        if (!time.isEmpty()) out_.utcField->setStringValue(time);
+        if (!time.isEmpty()) out_.gpsWindow.setStringValue(GPSField::utc, time);
     }
 
     if (filled(altitude))
-        out_.gpsSatelliteController->setAltitude(GPSFieldFloat(*altitude) * kFeetPerMeter);
+        out_.gpsSatelliteController.setAltitude(GPSFieldFloat(*altitude) * kFeetPerMeter);
 
     if (filled(latitude) && filled(longitude) && fix_ > 0) {
         const float lon = NMEA::position(longitude, eastWest);
         const float lat = NMEA::position(latitude, northSouth);
         if (lon > -kLongitudeLimit && lon < kLongitudeLimit && lat > -kLatitudeLimit &&
             lat < kLatitudeLimit) {
-            out_.latitudeField->setObjectValue(lat);
-            out_.longitudeField->setObjectValue(lon);
+            out_.gpsWindow.setObjectValue(GPSField::latitude, lat);
+            out_.gpsWindow.setObjectValue(GPSField::longitude, lon);
             resetPositionDate();
         }
     }
@@ -55,16 +55,16 @@ void GPSController::setPosition(const Field& utc, const Field& latitude, const F
 void GPSController::setCogSog(const Field& course, const Field& speed) {
     if (filled(course)) {
         cog_ = GPSFieldFloat(*course);
-        out_.cogField->setObjectValue(cog_);
+        out_.gpsWindow.setObjectValue(GPSField::cog, cog_);
         std::uint32_t heading = 0;
-        if (GPSHeadingOf(cog_, &heading)) out_.compassView->setHeading(heading);
+        if (GPSHeadingOf(cog_, &heading)) out_.compassView.setHeading(heading);
     }
     if (filled(speed)) {
         // The unit is taken afresh for every speed, so a change in the settings
         // shows at the next speed value.
-        out_.sogFormatter->setUnits(out_.gpsSettingsController->units());
+        out_.sogFormatter.setUnits(out_.gpsSettingsController.units());
         sog_ = GPSFieldFloat(*speed);
-        out_.sogField->setObjectValue(sog_);
+        out_.gpsWindow.setObjectValue(GPSField::sog, sog_);
     }
 }
 
@@ -77,12 +77,12 @@ QString GPSController::formatUtcToLocal(const Field& utc) {
 }
 
 void GPSController::clearFields() {
-    out_.utcField->setStringValue(QString());
-    out_.latitudeField->setObjectValue(std::nullopt);
-    out_.longitudeField->setObjectValue(std::nullopt);
-    out_.sogField->setObjectValue(std::nullopt);
-    out_.cogField->setObjectValue(std::nullopt);
-    out_.fixField->setObjectValue(std::nullopt);
+    out_.gpsWindow.setStringValue(GPSField::utc, QString());
+    out_.gpsWindow.setObjectValue(GPSField::latitude, std::nullopt);
+    out_.gpsWindow.setObjectValue(GPSField::longitude, std::nullopt);
+    out_.gpsWindow.setObjectValue(GPSField::sog, std::nullopt);
+    out_.gpsWindow.setObjectValue(GPSField::cog, std::nullopt);
+    out_.gpsWindow.setObjectValue(GPSField::fix, std::nullopt);
 }
 
 void GPSController::resetPositionDate() {
@@ -95,15 +95,15 @@ void GPSController::positionTimer() {
     if (!hasConnection()) return;
     if (timing_.now() - positionDate_ <= timing_.noPositionTimeout) return;
     resetPositionDate();
-    out_.dataReadyView->drawDataReady(kDataReadyNoData);
-    out_.gpsWindow->beep();
-    out_.gpsWindow->showMessageWithKey(QStringLiteral("NSNoGPSPositionData"), QString());
+    out_.dataReadyView.drawDataReady(kDataReadyNoData);
+    out_.gpsWindow.beep();
+    out_.gpsWindow.showMessageWithKey(QStringLiteral("NSNoGPSPositionData"), QString());
 }
 
 void GPSController::updateMonitor(const std::optional<QString>& text) {
     if (!text) return;
-    out_.gpsMonitorController->append(*text, false);
-    out_.gpsMonitorController->append(QStringLiteral("\n"), false);
+    out_.gpsMonitorController.append(*text, false);
+    out_.gpsMonitorController.append(QStringLiteral("\n"), false);
 }
 
 // The line as a C string: it ends where the checksum test cut it. Bytes are
@@ -112,7 +112,7 @@ void GPSController::updateMonitor(const std::optional<QString>& text) {
 void GPSController::updateMonitor(const std::string& line, bool recognised) {
     const auto end = line.find('\0');
     const std::size_t length = end == std::string::npos ? line.size() : end;
-    out_.gpsMonitorController->append(
+    out_.gpsMonitorController.append(
         QString::fromLatin1(line.data(), static_cast<qsizetype>(length)), recognised);
-    out_.gpsMonitorController->append(QStringLiteral("\n"), recognised);
+    out_.gpsMonitorController.append(QStringLiteral("\n"), recognised);
 }

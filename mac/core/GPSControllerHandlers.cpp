@@ -29,13 +29,13 @@ bool filled(const GPSController::Field& f) {
 // Every decoding handler first lights the lamp and shows the line as decoded,
 // whether or not the sentence carries a fix.
 void GPSController::beginDecodedSentence(const std::string& line) {
-    out_.dataReadyView->drawDataReady(kDataReadyDecoded);
+    out_.dataReadyView.drawDataReady(kDataReadyDecoded);
     updateMonitor(line, true);
     // A talker other than GP: the receiver tracks more than GPS, and the
     // drawer shows every system from now on.
     if (!multiSystem_ && line.size() >= 3 && (line[1] != 'G' || line[2] != 'P')) {
         multiSystem_ = true;
-        out_.gpsSatelliteController->setSky(sky_);
+        out_.gpsSatelliteController.setSky(sky_);
     }
     if (line.size() < 6 || line.compare(3, 3, "GSA") != 0) previousWasGsa_ = false;
 }
@@ -82,7 +82,7 @@ void GPSController::updateSkyGSV(const std::string& line, const NMEAFields& f) {
     }
     if (n >= 1 && n == GPSFieldInt(messages)) {
         sky_.endCycle(source);
-        out_.gpsSatelliteController->setSky(sky_);
+        out_.gpsSatelliteController.setSky(sky_);
     }
 }
 
@@ -102,7 +102,7 @@ void GPSController::updateSkyGSA(const std::string& line, const NMEAFields& f) {
         const std::int32_t number = GPSFieldInt(used);
         sky_.markUsed(hasId ? bySentence : GPSSystemOfSatellite(bySentence, number), number);
     }
-    out_.gpsSatelliteController->setSky(sky_);
+    out_.gpsSatelliteController.setSky(sky_);
 }
 
 // $GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A
@@ -146,7 +146,7 @@ void GPSController::updateSatelliteGSV(const std::string& line) {
     if (!f.has(1) || !f.has(2)) return;
     const std::int32_t n = GPSFieldInt(f.view(2));
     const std::int32_t t = GPSFieldInt(f.view(1));
-    if (n == 1) out_.gpsSatelliteController->clear();
+    if (n == 1) out_.gpsSatelliteController.clear();
     for (int j = 0; j < kSatellitesPerMessage; ++j) {
         const int first = kFirstSatelliteField + kFieldsPerSatellite * j;
         if (!f.has(first) || !f.has(first + 1) || !f.has(first + 2) || !f.has(first + 3)) continue;
@@ -154,11 +154,11 @@ void GPSController::updateSatelliteGSV(const std::string& line) {
         // overflow; a slot outside the drawer's twelve is simply not there.
         const std::int64_t slot = (static_cast<std::int64_t>(n) - 1) * kSatellitesPerMessage + j;
         if (slot < INT32_MIN || slot > INT32_MAX) continue;
-        out_.gpsSatelliteController->setSatellite(
+        out_.gpsSatelliteController.setSatellite(
             static_cast<int>(slot), GPSFieldInt(f.view(first)), GPSFieldInt(f.view(first + 1)),
             GPSFieldInt(f.view(first + 2)), GPSFieldInt(f.view(first + 3)));
     }
-    if (n == t) out_.gpsSatelliteController->update();
+    if (n == t) out_.gpsSatelliteController.update();
 }
 
 // $GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1*39
@@ -174,7 +174,7 @@ void GPSController::updateSatelliteGSA(const std::string& line) {
     if (!present(mode) || !present(type)) return;
 
     // The keys are literals, so no key text is built for each sentence.
-    auto text = [this](const QString& key) { return out_.texts->localizedStringWithKey(key); };
+    auto text = [this](const QString& key) { return out_.texts.localizedStringWithKey(key); };
     const QString modeText = text(filled(mode) && (*mode)[0] == 'A' ? QStringLiteral("NSAutomatic")
                                                                     : QStringLiteral("NSManual"));
     QString typeText;
@@ -202,15 +202,16 @@ void GPSController::updateSatelliteGSA(const std::string& line) {
     if (filled(vdopField)) vdop = GPSFieldFloat(*vdopField);
 
     const QString dash = QStringLiteral("-");
-    out_.fixField->setStringValue(fix_ != 0 ? qualityText + dash + modeText + dash + typeText
+    out_.gpsWindow.setStringValue(GPSField::fix,
+                                  fix_ != 0 ? qualityText + dash + modeText + dash + typeText
                                             : qualityText + dash + typeText);
-    out_.gpsSatelliteController->setMeters(out_.gpsSettingsController->units() == 1);
-    out_.gpsSatelliteController->setDop(pdop, hdop, vdop);
+    out_.gpsSatelliteController.setMeters(out_.gpsSettingsController.units() == 1);
+    out_.gpsSatelliteController.setDop(pdop, hdop, vdop);
 }
 
 // $PSRF150,1*3E   (any "$" sentence without a handler of its own)
 void GPSController::updateUnknown(const std::string& line) {
     if (line.empty() || line[0] != '$') return;
-    out_.dataReadyView->drawDataReady(kDataReadyUndecoded);
+    out_.dataReadyView.drawDataReady(kDataReadyUndecoded);
     updateMonitor(line, false);
 }

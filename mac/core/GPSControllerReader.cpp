@@ -82,7 +82,7 @@ void GPSController::getRawSentencesThread() {
     // The automatic connection at start goes through the user's connect action;
     // whether a port exists is asked on the user-interface thread.
     handOff_.post([this] {
-        if (out_.gpsSettingsController->canConnect() && !hasConnection()) onGPSConnect();
+        if (out_.gpsSettingsController.canConnect() && !hasConnection()) onGPSConnect();
     });
 
     while (!stopping()) {

@@ -103,13 +103,13 @@ const std::string& GPSDecodeJson::lineObject(std::uint64_t lineNumber, const cha
     o += '"';
     const struct {
         const char* key;
-        const HeadlessField& field;
-    } fields[] = {{"utc", view.utc}, {"lat", view.latitude}, {"lon", view.longitude},
-                  {"cog", view.cog}, {"sog", view.sog},      {"fix", view.fix}};
+        GPSField field;
+    } fields[] = {{"utc", GPSField::utc}, {"lat", GPSField::latitude}, {"lon", GPSField::longitude},
+                  {"cog", GPSField::cog}, {"sog", GPSField::sog},      {"fix", GPSField::fix}};
     for (const auto& f : fields) {
         o += ',';
         appendKey(o, f.key);
-        appendString(o, f.field.text());
+        appendString(o, view.window.field(f.field).text());
     }
     o += ',';
     appendKey(o, "fixQuality");

@@ -1,7 +1,5 @@
 #include "GPSHeadlessOutlets.h"
 
-#include "Alert.h"
-
 #include <cstring>
 
 void HeadlessField::setStringValue(const QString& text) {
@@ -58,36 +56,24 @@ void HeadlessMonitor::clear() {
     pending_.text.resize(0); // keeps the room
 }
 
-QString HeadlessTexts::localizedStringWithKey(const QString& key) const {
-    return Alert::localizedStringWithKey(key).value_or(QString());
-}
-
-GPSHeadlessOutlets::GPSHeadlessOutlets(unsigned units) : settings(units) {
+HeadlessWindow::HeadlessWindow() {
     latitudeFormatter.setAlign(true);
     longitudeFormatter.setAlign(true);
+    field(GPSField::latitude).setFormatter(&latitudeFormatter);
+    field(GPSField::longitude).setFormatter(&longitudeFormatter);
+    field(GPSField::cog).setFormatter(&cogFormatter);
+    field(GPSField::sog).setFormatter(&sogFormatter);
 }
 
+GPSHeadlessOutlets::GPSHeadlessOutlets(unsigned units) : settings(units) {}
+
 GPSOutlets GPSHeadlessOutlets::outlets() {
-    GPSOutlets o;
-    o.gpsWindow = &window;
-    o.utcLabelField = &utcLabel;
-    o.latitudeLabelField = &latitudeLabel;
-    o.longitudeLabelField = &longitudeLabel;
-    o.cogLabelField = &cogLabel;
-    o.sogLabelField = &sogLabel;
-    o.fixLabelField = &fixLabel;
-    o.utcField = &utc;
-    o.fixField = &fix;
-    o.latitudeField = &latitude;
-    o.longitudeField = &longitude;
-    o.cogField = &cog;
-    o.sogField = &sog;
-    o.sogFormatter = &sogUnits;
-    o.dataReadyView = &dataReady;
-    o.compassView = &compass;
-    o.gpsSettingsController = &settings;
-    o.gpsSatelliteController = &satellites;
-    o.gpsMonitorController = &monitor;
-    o.texts = &texts;
-    return o;
+    return {.gpsWindow = window,
+            .sogFormatter = window,
+            .dataReadyView = dataReady,
+            .compassView = compass,
+            .gpsSettingsController = settings,
+            .gpsSatelliteController = satellites,
+            .gpsMonitorController = monitor,
+            .texts = texts};
 }

@@ -3,6 +3,7 @@
 // plain object that keeps what it was told, with the real formatters and
 // message texts behind the fields. Used by `fixwatch --decode` and the benchmark.
 #include "GPSOutlets.h"
+#include "LocalizedTexts.h"
 #include "NSCogFormatter.h"
 #include "NSPositionFormatter.h"
 #include "NSSogFormatter.h"
@@ -10,12 +11,14 @@
 #include <array>
 #include <optional>
 
-class HeadlessField : public GPSFieldOutlet {
+class HeadlessField {
   public:
-    explicit HeadlessField(const NSFormatter* formatter = nullptr) : formatter_(formatter) {}
-    void setStringValue(const QString& text) override;
-    void setObjectValue(std::optional<float> value) override;
-    void sizeTextToFit() override {}
+    void setFormatter(const NSFormatter* formatter) {
+        formatter_ = formatter;
+        cached_.reset();
+    }
+    void setStringValue(const QString& text);
+    void setObjectValue(std::optional<float> value);
     // What the field shows: the formatter's text for the value, or the plain text.
     QString text() const;
     std::optional<float> value() const { return value_; }
@@ -23,7 +26,7 @@ class HeadlessField : public GPSFieldOutlet {
     void formatterChanged() { cached_.reset(); }
 
   private:
-    const NSFormatter* formatter_;
+    const NSFormatter* formatter_ = nullptr;
     std::optional<float> value_;
     QString plainText_;
     // The formatter's text for one value. Most lines leave a field's value as
@@ -33,20 +36,6 @@ class HeadlessField : public GPSFieldOutlet {
         QString text;
     };
     mutable std::optional<CachedText> cached_;
-};
-
-class HeadlessSpeedUnits : public GPSSpeedUnitsOutlet {
-  public:
-    HeadlessSpeedUnits(NSSogFormatter& formatter, HeadlessField& field)
-        : formatter_(formatter), field_(field) {}
-    void setUnits(unsigned units) override {
-        formatter_.setUnits(units);
-        field_.formatterChanged();
-    }
-
-  private:
-    NSSogFormatter& formatter_;
-    HeadlessField& field_;
 };
 
 class HeadlessCompass : public GPSCompassOutlet {
@@ -113,20 +102,42 @@ class HeadlessMonitor : public GPSMonitorOutlet {
     bool hasPending_ = false;
 };
 
-class HeadlessWindow : public GPSWindowOutlet {
+// The main window's fields with the formatters the window's layout attaches
+// (latitude and longitude with layout 1 and alignment on), and the speed unit
+// of the speed formatter.
+class HeadlessWindow : public GPSWindowOutlet, public GPSSpeedUnitsOutlet {
   public:
+    HeadlessWindow();
+    HeadlessWindow(const HeadlessWindow&) = delete;
+    HeadlessWindow& operator=(const HeadlessWindow&) = delete;
+
+    HeadlessField& field(GPSField f) { return fields_[static_cast<std::size_t>(f)]; }
+    const HeadlessField& field(GPSField f) const { return fields_[static_cast<std::size_t>(f)]; }
+
+    void setStringValue(GPSField f, const QString& text) override { field(f).setStringValue(text); }
+    void setObjectValue(GPSField f, std::optional<float> value) override {
+        field(f).setObjectValue(value);
+    }
+    void sizeTextToFit(GPSField) override {}
     void center() override {}
     void makeKeyAndOrderFront() override {}
-    void close() override {}
+    void closeWindow() override {}
     QSizeF minSize() const override { return {}; }
     void beep() override {}
     void showMessageWithKey(const QString&, const QString&) override {}
-};
+    void setUnits(unsigned units) override {
+        sogFormatter.setUnits(units);
+        field(GPSField::sog).formatterChanged();
+    }
 
-// The message texts of the program, in the language of the locale.
-class HeadlessTexts : public GPSTextsOutlet {
-  public:
-    QString localizedStringWithKey(const QString& key) const override;
+    NSPositionFormatter latitudeFormatter{NSPositionFormatter::kLatitude,
+                                          NSPositionFormatter::kDegreesMinutes};
+    NSPositionFormatter longitudeFormatter{1, NSPositionFormatter::kDegreesMinutes};
+    NSCogFormatter cogFormatter;
+    NSSogFormatter sogFormatter;
+
+  private:
+    std::array<HeadlessField, kGPSFieldCount> fields_;
 };
 
 // A settings drawer with no port, a fixed unit code.
@@ -144,8 +155,7 @@ class HeadlessSettings : public GPSSettingsOutlet {
     unsigned units_;
 };
 
-// All of the above, wired as the main window's layout wires the real ones:
-// latitude and longitude formatters with layout 1 and alignment on.
+// All of the above, as the controller's outlets.
 class GPSHeadlessOutlets {
   public:
     explicit GPSHeadlessOutlets(unsigned units);
@@ -154,24 +164,12 @@ class GPSHeadlessOutlets {
 
     GPSOutlets outlets();
 
-    NSPositionFormatter latitudeFormatter{NSPositionFormatter::kLatitude,
-                                          NSPositionFormatter::kDegreesMinutes};
-    NSPositionFormatter longitudeFormatter{1, NSPositionFormatter::kDegreesMinutes};
-    NSCogFormatter cogFormatter;
-    NSSogFormatter sogFormatter;
-
     HeadlessWindow window;
-    HeadlessField utcLabel, latitudeLabel, longitudeLabel, cogLabel, sogLabel, fixLabel;
-    HeadlessField utc, fix;
-    HeadlessField latitude{&latitudeFormatter};
-    HeadlessField longitude{&longitudeFormatter};
-    HeadlessField cog{&cogFormatter};
-    HeadlessField sog{&sogFormatter};
-    HeadlessSpeedUnits sogUnits{sogFormatter, sog};
     HeadlessDataReady dataReady;
     HeadlessCompass compass;
     HeadlessSettings settings;
     HeadlessSatellites satellites;
     HeadlessMonitor monitor;
-    HeadlessTexts texts;
+    // The program's message texts, in the chosen language.
+    LocalizedTexts texts;
 };

@@ -1,25 +1,51 @@
 #pragma once
 // The controller's outlets: the views and collaborators that GPSController
-// reaches, each as a small interface. The user interface implements them over
-// its widgets and drawer controllers; tests and the headless decoder implement
-// them with plain objects. Every call comes on the user-interface thread.
+// reaches, each as a small interface. The window's widgets and drawer
+// controllers implement them themselves (no go-between); tests and the headless
+// decoder implement them with plain objects. Every call comes on the
+// user-interface thread.
 #include "GPSSkyTable.h"
 
 #include <QSizeF>
 #include <QString>
+#include <array>
 #include <optional>
 
-// A text field of the main window. Value fields (latitude, longitude, course,
-// speed) show a number through the formatter attached to them; "no value"
-// makes the formatter show nothing. Text fields (UTC, fix) take a string.
-class GPSFieldOutlet {
-  public:
-    virtual ~GPSFieldOutlet() = default;
-    virtual void setStringValue(const QString& text) = 0;
-    virtual void setObjectValue(std::optional<float> value) = 0;
-    // Fits the field's font to its height (done at start and on every resize).
-    virtual void sizeTextToFit() = 0;
+// The text fields of the main window. Each has a widget of the same name with
+// "Field" appended in the window's layout (latitude: "latitudeField"). Value
+// fields (latitude, longitude, course, speed) show a number through the
+// formatter attached to them; text fields (UTC, fix) and the captions take a
+// string. A new field is a new entry here, its widget and the handler that
+// fills it.
+enum class GPSField {
+    utcLabel,
+    latitudeLabel,
+    longitudeLabel,
+    cogLabel,
+    sogLabel,
+    fixLabel,
+    utc,
+    fix,
+    latitude,
+    longitude,
+    cog,
+    sog,
 };
+inline constexpr std::array kGPSFields{
+    GPSField::utcLabel,  GPSField::latitudeLabel, GPSField::longitudeLabel,
+    GPSField::cogLabel,  GPSField::sogLabel,      GPSField::fixLabel,
+    GPSField::utc,       GPSField::fix,           GPSField::latitude,
+    GPSField::longitude, GPSField::cog,           GPSField::sog};
+inline constexpr std::size_t kGPSFieldCount = kGPSFields.size();
+// The widget's name in the window's layout.
+constexpr const char* gpsFieldName(GPSField field) {
+    constexpr const char* names[] = {"utcLabelField",  "latitudeLabelField", "longitudeLabelField",
+                                     "cogLabelField",  "sogLabelField",      "fixLabelField",
+                                     "utcField",       "fixField",           "latitudeField",
+                                     "longitudeField", "cogField",           "sogField"};
+    static_assert(std::size(names) == kGPSFieldCount);
+    return names[static_cast<std::size_t>(field)];
+}
 
 // The speed formatter's unit code: 0 miles, 1 kilometres, other values knots.
 class GPSSpeedUnitsOutlet {
@@ -28,18 +54,29 @@ class GPSSpeedUnitsOutlet {
     virtual void setUnits(unsigned units) = 0;
 };
 
+// The compass tape.
 class GPSCompassOutlet {
   public:
     virtual ~GPSCompassOutlet() = default;
+    // Degrees of heading shown across the full width (the program uses 90).
     virtual void setRange(int degrees) = 0;
+    // Whole degrees of course over ground; enables the tape. A repeated value
+    // while enabled is free.
     virtual void setHeading(unsigned degrees) = 0;
+    // Blank the tape until the next heading (the link closed).
     virtual void disable() = 0;
 };
 
-// 0 no data (red), 1 undecoded sentence (yellow), 2 decoded sentence (green).
+// The data-ready lamp.
 class GPSDataReadyOutlet {
   public:
+    // The three lamp states.
+    static constexpr int kNoData = 0; // red: nothing yet, link closed, or no position for too long
+    static constexpr int kUndecoded = 1; // yellow: a "$" sentence the program does not decode
+    static constexpr int kDecoded = 2;   // green: a decoded sentence
+
     virtual ~GPSDataReadyOutlet() = default;
+    // Called for every sentence; a repeated state costs nothing.
     virtual void drawDataReady(int state) = 0;
 };
 
@@ -64,20 +101,29 @@ class GPSSatelliteOutlet {
 };
 
 // The raw-sentence monitor: recognised text is shown in one colour, all other
-// text (undecoded sentences, the program's own status lines) in another.
+// text (undecoded sentences, the program's own status lines) in another. The
+// caller sends each line's "\n" as a separate call with the same flag.
 class GPSMonitorOutlet {
   public:
     virtual ~GPSMonitorOutlet() = default;
     virtual void append(const QString& text, bool recognised) = 0;
 };
 
-// The main window, with the alerts, sheets and beep that are shown on it.
+// The main window with its text fields, and the alerts, sheets and beep that
+// are shown on it.
 class GPSWindowOutlet {
   public:
     virtual ~GPSWindowOutlet() = default;
+    // Shows the text in the field and clears its value.
+    virtual void setStringValue(GPSField field, const QString& text) = 0;
+    // Shows the value through the field's formatter; no value: the formatter
+    // shows nothing.
+    virtual void setObjectValue(GPSField field, std::optional<float> value) = 0;
+    // Fits the field's font to its height (done at start and on every resize).
+    virtual void sizeTextToFit(GPSField field) = 0;
     virtual void center() = 0;
     virtual void makeKeyAndOrderFront() = 0;
-    virtual void close() = 0;
+    virtual void closeWindow() = 0;
     virtual QSizeF minSize() const = 0;
     virtual void beep() = 0;
     // A sheet on the window with the text for the key, an optional informative
@@ -109,29 +155,16 @@ class GPSSettingsOutlet {
     virtual void open() = 0;
 };
 
-// Everything the controller is connected to. Every pointer must be set and
-// outlive the controller (the layout owns these objects, not the controller).
+// Everything the controller is connected to, each filled once by its owner
+// (the window's layout, the headless decoder, the tests' fakes). Every outlet
+// must outlive the controller.
 struct GPSOutlets {
-    GPSWindowOutlet* gpsWindow = nullptr;
-    GPSFieldOutlet* utcLabelField = nullptr;
-    GPSFieldOutlet* latitudeLabelField = nullptr;
-    GPSFieldOutlet* longitudeLabelField = nullptr;
-    GPSFieldOutlet* cogLabelField = nullptr;
-    GPSFieldOutlet* sogLabelField = nullptr;
-    GPSFieldOutlet* fixLabelField = nullptr;
-    GPSFieldOutlet* utcField = nullptr;
-    GPSFieldOutlet* fixField = nullptr;
-    GPSFieldOutlet* latitudeField = nullptr;
-    GPSFieldOutlet* longitudeField = nullptr;
-    GPSFieldOutlet* cogField = nullptr;
-    GPSFieldOutlet* sogField = nullptr;
-    GPSSpeedUnitsOutlet* sogFormatter = nullptr;
-    GPSDataReadyOutlet* dataReadyView = nullptr;
-    GPSCompassOutlet* compassView = nullptr;
-    GPSSettingsOutlet* gpsSettingsController = nullptr;
-    GPSSatelliteOutlet* gpsSatelliteController = nullptr;
-    GPSMonitorOutlet* gpsMonitorController = nullptr;
-    GPSTextsOutlet* texts = nullptr;
-
-    bool complete() const;
+    GPSWindowOutlet& gpsWindow;
+    GPSSpeedUnitsOutlet& sogFormatter;
+    GPSDataReadyOutlet& dataReadyView;
+    GPSCompassOutlet& compassView;
+    GPSSettingsOutlet& gpsSettingsController;
+    GPSSatelliteOutlet& gpsSatelliteController;
+    GPSMonitorOutlet& gpsMonitorController;
+    GPSTextsOutlet& texts;
 };

@@ -1,3 +1,9 @@
+# The interfaces through which the GPS controller reaches the window, its
+# views and drawers (header only). The widgets implement them directly.
+add_library(fixwatch_outlets INTERFACE)
+target_include_directories(fixwatch_outlets INTERFACE ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(fixwatch_outlets INTERFACE Qt6::Core)
+
 # fixwatch's GPS controller: reader thread, dispatch, sentence handlers, outlets.
 add_library(fixwatch_controller STATIC)
 target_sources(fixwatch_controller PRIVATE
@@ -15,10 +21,10 @@ target_sources(fixwatch_controller PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/GPSControllerFixState.cpp)
 set_target_properties(fixwatch_controller PROPERTIES AUTOMOC ON)
 target_include_directories(fixwatch_controller PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(fixwatch_controller PUBLIC fixwatch_core Qt6::Core Threads::Threads)
+target_link_libraries(fixwatch_controller PUBLIC fixwatch_outlets fixwatch_core Qt6::Core Threads::Threads)
 
 # `fixwatch --decode FILE`: the controller with headless outlets, the real
-# formatters and message texts, and no widget.
+# formatters and message texts, and no widget (QtCore only).
 add_library(fixwatch_decode STATIC)
 target_sources(fixwatch_decode PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/GPSLineFramer.cpp
@@ -27,4 +33,4 @@ target_sources(fixwatch_decode PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/GPSDecode.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FixwatchCommandLine.cpp)
 target_include_directories(fixwatch_decode PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(fixwatch_decode PUBLIC fixwatch_controller fixwatch_format fixwatch_text)
+target_link_libraries(fixwatch_decode PUBLIC fixwatch_controller fixwatch_format fixwatch_messages)

@@ -332,10 +332,8 @@ TEST_F(Handlers, WindowKeepsTheProportionsOfItsMinimumSize) {
     EXPECT_EQ(gps.windowWillResize(QSizeF(800, 123)), QSizeF(800, 400));
     EXPECT_EQ(gps.windowWillResize(QSizeF(500, 9000)), QSizeF(500, 250));
     gps.windowDidResize();
-    for (FakeField* field : {&fake.utc, &fake.utcLabel, &fake.latitude, &fake.latitudeLabel,
-                             &fake.longitude, &fake.longitudeLabel, &fake.cog, &fake.cogLabel,
-                             &fake.sog, &fake.sogLabel, &fake.fix, &fake.fixLabel})
-        EXPECT_EQ(field->fits, 1);
+    for (GPSField field : kGPSFields)
+        EXPECT_EQ(fake.window.field(field).fits, 1) << gpsFieldName(field);
 }
 
 } // namespace

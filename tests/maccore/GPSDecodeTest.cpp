@@ -1,7 +1,7 @@
 // `fixwatch --decode FILE`: framing as the reader frames, handlers against
 // headless outlets with the real formatters, one JSON object per verified line.
 #include "GPSDecode.h"
-#include "Alert.h"
+#include "LocalizedTexts.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -66,8 +66,8 @@ fs::path writeTemp(const std::string& name, const std::string& bytes) {
 
 class Decode : public ::testing::Test {
   protected:
-    void SetUp() override { Alert::setLanguage("en"); }
-    void TearDown() override { Alert::setLanguage(QString()); }
+    void SetUp() override { LocalizedTexts::setLanguage("en"); }
+    void TearDown() override { LocalizedTexts::setLanguage(QString()); }
 };
 
 TEST_F(Decode, MissingFileIsAnErrorWithAMessage) {
@@ -149,7 +149,7 @@ TEST_F(Decode, EveryVerifiedLineGivesOneObjectAfterItsHandler) {
     EXPECT_EQ(rmc["utc"].toString(), "12:35:20");
 
     const QJsonObject& gsa = d.lines[3];
-    auto text = [](const char* key) { return Alert::localizedStringWithKey(key).value_or("?"); };
+    auto text = [](const char* key) { return LocalizedTexts::lookUp(key).value_or("?"); };
     EXPECT_EQ(gsa["fix"].toString(),
               text("NSGPS") + "-" + text("NSAutomatic") + "-" + text("NS3D"));
     EXPECT_FLOAT_EQ(static_cast<float>(gsa["hdop"].toDouble()), 1.3f);

@@ -15,18 +15,18 @@
 #include <thread>
 #include <vector>
 
-struct FakeField : GPSFieldOutlet {
-    void setStringValue(const QString& t) override {
+struct FakeField {
+    void setStringValue(const QString& t) {
         text = t;
         value.reset();
         ++sets;
     }
-    void setObjectValue(std::optional<float> v) override {
+    void setObjectValue(std::optional<float> v) {
         value = v;
         text.clear();
         ++sets;
     }
-    void sizeTextToFit() override { ++fits; }
+    void sizeTextToFit() { ++fits; }
     QString text;
     std::optional<float> value;
     int sets = 0;
@@ -55,9 +55,14 @@ struct FakeCompass : GPSCompassOutlet {
 };
 
 struct FakeDataReady : GPSDataReadyOutlet {
-    void drawDataReady(int s) override { states.push_back(s); }
+    void drawDataReady(int s) override {
+        states.push_back(s);
+        if (onDraw) onDraw(s);
+    }
     int state() const { return states.empty() ? -1 : states.back(); }
     std::vector<int> states;
+    // Called with every state as it is drawn (the benchmarks time it).
+    std::function<void(int)> onDraw;
 };
 
 struct FakeSatellites : GPSSatelliteOutlet {
@@ -111,14 +116,19 @@ struct FakeMonitor : GPSMonitorOutlet {
 };
 
 struct FakeWindow : GPSWindowOutlet {
+    FakeField& field(GPSField f) { return fields[static_cast<std::size_t>(f)]; }
+    void setStringValue(GPSField f, const QString& t) override { field(f).setStringValue(t); }
+    void setObjectValue(GPSField f, std::optional<float> v) override { field(f).setObjectValue(v); }
+    void sizeTextToFit(GPSField f) override { field(f).sizeTextToFit(); }
     void center() override { ++centers; }
     void makeKeyAndOrderFront() override { ++fronts; }
-    void close() override { ++closes; }
+    void closeWindow() override { ++closes; }
     QSizeF minSize() const override { return minimum; }
     void beep() override { ++beeps; }
     void showMessageWithKey(const QString& key, const QString& info) override {
         sheets.push_back({key, info});
     }
+    std::array<FakeField, kGPSFieldCount> fields{};
     QSizeF minimum{400, 200};
     int centers = 0, fronts = 0, closes = 0, beeps = 0;
     std::vector<std::pair<QString, QString>> sheets;
@@ -148,9 +158,18 @@ struct FakeSettings : GPSSettingsOutlet {
 };
 
 struct FakeOutlets {
+    FakeOutlets() = default;
+    FakeOutlets(const FakeOutlets&) = delete;
+    FakeOutlets& operator=(const FakeOutlets&) = delete;
+
     FakeWindow window;
-    FakeField utcLabel, latitudeLabel, longitudeLabel, cogLabel, sogLabel, fixLabel;
-    FakeField utc, fix, latitude, longitude, cog, sog;
+    // The value fields by name; every field is window.field(GPSField).
+    FakeField& utc = window.field(GPSField::utc);
+    FakeField& fix = window.field(GPSField::fix);
+    FakeField& latitude = window.field(GPSField::latitude);
+    FakeField& longitude = window.field(GPSField::longitude);
+    FakeField& cog = window.field(GPSField::cog);
+    FakeField& sog = window.field(GPSField::sog);
     FakeUnits units;
     FakeDataReady dataReady;
     FakeCompass compass;
@@ -160,28 +179,14 @@ struct FakeOutlets {
     FakeTexts texts;
 
     GPSOutlets outlets() {
-        GPSOutlets o;
-        o.gpsWindow = &window;
-        o.utcLabelField = &utcLabel;
-        o.latitudeLabelField = &latitudeLabel;
-        o.longitudeLabelField = &longitudeLabel;
-        o.cogLabelField = &cogLabel;
-        o.sogLabelField = &sogLabel;
-        o.fixLabelField = &fixLabel;
-        o.utcField = &utc;
-        o.fixField = &fix;
-        o.latitudeField = &latitude;
-        o.longitudeField = &longitude;
-        o.cogField = &cog;
-        o.sogField = &sog;
-        o.sogFormatter = &units;
-        o.dataReadyView = &dataReady;
-        o.compassView = &compass;
-        o.gpsSettingsController = &settings;
-        o.gpsSatelliteController = &satellites;
-        o.gpsMonitorController = &monitor;
-        o.texts = &texts;
-        return o;
+        return {.gpsWindow = window,
+                .sogFormatter = units,
+                .dataReadyView = dataReady,
+                .compassView = compass,
+                .gpsSettingsController = settings,
+                .gpsSatelliteController = satellites,
+                .gpsMonitorController = monitor,
+                .texts = texts};
     }
 };
 

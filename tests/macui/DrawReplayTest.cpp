@@ -93,7 +93,7 @@ TEST(DrawReplay, ViewsRenderTheirPictures) {
     ViewsTestApp app;
     NSDataReadyView lamp;
     lamp.resize(20, 20);
-    lamp.drawDataReady(DataReadyOutlet::kDecoded);
+    lamp.drawDataReady(GPSDataReadyOutlet::kDecoded);
     QImage lampImage(20, 20, QImage::Format_ARGB32);
     lampImage.fill(Qt::white);
     lamp.render(&lampImage);

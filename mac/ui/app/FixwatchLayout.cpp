@@ -4,16 +4,11 @@
 #include "AppController.h"
 #include "Drawer.h"
 #include "FieldGrid.h"
-#include "FormattedField.h"
 #include "GPSMonitorController.h"
 #include "GPSSatelliteController.h"
 #include "MainWindow.h"
-#include "MainWindowOutlets.h"
 #include "MonitorPanel.h"
-#include "NSCogFormatter.h"
-#include "NSPositionFormatter.h"
 #include "NSSatelliteView.h"
-#include "NSSogFormatter.h"
 #include "SatellitePanel.h"
 #include "SettingsDrawer.h"
 #include "SplashController.h"
@@ -25,68 +20,6 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
-
-struct FixwatchLayout::Parts {
-    explicit Parts(Ui::MainWindow& ui, CompassOutlet& compass, DataReadyOutlet& lamp,
-                   SatelliteOutlet& satellites, MonitorOutlet& monitor, QWidget* window,
-                   GPSSettingsController& settings)
-        : utcLabel(ui.utcLabelField), latitudeLabel(ui.latitudeLabelField),
-          longitudeLabel(ui.longitudeLabelField), cogLabel(ui.cogLabelField),
-          sogLabel(ui.sogLabelField), fixLabel(ui.fixLabelField), utc(ui.utcField),
-          fix(ui.fixField), latitude(ui.latitudeField), longitude(ui.longitudeField),
-          cog(ui.cogField), sog(ui.sogField), compassView(compass), dataReadyView(lamp),
-          satelliteDrawer(satellites), monitorDrawer(monitor), mainWindow(window),
-          settingsDrawer(settings) {
-        latitudeFormatter.setAlign(true);
-        longitudeFormatter.setAlign(true);
-        ui.latitudeField->setFormatter(&latitudeFormatter);
-        ui.longitudeField->setFormatter(&longitudeFormatter);
-        ui.cogField->setFormatter(&cogFormatter);
-        ui.sogField->setFormatter(&sogFormatter);
-    }
-
-    GPSOutlets outlets() {
-        GPSOutlets o;
-        o.gpsWindow = &mainWindow;
-        o.utcLabelField = &utcLabel;
-        o.latitudeLabelField = &latitudeLabel;
-        o.longitudeLabelField = &longitudeLabel;
-        o.cogLabelField = &cogLabel;
-        o.sogLabelField = &sogLabel;
-        o.fixLabelField = &fixLabel;
-        o.utcField = &utc;
-        o.fixField = &fix;
-        o.latitudeField = &latitude;
-        o.longitudeField = &longitude;
-        o.cogField = &cog;
-        o.sogField = &sog;
-        o.sogFormatter = &sogUnits;
-        o.dataReadyView = &dataReadyView;
-        o.compassView = &compassView;
-        o.gpsSettingsController = &settingsDrawer;
-        o.gpsSatelliteController = &satelliteDrawer;
-        o.gpsMonitorController = &monitorDrawer;
-        o.texts = &texts;
-        return o;
-    }
-
-    NSPositionFormatter latitudeFormatter{NSPositionFormatter::kLatitude,
-                                          NSPositionFormatter::kDegreesMinutes};
-    NSPositionFormatter longitudeFormatter{1, NSPositionFormatter::kDegreesMinutes};
-    NSCogFormatter cogFormatter;
-    NSSogFormatter sogFormatter;
-
-    WidgetFieldOutlet utcLabel, latitudeLabel, longitudeLabel, cogLabel, sogLabel, fixLabel;
-    WidgetFieldOutlet utc, fix, latitude, longitude, cog, sog;
-    SpeedUnitsOutlet sogUnits{sogFormatter};
-    CompassViewOutlet compassView;
-    DataReadyViewOutlet dataReadyView;
-    SatelliteDrawerOutlet satelliteDrawer;
-    MonitorDrawerOutlet monitorDrawer;
-    MainWindowOutlet mainWindow;
-    AlertTextsOutlet texts;
-    SettingsDrawerOutlet settingsDrawer;
-};
 
 namespace {
 QString lookUp(const QString& key) {
@@ -172,9 +105,17 @@ FixwatchLayout::FixwatchLayout(FixwatchLayoutOptions options) : options_(std::mo
     splashController_->setOutlets(splashPanel_, splashPanel_->splashImageView());
     splashController_->setTerminator([this] { terminate(); });
 
-    parts_ = std::make_unique<Parts>(ui, *ui.compassView, *ui.dataReadyView, *satelliteController_,
-                                     *monitorController_, window_.get(), *settingsController_);
-    gpsController_ = std::make_unique<GPSController>(parts_->outlets(), options_.timing);
+    // The window, its views and the drawer controllers are the controller's
+    // outlets themselves.
+    const GPSOutlets outlets{.gpsWindow = *window_,
+                             .sogFormatter = *window_,
+                             .dataReadyView = *ui.dataReadyView,
+                             .compassView = *ui.compassView,
+                             .gpsSettingsController = *settingsController_,
+                             .gpsSatelliteController = *satelliteController_,
+                             .gpsMonitorController = *monitorController_,
+                             .texts = texts_};
+    gpsController_ = std::make_unique<GPSController>(outlets, options_.timing);
     window_->setWindowDelegate(gpsController_.get());
 
     appController_ =

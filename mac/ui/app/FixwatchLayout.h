@@ -1,12 +1,14 @@
 #pragma once
 // fixwatch's main window with everything in it and around it: what loading the
 // window layout does. It creates the window, the drawers and their panels, the
-// formatters, the drawer controllers, the settings, the splash and application
-// controllers and the GPS controller, connects the controller's outlets through
-// thin adapters and wires the buttons and menu items to their actions.
+// drawer controllers, the settings, the splash and application controllers and
+// the GPS controller, hands the controller the window, its views and the drawer
+// controllers as its outlets and wires the buttons and menu items to their
+// actions.
 // awakeFromNib() then starts everything, in order.
 #include "GPSController.h"
 #include "GPSSettingsController.h"
+#include "LocalizedTexts.h"
 
 #include <functional>
 #include <memory>
@@ -66,7 +68,6 @@ class FixwatchLayout {
     void validateMenuItems();
 
   private:
-    struct Parts; // formatters and adapters
     void wire();
     void terminate();
 
@@ -89,7 +90,7 @@ class FixwatchLayout {
     std::unique_ptr<GPSSatelliteController> satelliteController_;
     std::unique_ptr<GPSMonitorController> monitorController_;
     std::unique_ptr<SplashController> splashController_;
-    std::unique_ptr<Parts> parts_;
+    LocalizedTexts texts_;
     std::unique_ptr<GPSController> gpsController_;
     std::unique_ptr<AppController> appController_;
 };

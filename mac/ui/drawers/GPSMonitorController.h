@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MonitorOutlet.h"
+#include "GPSOutlets.h"
 #include "TextLookup.h"
 
 #include <QObject>
@@ -21,7 +21,7 @@ class QWidget;
 // Lines can arrive far faster than a screen refreshes (a replay), so appended text
 // is collected and written into the view at most once per refresh, in order; the
 // final content is the same as if every piece had been written at once.
-class GPSMonitorController : public QObject, public MonitorOutlet {
+class GPSMonitorController : public QObject, public GPSMonitorOutlet {
     Q_OBJECT
   public:
     // How long appended text may wait before it is shown: one screen refresh.
@@ -41,6 +41,9 @@ class GPSMonitorController : public QObject, public MonitorOutlet {
     // Once the outlets are set: start the monitor and open the drawer.
     void awakeFromNib();
 
+    // Appends text at the end of the log, green when recognised (a decoded
+    // sentence), yellow otherwise. Empty text, or any text while the monitor
+    // is stopped, is dropped.
     void append(const QString& text, bool recognised) override;
 
     // Stops a running monitor or starts a stopped one.

@@ -31,6 +31,14 @@ Satellite* GPSSatelliteController::satellite(int index) {
     return table_.satellite(index);
 }
 
+bool GPSSatelliteController::setSatellite(int slot, int number, int elevation, int degrees,
+                                          int strength) {
+    Satellite* record = satellite(slot);
+    if (record == nullptr) return false;
+    record->set(number, elevation, degrees, strength);
+    return true;
+}
+
 void GPSSatelliteController::update() {
     if (satelliteView_) satelliteView_->setNeedsDisplay();
 }
@@ -57,6 +65,42 @@ void GPSSatelliteController::reset() {
 
 void GPSSatelliteController::setSky(std::vector<SkySatellite> sky) {
     if (table_.setSky(std::move(sky))) update();
+}
+
+namespace {
+
+// The drawer marks each system with the letter its users know it by.
+char systemLetter(GPSSatelliteSystem system) {
+    switch (system) {
+    case GPSSatelliteSystem::gps:
+        return 'G';
+    case GPSSatelliteSystem::glonass:
+        return 'R';
+    case GPSSatelliteSystem::galileo:
+        return 'E';
+    case GPSSatelliteSystem::beidou:
+        return 'C';
+    case GPSSatelliteSystem::qzss:
+        return 'J';
+    case GPSSatelliteSystem::navic:
+        return 'I';
+    case GPSSatelliteSystem::unknown:
+        break;
+    }
+    return '?';
+}
+
+} // namespace
+
+void GPSSatelliteController::setSky(const GPSSkyTable& sky) {
+    std::vector<SkySatellite> satellites;
+    satellites.reserve(static_cast<std::size_t>(sky.count()));
+    for (int i = 0; i < sky.count(); ++i) {
+        const GPSSkySatellite& s = sky.at(i);
+        satellites.push_back({systemLetter(s.system), s.number, s.elevation, s.degrees, s.strength,
+                              s.placed, s.used});
+    }
+    setSky(std::move(satellites));
 }
 
 void GPSSatelliteController::close() {

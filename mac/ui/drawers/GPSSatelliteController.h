@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SatelliteOutlet.h"
+#include "GPSOutlets.h"
 #include "SatelliteTable.h"
 
 #include <QObject>
@@ -11,7 +11,7 @@ class QWidget;
 // The satellite drawer: twelve satellite records, the dilution of precision and the
 // altitude, which the GPS controller's sentence handlers fill, and the view that
 // draws them. The drawer is open when the program starts.
-class GPSSatelliteController : public QObject, public SatelliteOutlet {
+class GPSSatelliteController : public QObject, public GPSSatelliteOutlet {
     Q_OBJECT
   public:
     explicit GPSSatelliteController(QObject* parent = nullptr);
@@ -23,13 +23,18 @@ class GPSSatelliteController : public QObject, public SatelliteOutlet {
     void awakeFromNib();
 
     void clear() override;
-    Satellite* satellite(int index) override;
+    // The record of a slot, or nullptr for an index outside 0..11. The record
+    // stays owned by the drawer; fill it with Satellite::set.
+    Satellite* satellite(int index);
+    bool setSatellite(int slot, int number, int elevation, int degrees, int strength) override;
     void update() override;
     void setMeters(bool meters) override;
     void setDop(float pDop, float hDop, float vDop) override;
     void setAltitude(float feet) override;
     void reset() override;
-    void setSky(std::vector<SkySatellite> sky) override;
+    void setSky(const GPSSkyTable& sky) override;
+    // The same, as the drawer shows them: redraws when they changed.
+    void setSky(std::vector<SkySatellite> sky);
 
     // reset, then close the drawer.
     void close();

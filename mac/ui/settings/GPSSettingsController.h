@@ -3,6 +3,8 @@
 // chosen port, rate and speed unit, and keeps the port and rate that the link
 // is to use. User-interface thread, except canConnect(), port() and rate(),
 // which the reader thread may call at any time.
+#include "GPSOutlets.h"
+
 #include <QMutex>
 #include <QObject>
 #include <QString>
@@ -15,7 +17,7 @@
 class PortListSink;
 class SettingsDrawer;
 
-class GPSSettingsController : public QObject {
+class GPSSettingsController : public QObject, public GPSSettingsOutlet {
     Q_OBJECT
   public:
     // Fills the sink with the device paths of the serial ports, in a stable
@@ -38,21 +40,21 @@ class GPSSettingsController : public QObject {
     // stored settings; with no port at all beeps, shows "NSNoGPS" and quits.
     void awakeFromNib();
 
-    void open();
+    void open() override;
     void close();
 
     // Accepts the selected port and rate as port() and rate(); false (and the
     // accepted values unchanged) when there is no port at all or either combo
     // box has nothing selected.
-    bool getGPSSettingsSelection();
+    bool getGPSSettingsSelection() override;
     // The accepted port (device path) and rate (decimal text), if any.
-    std::optional<QString> port() const;
-    std::optional<QString> rate() const;
+    std::optional<QString> port() const override;
+    std::optional<QString> rate() const override;
     // Index of the selected units item: 0 miles, 1 kilometres, 2 nautical miles;
     // 0xFFFFFFFF when nothing is selected.
-    uint32_t units() const;
+    uint32_t units() const override;
     // True when the port list holds at least one port.
-    bool canConnect() const { return portCount_.load() > 0; }
+    bool canConnect() const override { return portCount_.load() > 0; }
 
     void loadSettings();
     // Stores port, rate (when accepted) and units; Settings::save() writes them.

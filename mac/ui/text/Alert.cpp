@@ -1,7 +1,7 @@
 #include "Alert.h"
 
+#include "LocalizedTexts.h"
 #include "MessageBoxDisplay.h"
-#include "MessageTexts.h"
 #include "ProgramLanguage.h"
 
 #include <QLocale>
@@ -26,17 +26,10 @@ AlertDisplay*& currentDisplay() {
     return display;
 }
 
-std::unique_ptr<MessageTexts>& currentTexts() {
-    static std::unique_ptr<MessageTexts> texts;
-    if (!texts)
-        texts = std::make_unique<MessageTexts>(MessageTexts::languageFor(QLocale::system()));
-    return texts;
-}
-
 } // namespace
 
 std::optional<QString> Alert::localizedStringWithKey(const QString& key) {
-    return currentTexts()->text(key);
+    return LocalizedTexts::lookUp(key);
 }
 
 void Alert::showMessage(const QString& message) {
@@ -129,12 +122,10 @@ AlertDisplay* Alert::setDisplay(AlertDisplay* display) {
 }
 
 void Alert::setLanguage(const QString& language) {
-    const QString chosen =
-        language.isEmpty() ? MessageTexts::languageFor(QLocale::system()) : language;
-    currentTexts() = std::make_unique<MessageTexts>(chosen);
-    ProgramLanguage::install(chosen);
+    LocalizedTexts::setLanguage(language);
+    ProgramLanguage::install(LocalizedTexts::language());
 }
 
 QString Alert::language() {
-    return currentTexts()->language();
+    return LocalizedTexts::language();
 }

@@ -11,7 +11,7 @@ class Alert {
   public:
     Alert() = delete;
 
-    // The text for the key in the language of the locale (see MessageTexts), or
+    // The text for the key in the chosen language (see LocalizedTexts), or
     // nothing when the key has no text.
     static std::optional<QString> localizedStringWithKey(const QString& key);
 

@@ -1,6 +1,6 @@
 #include "DataReadyLamp.h"
 
-#include "DataReadyOutlet.h"
+#include "GPSOutlets.h"
 
 namespace {
 
@@ -12,9 +12,9 @@ constexpr float kArcEnd = 359;
 
 Colour stateColour(int state) {
     switch (state) {
-    case DataReadyOutlet::kUndecoded:
+    case GPSDataReadyOutlet::kUndecoded:
         return Colour::yellow();
-    case DataReadyOutlet::kDecoded:
+    case GPSDataReadyOutlet::kDecoded:
         return Colour::green();
     default:
         return Colour::red();
@@ -37,7 +37,7 @@ DrawList DataReadyLamp::draw(RectF r) const {
     const float ring = (r.height - 2) * 0.5f;
     const float dot = (r.height - 2) * 0.125f;
     const Colour dotColour =
-        state_ == DataReadyOutlet::kDecoded ? Colour::white() : Colour::black();
+        state_ == GPSDataReadyOutlet::kDecoded ? Colour::white() : Colour::black();
 
     DrawList list;
     list.push_back(

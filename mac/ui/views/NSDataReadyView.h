@@ -1,11 +1,11 @@
 #pragma once
 
 #include "DataReadyLamp.h"
-#include "DataReadyOutlet.h"
 #include "DrawListWidget.h"
+#include "GPSOutlets.h"
 
 // The data-ready lamp of the main window.
-class NSDataReadyView : public DrawListWidget, public DataReadyOutlet {
+class NSDataReadyView : public DrawListWidget, public GPSDataReadyOutlet {
     Q_OBJECT
   public:
     explicit NSDataReadyView(QWidget* parent = nullptr);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Satellite.h"
-#include "SatelliteOutlet.h"
+#include "SkySatellite.h"
 
 #include <array>
 #include <vector>
@@ -11,7 +11,8 @@
 // whether the picture changed, so the drawer redraws only then.
 class SatelliteTable {
   public:
-    static constexpr int kSlots = SatelliteOutlet::kSlots;
+    // Slots 0 to 11 hold the satellites of GSV messages 1 to 3.
+    static constexpr int kSlots = 12;
     // Metres to feet.
     static constexpr float kFeetPerMetre = 3.2808399f;
     // Estimated horizontal position error per unit of HDOP, in feet.

@@ -11,16 +11,14 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     GPSHeadlessOutlets view(static_cast<unsigned>(size % 3));
     GPSController controller(view.outlets());
-    GPSLineFramer framer(
-        GPSController::kLineTerminator, GPSController::kMaxLineLength,
-        [&](std::string&& line, std::uint64_t) {
-            controller.handleReceivedLine(std::move(line));
-            // Every field text through its formatter, as the window shows it.
-            for (const HeadlessField* f :
-                 {&view.utc, &view.latitude, &view.longitude, &view.cog, &view.sog, &view.fix})
-                (void)f->text();
-            view.monitor.clear();
-        });
+    GPSLineFramer framer(GPSController::kLineTerminator, GPSController::kMaxLineLength,
+                         [&](std::string&& line, std::uint64_t) {
+                             controller.handleReceivedLine(std::move(line));
+                             // Every field text through its formatter, as the window shows it.
+                             for (GPSField field : kGPSFields)
+                                 (void)view.window.field(field).text();
+                             view.monitor.clear();
+                         });
     framer.feed(std::string_view(reinterpret_cast<const char*>(data), size));
     return 0;
 }
