@@ -68,6 +68,7 @@ class FixwatchLayout {
   private:
     struct Parts; // formatters and adapters
     void wire();
+    void describeControls();
     void terminate();
 
     FixwatchLayoutOptions options_;

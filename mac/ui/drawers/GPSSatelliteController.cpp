@@ -32,7 +32,7 @@ Satellite* GPSSatelliteController::satellite(int index) {
 }
 
 void GPSSatelliteController::update() {
-    if (satelliteView_) satelliteView_->setNeedsDisplay();
+    if (satelliteView_) satelliteView_->tableChanged();
 }
 
 // Every GSA sets the unit before its dilution: a changed unit redraws then, so
