@@ -1,7 +1,10 @@
 #include "CRestoreDlg.h"
 
 #include "GdiPainter.h"
+#include "StatusPanelDescription.h"
 #include "Window.h"
+
+#include <QString>
 
 namespace fixui {
 namespace {
@@ -14,7 +17,20 @@ constexpr int kRingPenWidth = 2;
 } // namespace
 
 void CRestoreDlg::Invalidate() {
-    if (hwnd) hwnd->Invalidate();
+    if (!hwnd) return;
+    hwnd->Invalidate();
+    Describe();
+}
+
+// The panel is one picture: a screen reader learns what it shows from its
+// accessible description, which changes (and tells assistive technology so)
+// only when the words do.
+void CRestoreDlg::Describe() {
+    const StatusInputs in = inputs_ ? inputs_() : StatusInputs{};
+    const std::u16string words = DescribeStatusPanel(in.state ? *in.state : kBlankState, in.stale);
+    const QString text = QString::fromStdU16String(words);
+    if (hwnd->accessibleName().isEmpty()) hwnd->setAccessibleName(QStringLiteral("Status"));
+    if (hwnd->accessibleDescription() != text) hwnd->setAccessibleDescription(text);
 }
 
 std::vector<DrawPrimitive> CRestoreDlg::CurrentPicture() const {

@@ -26,7 +26,8 @@ class CRestoreDlg : public CWnd {
     void SetInputs(std::function<StatusInputs()> inputs) { inputs_ = std::move(inputs); }
     // Bitmap 102, loaded and released by the main window.
     void SetBackground(const QImage& image) { background_ = image; }
-    // Repaint request: coalesced, at most once per screen refresh.
+    // Repaint request: coalesced, at most once per screen refresh. The
+    // panel's accessible description follows at once.
     void Invalidate();
 
     // The picture the next paint draws.
@@ -34,6 +35,8 @@ class CRestoreDlg : public CWnd {
     int PaintCount() const { return paintCount_; }
 
   private:
+    void Describe();
+
     std::function<StatusInputs()> inputs_;
     QImage background_;
     int paintCount_ = 0;
