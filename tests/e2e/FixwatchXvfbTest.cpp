@@ -170,15 +170,19 @@ class FixwatchOnXvfb : public ::testing::Test {
     }
 
     // Starts fixwatch with preferences that name gpssim's device.
-    void StartFixwatch(const QProcessEnvironment& extra = {}) {
+    // `firstRun`: no stored preferences, as on a new user's first start.
+    void StartFixwatch(const QProcessEnvironment& extra = {}, bool firstRun = false) {
         const QString device = QString::fromStdString(sim_->devicePath());
-        ASSERT_TRUE(QDir(config_.path()).mkpath("fixwatch"));
-        QFile prefs(config_.filePath("fixwatch/preferences.json"));
-        ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
-        prefs.write(QStringLiteral("{\"serialPort\": \"%1\", \"rate\": \"4800\", \"units\": 1}\n")
-                        .arg(device)
-                        .toUtf8());
-        prefs.close();
+        if (!firstRun) {
+            ASSERT_TRUE(QDir(config_.path()).mkpath("fixwatch"));
+            QFile prefs(config_.filePath("fixwatch/preferences.json"));
+            ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
+            prefs.write(
+                QStringLiteral("{\"serialPort\": \"%1\", \"rate\": \"4800\", \"units\": 1}\n")
+                    .arg(device)
+                    .toUtf8());
+            prefs.close();
+        }
 
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("DISPLAY", display_);
@@ -228,6 +232,13 @@ class FixwatchOnXvfb : public ::testing::Test {
     }
 
     qint64 Pid() const { return app_.processId(); }
+
+    // The X window that has the keyboard focus, as xwininfo names windows.
+    QString FocusedWindow() {
+        const auto out = fixtest::RunOnDisplay(xdotool_, {"getwindowfocus"}, display_);
+        if (!out) return {};
+        return QStringLiteral("0x") + QString::number(out->trimmed().toULongLong(), 16);
+    }
 
     // One xdotool command on the fixture's display, as a user's hand; true when
     // xdotool ended with status 0.
@@ -680,6 +691,83 @@ TEST_F(FixwatchOnXvfb, RatePickedInTheSettingsDrawerSwitchesTheReceiverAndReconn
     // gpssim set its line to 9600 on the switch; had fixwatch opened the port
     // again at its old rate, the line would stand at 4800 now.
     EXPECT_EQ(sim_->stateValue("line"), "9600") << "gpssim's state: " << sim_->state();
+    EXPECT_EQ(app_.state(), QProcess::Running);
+}
+
+// A new user's first start, done with the keyboard alone: the settings drawer
+// opens by itself with the focus in it; Tab reaches the port, End picks the
+// receiver's (the last one listed), then Shift+Tab goes back to the rate and
+// Down picks 9600, which fixwatch tells the receiver before it reconnects.
+// Esc gives the focus back to the main window.
+TEST_F(FixwatchOnXvfb, FirstRunPicksThePortAndTheRateWithKeysAlone) {
+    xdotool_ = QStandardPaths::findExecutable("xdotool");
+    if (xdotool_.isEmpty()) GTEST_SKIP() << "xdotool is not installed (scripts/deps installs it)";
+    ASSERT_NO_FATAL_FAILURE(StartFixwatch({}, true));
+
+    // The main window has the settings drawer right above it and the monitor
+    // drawer right below, both as wide as it. (The drawer above has the
+    // satellite and Helmaro drawers beside it too, so it is not told apart by
+    // its neighbours.)
+    QString mainId, drawerId;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            const std::vector<XWindow> windows = ViewableWindows();
+            for (const XWindow& w : windows) {
+                QString above, below;
+                for (const XWindow& o : windows) {
+                    if (o.frame.left() != w.frame.left() || o.frame.width() != w.frame.width())
+                        continue;
+                    if (o.frame.bottom() + 1 == w.frame.top()) above = o.id;
+                    if (o.frame.top() == w.frame.bottom() + 1) below = o.id;
+                }
+                if (!above.isEmpty() && !below.isEmpty()) {
+                    mainId = w.id;
+                    drawerId = above;
+                    return true;
+                }
+            }
+            return false;
+        },
+        kPoll);
+    if (!shown)
+        for (const XWindow& w : ViewableWindows())
+            ADD_FAILURE() << "window " << w.id.toStdString() << " at " << w.frame.x() << ","
+                          << w.frame.y() << " " << w.frame.width() << "x" << w.frame.height();
+    ASSERT_TRUE(shown) << "no settings drawer above the main window on the first run";
+    // No key has been pressed yet: the drawer took the focus by itself.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return FocusedWindow() == drawerId; }, kPoll))
+        << "focus in " << FocusedWindow().toStdString() << ", the drawer is "
+        << drawerId.toStdString();
+    EXPECT_EQ(sim_->inputRecord(), "") << "fixwatch connected before a port was chosen";
+
+    // Receiver, Rate, Port: the port is two Tabs from the first control.
+    ASSERT_TRUE(Xdotool({"key", "--delay", "150", "Tab", "Tab", "End"}));
+    ASSERT_TRUE(Connected()) << "no $PSRF103 set after the port was picked; gpssim received: "
+                             << sim_->inputRecord();
+    EXPECT_EQ(sim_->stateValue("line"), "4800");
+    ASSERT_TRUE(sim_->clearInputRecord());
+
+    ASSERT_TRUE(Xdotool({"key", "--delay", "150", "shift+Tab", "Down"}));
+    const std::string rateSwitch = "$PSRF100,1,9600,8,1,0*0D\r\n";
+    std::string record;
+    const bool switched = QTest::qWaitFor(
+        [&] {
+            record = sim_->inputRecord();
+            const auto at = record.find(rateSwitch);
+            return at != std::string::npos &&
+                   record.find(kSixSentences, at + rateSwitch.size()) != std::string::npos;
+        },
+        kPoll);
+    EXPECT_TRUE(switched) << "no switch to 9600 and $PSRF103 set; gpssim received: " << record;
+    EXPECT_EQ(record.rfind(rateSwitch, 0), 0u)
+        << "the switch is not the first thing sent: " << record;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sim_->stateValue("line") == "9600"; }, kPoll))
+        << "gpssim's state: " << sim_->state();
+
+    ASSERT_TRUE(Xdotool({"key", "Escape"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return FocusedWindow() == mainId; }, kPoll))
+        << "focus in " << FocusedWindow().toStdString() << " after Esc, the main window is "
+        << mainId.toStdString();
     EXPECT_EQ(app_.state(), QProcess::Running);
 }
 

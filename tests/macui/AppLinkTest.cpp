@@ -7,13 +7,16 @@
 #include "GPSSatelliteController.h"
 #include "MacUiTestSupport.h"
 #include "MainWindow.h"
+#include "NSSatelliteView.h"
 #include "PtyPair.h"
 #include "QStringPrinter.h"
 #include "RecordingAlertDisplay.h"
+#include "SatellitePanel.h"
 #include "Settings.h"
 #include "SettingsDrawer.h"
 #include "ui_main.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -180,6 +183,48 @@ TEST_F(AppLinkTest, UnitsSwitchTheSpeedTextAndTheAltitudeUnit) {
         EXPECT_TRUE(waitFor([&] { return layout.gpsSatelliteController().meters() == row.meters; }))
             << "units " << row.units;
     }
+}
+
+// A screen reader learns from the painted views what they show: after a
+// decoded burst the compass says the heading, the lamp its state and the sky
+// plot the satellites in view with their place and signal; the fix field is
+// named by its caption.
+TEST_F(AppLinkTest, PaintedViewsDescribeTheDecodedBurstToAssistiveTechnology) {
+    fixtest::PtyPair pty;
+    ASSERT_TRUE(pty.ok());
+    const QString port = QString::fromStdString(pty.slavePath());
+    FixwatchLayout& layout = start({port}, port);
+    ASSERT_TRUE(connected(pty, "4800"));
+    auto text = [](QWidget* w, QAccessible::Text kind) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+        return face ? face->text(kind) : QString();
+    };
+    QWidget* sky = layout.satellitePanel().satelliteView();
+    auto burst = [&] {
+        pty.send(sentence("$GPGSV,1,1,03,04,40,120,45,17,90,000,,29,05,270,38"));
+        pty.send(sentence(kGsa));
+        pty.send(sentence(kRmc));
+    };
+    const bool described = waitFor([&] {
+        burst();
+        return text(form().compassView, QAccessible::Description).contains("084") &&
+               text(sky, QAccessible::Description).startsWith("3 satellites in view");
+    });
+    EXPECT_TRUE(described) << text(form().compassView, QAccessible::Description).toStdString()
+                           << " / " << text(sky, QAccessible::Description).toStdString();
+    EXPECT_EQ(text(form().compassView, QAccessible::Name), "Compass");
+    EXPECT_EQ(text(form().compassView, QAccessible::Description),
+              QString::fromUtf8("Heading 084°"));
+    EXPECT_EQ(text(form().dataReadyView, QAccessible::Name), "Data-ready lamp");
+    EXPECT_EQ(text(form().dataReadyView, QAccessible::Description), "Decoded data");
+    EXPECT_EQ(text(sky, QAccessible::Name), "Satellites");
+    EXPECT_EQ(text(sky, QAccessible::Description),
+              QString::fromUtf8("3 satellites in view, 2 with a signal; "
+                                "04: elevation 40°, azimuth 120°, signal 45 dB-Hz; "
+                                "17: elevation 90°, azimuth 0°, signal 0 dB-Hz; "
+                                "29: elevation 5°, azimuth 270°, signal 38 dB-Hz"));
+    EXPECT_EQ(text(form().fixField, QAccessible::Name), form().fixLabelField->text());
+    EXPECT_FALSE(text(form().fixField, QAccessible::Name).isEmpty());
 }
 
 } // namespace

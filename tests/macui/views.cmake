@@ -1,6 +1,7 @@
 # fixwatch's painted views: draw lists (pure) and the widgets that replay them.
 fix_add_gtest(macui_views_draw_test
     SOURCES CompassTapeTest.cpp DataReadyLampTest.cpp SatelliteSkyTest.cpp SatelliteSkySystemsTest.cpp
+        ViewDescriptionTest.cpp
     LIBS fixwatch_draw)
 
 if(FIX_BUILD_GUI)

@@ -14,6 +14,8 @@
 #include "WindowCreation.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -633,3 +635,62 @@ TEST_F(MainWindowTest, DeviceArrivalPausesAndArmsTimer4096Once) {
 }
 
 } // namespace
+
+namespace {
+
+// What a screen reader hears for a widget: its accessible name or description.
+QString Accessible(QWidget* w, QAccessible::Text kind) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+    return face ? face->text(kind) : QString();
+}
+
+} // namespace
+
+// Tab walks the setup panel as it stands on screen: the lists, Start GPS, then
+// the row of Cold Start and the check boxes, left to right.
+TEST_F(MainWindowTest, TabWalksThePanelInItsOrderOnScreen) {
+    Open();
+    StartOnPty();
+    QWidget* top = window->hwnd->window();
+    top->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+    QWidget* start = Button(IDC_START_GPS);
+    start->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == start; }));
+    std::vector<std::string> walked;
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        auto* b = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        walked.push_back(b ? b->text().toStdString() : std::string("(not a button)"));
+    }
+    EXPECT_EQ(walked, (std::vector<std::string>{"Cold Start", "Power Save", "WAAS/EGNOS", "VTG"}));
+}
+
+// The status panel is one picture; its accessible description says what it
+// shows after a decoded burst: date, time, fix, speed, and the satellites in
+// view and used.
+TEST_F(MainWindowTest, StatusPanelDescribesTheDecodedBurstToAssistiveTechnology) {
+    Open();
+    StartOnPty();
+    QWidget* panel = window->Status().hwnd;
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(Accessible(panel, QAccessible::Name), "Status");
+    // The first RMC starts the time-to-fix clock, the next is decoded; a GSA
+    // marks the used ones among the satellites of the GSV before it.
+    const std::string burst =
+        "$GPRMC,123519.000,A,4807.0381,N,01131.0000,E,022.4,084.4,230311,,*2D\r\n"
+        "$GPRMC,123520.000,A,4807.0381,N,01131.0000,E,022.4,084.4,230311,,*2C\r\n"
+        "$GPGSV,1,1,03,04,40,120,45,17,90,000,,29,05,270,38*47\r\n"
+        "$GPGSA,A,3,04,29,,,,,,,,,,,2.5,1.3,2.1*3B\r\n";
+    Receiver(burst);
+    QString text;
+    const bool described = WaitFor([&] {
+        text = Accessible(panel, QAccessible::Description);
+        return text.contains("satellites in view, 2 used") && !text.contains("date none");
+    });
+    EXPECT_TRUE(described) << text.toStdString();
+    EXPECT_TRUE(text.contains("3 satellites in view, 2 used")) << text.toStdString();
+    EXPECT_TRUE(text.contains("04: elevation")) << text.toStdString();
+    EXPECT_TRUE(text.contains("signal 38 dB-Hz, used")) << text.toStdString();
+    EXPECT_TRUE(text.contains("speed ")) << text.toStdString();
+}

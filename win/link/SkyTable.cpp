@@ -28,6 +28,18 @@ void SkyTable::PlotPlace(double elevation, double azimuth, std::int32_t& x, std:
     y = ClampToInt(std::sin(angle) * radius + kPlotCentre);
 }
 
+void SkyTable::PlotAngles(std::int32_t x, std::int32_t y, int& elevation, int& azimuth) {
+    const double dx = double(x) - kPlotCentre, dy = double(y) - kPlotCentre;
+    const double radius = std::hypot(dx, dy);
+    elevation = static_cast<int>(std::lround(std::max(0.0, 90 - radius / kPixelsPerDegree)));
+    if (radius < 0.5) {
+        azimuth = 0; // the zenith has no direction
+        return;
+    }
+    const long a = std::lround(std::atan2(dy, dx) * 180 / kPi + 90);
+    azimuth = static_cast<int>(((a % 360) + 360) % 360);
+}
+
 SkySatellite* SkyTable::Find(SatelliteSystem system, std::int32_t number) {
     for (int i = 0; i < count_; ++i)
         if (satellites_[i].number == number && satellites_[i].system == system)

@@ -50,6 +50,9 @@ class SkyTable {
     // Sky plot place of a satellite: zenith at (77, 77), north up, the
     // horizon 63 pixels out (90 degrees x 0.7), truncated toward zero.
     static void PlotPlace(double elevation, double azimuth, std::int32_t& x, std::int32_t& y);
+    // The way back, for texts that say where a plotted satellite stands: its
+    // elevation and azimuth (0..359) to within the pixel the place was cut to.
+    static void PlotAngles(std::int32_t x, std::int32_t y, int& elevation, int& azimuth);
     // The last message of a cycle: drops what `source` no longer reports.
     void EndCycle(std::uint32_t source);
 

@@ -2,7 +2,10 @@
 
 #include "GdiPainter.h"
 #include "SkyPlotPicture.h"
+#include "StatusPanelDescription.h"
 #include "Window.h"
+
+#include <QString>
 
 namespace fixui {
 namespace {
@@ -21,7 +24,20 @@ void CRestoreDlg::SetBackground(const QImage& image) {
 }
 
 void CRestoreDlg::Invalidate() {
-    if (hwnd) hwnd->Invalidate();
+    if (!hwnd) return;
+    hwnd->Invalidate();
+    Describe();
+}
+
+// The panel is one picture: a screen reader learns what it shows from its
+// accessible description, which changes (and tells assistive technology so)
+// only when the words do.
+void CRestoreDlg::Describe() {
+    const StatusInputs in = inputs_ ? inputs_() : StatusInputs{};
+    const std::u16string words = DescribeStatusPanel(in.state ? *in.state : kBlankState, in.stale);
+    const QString text = QString::fromStdU16String(words);
+    if (hwnd->accessibleName().isEmpty()) hwnd->setAccessibleName(QStringLiteral("Status"));
+    if (hwnd->accessibleDescription() != text) hwnd->setAccessibleDescription(text);
 }
 
 std::vector<DrawPrimitive> CRestoreDlg::CurrentPicture() const {

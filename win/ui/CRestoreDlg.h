@@ -31,6 +31,7 @@ class CRestoreDlg : public CWnd {
     // Repaint request: coalesced, at most once per screen refresh, and left
     // out when the picture is the one painted last (a receiver repeats most
     // values every second; a line that changes nothing costs no paint).
+    // The panel's accessible description follows at once.
     void Invalidate();
 
     // The picture the next paint draws.
@@ -38,6 +39,8 @@ class CRestoreDlg : public CWnd {
     int PaintCount() const { return paintCount_; }
 
   private:
+    void Describe();
+
     std::function<StatusInputs()> inputs_;
     QImage background_;
     std::vector<DrawPrimitive> painted_; // the picture of the last paint

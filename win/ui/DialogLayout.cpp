@@ -1,6 +1,7 @@
 #include "DialogLayout.h"
 
 #include "GdiPainter.h"
+#include "ReadingOrder.h"
 #include "ResourceIds.h"
 #include "Window.h"
 
@@ -14,6 +15,23 @@ namespace fixui {
 namespace {
 
 constexpr const char* kTemplateHidden = "fixTemplateHidden";
+
+// The Tab key walks the tab stops in the order they stand on screen.
+void OrderTabsAsShown(Window& dialog) {
+    std::vector<QWidget*> stops;
+    std::vector<RECT> places;
+    for (QWidget* w : dialog.Client()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!(w->focusPolicy() & Qt::TabFocus)) continue;
+        const QRect g = w->geometry();
+        stops.push_back(w);
+        places.push_back(RECT{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()});
+    }
+    QWidget* previous = nullptr;
+    for (std::size_t i : ReadingOrder(places)) {
+        if (previous) QWidget::setTabOrder(previous, stops[i]);
+        previous = stops[i];
+    }
+}
 
 QWidget* MakeControl(Window& dialog, const fixres::ControlTemplate& c) {
     QWidget* parent = dialog.Client();
@@ -63,7 +81,6 @@ QWidget* MakeControl(Window& dialog, const fixres::ControlTemplate& c) {
 void LayOutDialog(Window& dialog, const fixres::DialogTemplate& tpl) {
     dialog.Client()->setFont(GdiPainter::PanelFont());
     dialog.Client()->resize(tpl.width * kDialogUnitX, tpl.height * kDialogUnitY);
-    QWidget* previous = nullptr;
     for (const fixres::ControlTemplate& c : tpl.controls) {
         QWidget* w = MakeControl(dialog, c);
         if (!w) continue;
@@ -76,12 +93,9 @@ void LayOutDialog(Window& dialog, const fixres::DialogTemplate& tpl) {
         w->setVisible(!c.hidden);
         w->setProperty(kTemplateHidden, c.hidden);
         w->setFocusPolicy(c.tabStop ? Qt::StrongFocus : Qt::NoFocus);
-        if (c.tabStop) {
-            if (previous) QWidget::setTabOrder(previous, w);
-            previous = w;
-        }
         if (c.id != fixres::IDC_STATIC) dialog.AddControl(c.id, w);
     }
+    OrderTabsAsShown(dialog);
 }
 
 void PlaceEngineeringControls(Window& dialog,
@@ -105,6 +119,7 @@ void PlaceEngineeringControls(Window& dialog,
         w->setGeometry(p.x * kDialogUnitX, p.y * kDialogUnitY, p.width * kDialogUnitX,
                        (combo ? kComboHeightUnits : p.height) * kDialogUnitY);
     }
+    OrderTabsAsShown(dialog);
 }
 
 void ShowEngineeringControls(Window& dialog) {

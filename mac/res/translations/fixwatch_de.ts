@@ -241,6 +241,116 @@
         <extracomment>%1 is the name of the program file.</extracomment>
         <translation>Das Programm „%1“ von einem Wechseldatenträger starten? Starten Sie Programme nur von Datenträgern, denen Sie vertrauen.</translation>
     </message>
+    <message>
+        <source>Compass</source>
+        <comment>NSAXCompass</comment>
+        <translation>Kompass</translation>
+    </message>
+    <message>
+        <source>Heading %1°</source>
+        <comment>NSAXHeading</comment>
+        <translation>Kurs %1°</translation>
+    </message>
+    <message>
+        <source>No heading</source>
+        <comment>NSAXNoHeading</comment>
+        <translation>Kein Kurs</translation>
+    </message>
+    <message>
+        <source>Data-ready lamp</source>
+        <comment>NSAXLamp</comment>
+        <translation>Datenlampe</translation>
+    </message>
+    <message>
+        <source>No data from the receiver</source>
+        <comment>NSAXLampNoData</comment>
+        <translation>Keine Daten vom Empfänger</translation>
+    </message>
+    <message>
+        <source>Data that is not decoded</source>
+        <comment>NSAXLampUndecoded</comment>
+        <translation>Daten, die nicht dekodiert werden</translation>
+    </message>
+    <message>
+        <source>Decoded data</source>
+        <comment>NSAXLampDecoded</comment>
+        <translation>Dekodierte Daten</translation>
+    </message>
+    <message>
+        <source>Satellites</source>
+        <comment>NSAXSatellites</comment>
+        <translation>Satelliten</translation>
+    </message>
+    <message>
+        <source>%1 satellites in view, %2 used</source>
+        <comment>NSAXInViewUsed</comment>
+        <translation>%1 Satelliten sichtbar, %2 benutzt</translation>
+    </message>
+    <message>
+        <source>%1 satellites in view, %2 with a signal</source>
+        <comment>NSAXInViewSignal</comment>
+        <translation>%1 Satelliten sichtbar, %2 mit Signal</translation>
+    </message>
+    <message>
+        <source>%1: elevation %2°, azimuth %3°, signal %4 dB-Hz</source>
+        <comment>NSAXSatellite</comment>
+        <translation>%1: Höhe %2°, Azimut %3°, Signal %4 dB-Hz</translation>
+    </message>
+    <message>
+        <source>%1: no position, signal %2 dB-Hz</source>
+        <comment>NSAXSatelliteUnplaced</comment>
+        <translation>%1: keine Position, Signal %2 dB-Hz</translation>
+    </message>
+    <message>
+        <source>used</source>
+        <comment>NSAXUsed</comment>
+        <translation>benutzt</translation>
+    </message>
+    <message>
+        <source>Opens or closes the %1 drawer (%2)</source>
+        <comment>NSAXDrawerButton</comment>
+        <translation>Öffnet oder schließt die Schublade %1 (%2)</translation>
+    </message>
+    <message>
+        <source>The protocol the receiver speaks</source>
+        <comment>NSAXTypeHelp</comment>
+        <translation>Das Protokoll des Empfängers</translation>
+    </message>
+    <message>
+        <source>The line rate; a new rate switches the receiver and reconnects</source>
+        <comment>NSAXRateHelp</comment>
+        <translation>Die Baudrate; eine neue Rate schaltet den Empfänger um und verbindet neu</translation>
+    </message>
+    <message>
+        <source>The serial port of the receiver; a new port reconnects</source>
+        <comment>NSAXPortHelp</comment>
+        <translation>Die serielle Schnittstelle des Empfängers; eine neue verbindet neu</translation>
+    </message>
+    <message>
+        <source>The unit of the speed</source>
+        <comment>NSAXUnitsHelp</comment>
+        <translation>Die Einheit der Geschwindigkeit</translation>
+    </message>
+    <message>
+        <source>Received sentences</source>
+        <comment>NSAXMonitorText</comment>
+        <translation>Empfangene Sätze</translation>
+    </message>
+    <message>
+        <source>Starts or stops listing the received sentences</source>
+        <comment>NSAXMonitorStartHelp</comment>
+        <translation>Startet oder stoppt die Liste der empfangenen Sätze</translation>
+    </message>
+    <message>
+        <source>Empties the list of received sentences</source>
+        <comment>NSAXMonitorClearHelp</comment>
+        <translation>Leert die Liste der empfangenen Sätze</translation>
+    </message>
+    <message>
+        <source>Starts the navigation application, or tells more about it</source>
+        <comment>NSAXSplashHelp</comment>
+        <translation>Startet die Navigationsanwendung oder erklärt sie</translation>
+    </message>
 </context>
 <context>
     <name>MonitorPanel</name>

@@ -3,6 +3,7 @@
 #include "DrawerPlacement.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -52,7 +53,13 @@ bool Drawer::isOpen() const {
 }
 
 void Drawer::open() {
-    if (content_) content_->show();
+    if (!content_) return;
+    if (isOpen()) {
+        takeFocus();
+        return;
+    }
+    focusWanted_ = true;
+    content_->show();
 }
 
 void Drawer::close() {
@@ -61,6 +68,34 @@ void Drawer::close() {
 
 void Drawer::toggle() {
     isOpen() ? close() : open();
+}
+
+QWidget* Drawer::firstControl() const {
+    if (!content_) return nullptr;
+    // The focus chain of the panel, in the Tab order its layout set.
+    for (QWidget* w = content_->nextInFocusChain(); w && w != content_; w = w->nextInFocusChain()) {
+        if (!content_->isAncestorOf(w)) continue;
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(content_))
+            return w;
+    }
+    return nullptr;
+}
+
+void Drawer::takeFocus() {
+    focusWanted_ = false;
+    QWidget* first = firstControl();
+    if (!first) return;
+    activateWindow();
+    first->setFocus(Qt::TabFocusReason);
+}
+
+void Drawer::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        parentWindow_->activateWindow();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool Drawer::eventFilter(QObject* watched, QEvent* event) {
@@ -81,6 +116,7 @@ bool Drawer::eventFilter(QObject* watched, QEvent* event) {
                 slide_.stop();
                 applyOpenness(1.0);
                 show();
+                if (focusWanted_) takeFocus();
             }
             break;
         case QEvent::Hide:
@@ -97,6 +133,8 @@ bool Drawer::eventFilter(QObject* watched, QEvent* event) {
 void Drawer::contentShown(bool shown) {
     emit openChanged(shown);
     slide_.stop();
+    if (shown && takesFocusWhenShown_) focusWanted_ = true;
+    if (!shown) focusWanted_ = false;
     if (!parentWindow_->isVisible()) {
         // Placed when the window appears.
         openness_ = shown ? 1.0 : 0.0;
@@ -107,11 +145,13 @@ void Drawer::contentShown(bool shown) {
     if (gSlideMs == 0) {
         applyOpenness(target);
         setVisible(shown);
+        if (shown && focusWanted_) takeFocus();
         return;
     }
     if (shown) {
         applyOpenness(openness_);
         show();
+        if (focusWanted_) takeFocus();
     }
     slide_.setStartValue(openness_);
     slide_.setEndValue(target);

@@ -32,9 +32,20 @@ class Drawer : public QWidget {
     Edge edge() const { return edge_; }
     Edge dockedEdge() const;
     bool isOpen() const;
+    // Opening through open() or toggle() (a key, a menu item, a button) hands
+    // the keyboard focus to the drawer's first control, so the user can go on
+    // with the keys; Esc in the drawer gives the focus back to the window.
     void open();
     void close();
     void toggle();
+
+    // The drawer takes the focus also when its panel is shown by the program
+    // (the settings drawer opens by itself to ask for a port). Drawers shown
+    // at start as part of the layout leave the focus in the window.
+    void setTakesFocusWhenShown(bool takes) { takesFocusWhenShown_ = takes; }
+    // The control that gets the focus when the drawer takes it, or nullptr
+    // when the panel has none (the sky plot alone).
+    QWidget* firstControl() const;
 
     // Where the drawer sits when fully open, in global coordinates, for a
     // parent whose frame is `parentFrame` and a panel that wants `panelSize`.
@@ -45,11 +56,13 @@ class Drawer : public QWidget {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void contentShown(bool shown);
     void follow();
     void applyOpenness(double openness);
+    void takeFocus();
     QRect fullGeometry() const;
     QSize panelSize() const;
     // The panel's size as placed: along its axis it may give up room down to
@@ -64,4 +77,6 @@ class Drawer : public QWidget {
     QPointer<QWidget> content_;
     QVariantAnimation slide_;
     double openness_ = 0.0;
+    bool takesFocusWhenShown_ = false;
+    bool focusWanted_ = false; // take the focus as soon as the drawer is on screen
 };

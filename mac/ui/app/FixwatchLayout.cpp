@@ -8,6 +8,8 @@
 #include "GPSSatelliteController.h"
 #include "MainWindow.h"
 #include "MonitorPanel.h"
+#include "NSCompassView.h"
+#include "NSDataReadyView.h"
 #include "NSSatelliteView.h"
 #include "SatellitePanel.h"
 #include "SettingsDrawer.h"
@@ -17,9 +19,12 @@
 #include "ui_main.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
 
 namespace {
 QString lookUp(const QString& key) {
@@ -73,6 +78,8 @@ FixwatchLayout::FixwatchLayout(FixwatchLayoutOptions options) : options_(std::mo
     settingsPanel_ = new SettingsDrawer;
     settingsDrawer_ = new Drawer(window_.get(), Drawer::Edge::Top);
     settingsDrawer_->setContent(settingsPanel_);
+    // It opens by itself only to ask for a port: the keys go there at once.
+    settingsDrawer_->setTakesFocusWhenShown(true);
     splashPanel_ = new SplashPanel;
     splashPanel_->hide();
     splashDrawer_ = new Drawer(window_.get(), Drawer::Edge::Left);
@@ -121,6 +128,7 @@ FixwatchLayout::FixwatchLayout(FixwatchLayoutOptions options) : options_(std::mo
     appController_ =
         std::make_unique<AppController>(gpsController_.get(), settingsController_.get());
     wire();
+    describeControls();
 }
 
 FixwatchLayout::~FixwatchLayout() {
@@ -161,6 +169,50 @@ void FixwatchLayout::wire() {
                      [splash] { splash->onHelmaro(); });
     QObject::connect(splashPanel_->learnMoreButton(), &QAbstractButton::clicked, splash,
                      [splash] { splash->onLearnMore(); });
+}
+
+// Names and descriptions for assistive technology. The value fields are named
+// by their captions (a label's buddy names a field); the painted views say what
+// they show themselves, from the same text table.
+void FixwatchLayout::describeControls() {
+    Ui::MainWindow& ui = window_->form();
+    const std::pair<QLabel*, QWidget*> captions[] = {{ui.utcLabelField, ui.utcField},
+                                                     {ui.latitudeLabelField, ui.latitudeField},
+                                                     {ui.longitudeLabelField, ui.longitudeField},
+                                                     {ui.cogLabelField, ui.cogField},
+                                                     {ui.sogLabelField, ui.sogField},
+                                                     {ui.fixLabelField, ui.fixField}};
+    for (const auto& [caption, field] : captions)
+        caption->setBuddy(field);
+    ui.compassView->setTextLookup(lookUp);
+    ui.dataReadyView->setTextLookup(lookUp);
+
+    // Each drawer button says which drawer it opens and its key, as the
+    // Drawers menu shows it.
+    const std::pair<QAbstractButton*, QAction*> buttons[] = {
+        {ui.satellitesButton, ui.satellitesMenuItem},
+        {ui.settingsButton, ui.settingsMenuItem},
+        {ui.monitorButton, ui.monitorMenuItem}};
+    for (const auto& [button, item] : buttons) {
+        const QString help =
+            lookUp(QStringLiteral("NSAXDrawerButton"))
+                .arg(button->text(), item->shortcut().toString(QKeySequence::NativeText));
+        button->setToolTip(help);
+        button->setAccessibleDescription(help);
+    }
+
+    const std::pair<QWidget*, const char*> helps[] = {
+        {settingsPanel_->typeComboBox(), "NSAXTypeHelp"},
+        {settingsPanel_->rateComboBox(), "NSAXRateHelp"},
+        {settingsPanel_->portComboBox(), "NSAXPortHelp"},
+        {settingsPanel_->unitsComboBox(), "NSAXUnitsHelp"},
+        {monitorPanel_->startButton(), "NSAXMonitorStartHelp"},
+        {monitorPanel_->clearButton(), "NSAXMonitorClearHelp"},
+        {splashPanel_->helmaroButton(), "NSAXSplashHelp"},
+        {splashPanel_->learnMoreButton(), "NSAXSplashHelp"}};
+    for (const auto& [widget, key] : helps)
+        widget->setAccessibleDescription(lookUp(QString::fromLatin1(key)));
+    monitorPanel_->monitorTextView()->setAccessibleName(lookUp(QStringLiteral("NSAXMonitorText")));
 }
 
 void FixwatchLayout::awakeFromNib() {

@@ -69,6 +69,7 @@ class FixwatchLayout {
 
   private:
     void wire();
+    void describeControls();
     void terminate();
 
     FixwatchLayoutOptions options_;

@@ -40,7 +40,7 @@ bool GPSSatelliteController::setSatellite(int slot, int number, int elevation, i
 }
 
 void GPSSatelliteController::update() {
-    if (satelliteView_) satelliteView_->setNeedsDisplay();
+    if (satelliteView_) satelliteView_->tableChanged();
 }
 
 // Every GSA sets the unit before its dilution: a changed unit redraws then, so

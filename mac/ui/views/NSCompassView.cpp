@@ -1,9 +1,26 @@
 #include "NSCompassView.h"
 
-NSCompassView::NSCompassView(QWidget* parent) : DrawListWidget(parent) {}
+#include "ViewDescription.h"
+
+NSCompassView::NSCompassView(QWidget* parent) : DrawListWidget(parent) {
+    setTextLookup(nullptr);
+}
+
+void NSCompassView::setTextLookup(TextLookup lookup) {
+    text_ = std::move(lookup);
+    setAccessibleName(text_ ? text_(QStringLiteral("NSAXCompass")) : QStringLiteral("NSAXCompass"));
+    describe();
+}
+
+void NSCompassView::describe() {
+    if (!text_) return; // the texts come with the application's table
+    setAccessibleDescription(ViewDescription::compass(tape_.enabled(), tape_.heading(), text_));
+}
 
 void NSCompassView::setHeading(unsigned heading) {
-    if (tape_.setHeading(heading)) setNeedsDisplay();
+    if (!tape_.setHeading(heading)) return;
+    setNeedsDisplay();
+    describe();
 }
 
 void NSCompassView::setVariation(float variation) {
@@ -15,7 +32,9 @@ void NSCompassView::setRange(int range) {
 }
 
 void NSCompassView::disable() {
-    if (tape_.disable()) setNeedsDisplay();
+    if (!tape_.disable()) return;
+    setNeedsDisplay();
+    describe();
 }
 
 void NSCompassView::setBackgroundColor(Colour colour) {

@@ -3,6 +3,7 @@
 #include "CompassTape.h"
 #include "DrawListWidget.h"
 #include "GPSOutlets.h"
+#include "TextLookup.h"
 
 // The compass tape of the main window.
 class NSCompassView : public DrawListWidget, public GPSCompassOutlet {
@@ -19,9 +20,16 @@ class NSCompassView : public DrawListWidget, public GPSCompassOutlet {
 
     const CompassTape& tape() const { return tape_; }
 
+    // Where the accessible name and the heading's words come from.
+    void setTextLookup(TextLookup lookup);
+
   protected:
     DrawList buildDrawList(SizeF size, const TextMeasure& measure) const override;
 
   private:
+    // The heading in words for a screen reader, kept with the picture.
+    void describe();
+
     CompassTape tape_;
+    TextLookup text_;
 };

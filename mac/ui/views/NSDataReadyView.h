@@ -3,6 +3,7 @@
 #include "DataReadyLamp.h"
 #include "DrawListWidget.h"
 #include "GPSOutlets.h"
+#include "TextLookup.h"
 
 // The data-ready lamp of the main window.
 class NSDataReadyView : public DrawListWidget, public GPSDataReadyOutlet {
@@ -13,9 +14,16 @@ class NSDataReadyView : public DrawListWidget, public GPSDataReadyOutlet {
     void drawDataReady(int state) override;
     int dataReadyState() const { return lamp_.state(); }
 
+    // Where the accessible name and the state's words come from.
+    void setTextLookup(TextLookup lookup);
+
   protected:
     DrawList buildDrawList(SizeF size, const TextMeasure& measure) const override;
 
   private:
+    // The state in words for a screen reader, kept with the picture.
+    void describe();
+
     DataReadyLamp lamp_;
+    TextLookup text_;
 };

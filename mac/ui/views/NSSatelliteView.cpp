@@ -1,12 +1,21 @@
 #include "NSSatelliteView.h"
 
+#include "ViewDescription.h"
+
 NSSatelliteView::NSSatelliteView(QWidget* parent) : DrawListWidget(parent) {
     setTextLookup(nullptr);
 }
 
 void NSSatelliteView::setTable(const SatelliteTable* table) {
     table_ = table;
+    tableChanged();
+}
+
+void NSSatelliteView::tableChanged() {
     setNeedsDisplay();
+    if (!text_) return; // the texts come with the application's table
+    static const SatelliteTable kEmpty;
+    setAccessibleDescription(ViewDescription::sky(table_ ? *table_ : kEmpty, text_));
 }
 
 void NSSatelliteView::setTextLookup(TextLookup lookup) {
@@ -16,7 +25,9 @@ void NSSatelliteView::setTextLookup(TextLookup lookup) {
         return lookup ? lookup(k) : k;
     };
     labels_ = SatelliteLabels{text("NSHDOP"), text("NSHPE"), text("NSALT")};
-    setNeedsDisplay();
+    setAccessibleName(text("NSAXSatellites"));
+    text_ = std::move(lookup);
+    tableChanged();
 }
 
 DrawList NSSatelliteView::buildDrawList(SizeF size, const TextMeasure& measure) const {

@@ -14,7 +14,11 @@ class NSSatelliteView : public DrawListWidget {
     // The table to draw; nullptr draws an empty one. Not owned.
     void setTable(const SatelliteTable* table);
     // Where the labels "NSHDOP", "NSHPE" and "NSALT" come from.
+    // Also the words of the accessible name and description.
     void setTextLookup(TextLookup lookup);
+    // The table's contents changed: redraw, and say what the picture shows
+    // to a screen reader.
+    void tableChanged();
 
   protected:
     DrawList buildDrawList(SizeF size, const TextMeasure& measure) const override;
@@ -22,4 +26,5 @@ class NSSatelliteView : public DrawListWidget {
   private:
     const SatelliteTable* table_ = nullptr;
     SatelliteLabels labels_;
+    TextLookup text_;
 };
