@@ -241,6 +241,16 @@
         <extracomment>%1 is the name of the program file.</extracomment>
         <translation>Das Programm „%1“ von einem Wechseldatenträger starten? Starten Sie Programme nur von Datenträgern, denen Sie vertrauen.</translation>
     </message>
+    <message>
+        <source>The receiver could not be reached over the network. Check that gpsd (or the network receiver) runs and answers at the address chosen in the settings drawer; fixwatch keeps trying to connect.</source>
+        <comment>NSUnableToReachReceiver</comment>
+        <translation>Der Empfänger war über das Netz nicht erreichbar. Prüfen Sie, ob gpsd (oder der Netzempfänger) läuft und unter der in den Einstellungen gewählten Adresse antwortet; fixwatch versucht weiter, sich zu verbinden.</translation>
+    </message>
+    <message>
+        <source>Read through gpsd: the receiver set-up is skipped, because commands cannot reach the receiver through gpsd.</source>
+        <comment>NSGpsdNoSetUp</comment>
+        <translation>Gelesen über gpsd: Die Einrichtung des Empfängers entfällt, weil Befehle den Empfänger über gpsd nicht erreichen.</translation>
+    </message>
 </context>
 <context>
     <name>MonitorPanel</name>

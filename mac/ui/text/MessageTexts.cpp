@@ -74,6 +74,15 @@ constexpr KeyText kTexts[] = {
                        "Start the program “%1” from a removable volume? Start programs only "
                        "from volumes you trust.",
                        "NSLaunchFromVolume"),
+    QT_TRANSLATE_NOOP3("MessageTexts",
+                       "The receiver could not be reached over the network. Check that gpsd (or "
+                       "the network receiver) runs and answers at the address chosen in the "
+                       "settings drawer; fixwatch keeps trying to connect.",
+                       "NSUnableToReachReceiver"),
+    QT_TRANSLATE_NOOP3("MessageTexts",
+                       "Read through gpsd: the receiver set-up is skipped, because commands "
+                       "cannot reach the receiver through gpsd.",
+                       "NSGpsdNoSetUp"),
 };
 
 const KeyText* find(const QString& key) {
