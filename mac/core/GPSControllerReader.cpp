@@ -152,8 +152,10 @@ void GPSController::getRawSentencesThread() {
 }
 
 void GPSController::connectLink(const LinkChoice& choice, bool automatic) {
-    // A network link has no rate to switch: it is simply closed.
-    if (const auto old = serialPort(); old && old->isOpen() && old->isNetwork()) {
+    // A network link has no rate to switch, nor has a receiver left for one:
+    // the old link is simply closed.
+    if (const auto old = serialPort();
+        old && old->isOpen() && (old->isNetwork() || parseNetworkSource(choice.port))) {
         old->closePort();
         setSerialPort(nullptr);
     }
