@@ -107,6 +107,17 @@ void GPSController::openPortFail(const QString& port) {
     out_.gpsWindow.showMessageWithKey(QStringLiteral("NSUnableToOpenPort"), port);
 }
 
+void GPSController::networkFail(const QString& why) {
+    updateMonitor(std::optional<QString>(QStringLiteral("#### %1").arg(why)));
+    out_.gpsWindow->showMessageWithKey(QStringLiteral("NSUnableToReachReceiver"), why);
+}
+
+void GPSController::gpsdSetUpSkipped() {
+    updateMonitor(std::optional<QString>(
+        QStringLiteral("#### ") +
+        out_.texts->localizedStringWithKey(QStringLiteral("NSGpsdNoSetUp"))));
+}
+
 void GPSController::linkLost(const QString& port) {
     updateMonitor(
         std::optional<QString>(QStringLiteral("#### Receiver disconnected: %1").arg(port)));

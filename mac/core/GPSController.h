@@ -43,6 +43,9 @@ struct GPSControllerTiming {
     // Between two looks for a receiver that went away: a stat() of its name,
     // so it is found again well within two seconds of its return.
     std::chrono::milliseconds returnCheck{500};
+    // Between two connection attempts to a network receiver (gpsd://, tcp://)
+    // that went away or did not answer.
+    std::chrono::milliseconds networkRetry{2000};
     // No sentence for this long while connected: the receiver is silent and
     // the data-ready lamp turns red at once.
     std::chrono::milliseconds silence{5000};
@@ -105,6 +108,11 @@ class GPSController : public QObject {
     // Main-thread side of the link, queued by the reader thread.
     void connectionClosed();
     void openPortFail(const QString& port);
+    // A network receiver (gpsd://, tcp://) did not answer: `why` names it and
+    // the reason; the reader tries again by itself.
+    void networkFail(const QString& why);
+    // The link is a gpsd one: the monitor says that the receiver set-up is skipped.
+    void gpsdSetUpSkipped();
     // The device of the link went away (after connectionClosed): a monitor
     // line names the port; no alert, the reader looks for the receiver's return.
     void linkLost(const QString& port);

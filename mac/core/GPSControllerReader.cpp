@@ -3,6 +3,7 @@
 // handler on the user-interface thread while the reader waits.
 #include "GPSController.h"
 
+#include "GPSNetworkSource.h"
 #include "Quorlin.h"
 #include "Serial.h"
 #include "SerialDevice.h"
@@ -107,19 +108,24 @@ void GPSController::getRawSentencesThread() {
         if (!port || !port->isOpen()) {
             // A receiver that went away is back when its name is there again;
             // it is then connected as at start-up, receiver commands included.
+            // A network receiver has no name to look for: it is back when a
+            // connection to it is taken.
             struct stat st {};
-            if (lost_ && ::stat(lostName_.c_str(), &st) == 0) {
+            const bool network = lost_ && parseNetworkSource(lostName_).has_value();
+            if (lost_ && (network || ::stat(lostName_.c_str(), &st) == 0)) {
                 const LinkChoice choice = *lost_;
                 connectLink(choice, true);
                 if (hasConnection()) lost_.reset();
                 if (stopping()) break;
             }
             std::unique_lock lock(sleepMutex_);
-            sleepWake_.wait_for(lock, lost_ ? timing_.returnCheck : timing_.unconnectedPoll,
-                                [this] {
-                                    return stopping() || threadCommand_.load() != kCommandNone ||
-                                           (lost_ && !autoReopen_.load());
-                                });
+            const auto wait = !lost_    ? timing_.unconnectedPoll
+                              : network ? timing_.networkRetry
+                                        : timing_.returnCheck;
+            sleepWake_.wait_for(lock, wait, [this] {
+                return stopping() || threadCommand_.load() != kCommandNone ||
+                       (lost_ && !autoReopen_.load());
+            });
             continue;
         }
         // A silent receiver makes this take its full wait; a pulled one ends
@@ -146,6 +152,13 @@ void GPSController::getRawSentencesThread() {
 }
 
 void GPSController::connectLink(const LinkChoice& choice, bool automatic) {
+    // A network link has no rate to switch, nor has a receiver left for one:
+    // the old link is simply closed.
+    if (const auto old = serialPort();
+        old && old->isOpen() && (old->isNetwork() || parseNetworkSource(choice.port))) {
+        old->closePort();
+        setSerialPort(nullptr);
+    }
     if (const auto old = serialPort(); old && old->isOpen()) {
         // Tell the receiver, over the old link, to switch to the new rate, and
         // give it time to do so before the link goes.
@@ -161,21 +174,38 @@ void GPSController::connectLink(const LinkChoice& choice, bool automatic) {
 
     auto port = std::make_shared<Serial>();
     port->setWake(serialWake_);
+    const auto network = parseNetworkSource(choice.port);
     if (!port->openPort(choice.port, choice.rate)) {
         if (automatic) return; // not ready yet, or held by another process: looked for again
-        std::string why = choice.port;
+        std::string why = network ? network->name() : choice.port;
         if (!port->openFailure().empty()) why += ": " + port->openFailure();
+        if (network) {
+            // A gpsd or network receiver that does not answer yet is tried
+            // again as one that went away is, until the user disconnects.
+            lost_ = choice;
+            lostName_ = choice.port;
+            handOff_.post([this, name = QString::fromStdString(why)] { networkFail(name); });
+            return;
+        }
         handOff_.post([this, name = QString::fromStdString(why)] { openPortFail(name); });
         return;
     }
     linked_ = choice;
-    linkedName_ = SerialDevice::stableName(choice.port);
+    linkedName_ = network ? choice.port : SerialDevice::stableName(choice.port);
     setSerialPort(port);
     const QString rate = QString::fromStdString(choice.rate.value_or(std::string()));
-    handOff_.post([this, text = QStringLiteral("#### Open %1 at %2")
-                                    .arg(QString::fromStdString(choice.port), rate)] {
-        updateMonitor(std::optional<QString>(text));
-    });
+    const QString opened =
+        network
+            ? QStringLiteral("#### Open %1").arg(QString::fromStdString(network->name()))
+            : QStringLiteral("#### Open %1 at %2").arg(QString::fromStdString(choice.port), rate);
+    handOff_.post([this, text = opened] { updateMonitor(std::optional<QString>(text)); });
+
+    if (port->throughGpsd()) {
+        // gpsd passes the receiver's sentences on but not what is sent to it:
+        // no set-up command goes out, and the monitor says so once per choice.
+        if (!automatic) handOff_.post([this] { gpsdSetUpSkipped(); });
+        return;
+    }
 
     Quorlin quorlin;
     quorlin.setPort(port.get(), choice.port, choice.rate.value_or(std::string()));
@@ -190,7 +220,11 @@ void GPSController::loseLink(const std::shared_ptr<Serial>& port) {
         lost_ = linked_;
         lostName_ = linkedName_;
     }
-    const QString name = QString::fromStdString(linked_ ? linked_->port : std::string());
+    QString name = QString::fromStdString(linked_ ? linked_->port : std::string());
+    if (const auto network = linked_ ? parseNetworkSource(linked_->port) : std::nullopt)
+        name = QString::fromStdString(network->name() + (port->throughGpsd()
+                                                             ? ": gpsd closed the connection"
+                                                             : ": connection closed"));
     handOff_.post([this, name] {
         connectionClosed();
         linkLost(name);

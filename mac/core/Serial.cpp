@@ -1,5 +1,7 @@
 #include "Serial.h"
 
+#include "GPSNetworkSource.h"
+#include "GPSSocket.h"
 #include "SerialDevice.h"
 #include "SerialPortList.h"
 #include "SerialWake.h"
@@ -10,6 +12,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <thread>
@@ -48,6 +51,8 @@ bool Serial::openPort(const std::string& path, const std::optional<std::string>&
     // terminal, or pulling it out would send the program a hang-up signal.
     openFailure_.clear();
     gone_.store(false);
+    network_.store(Network::none);
+    if (parseNetworkSource(path)) return openNetwork(path);
     const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return false;
     fd_.store(fd);
@@ -82,6 +87,31 @@ bool Serial::openPort(const std::string& path, const std::optional<std::string>&
         return false;
     }
     flushPort();
+    return true;
+}
+
+bool Serial::openNetwork(const std::string& path) {
+    const GPSNetworkSource source = *parseNetworkSource(path);
+    const auto wake = wake_;
+    const int fd = GPSSocket::connect(
+        source.host, source.port, GPSSocket::kConnectTimeout,
+        [wake] { return !wake || !wake->signalled(); }, openFailure_);
+    if (fd < 0) return false;
+    // Reads wait in poll(), as for a serial device; the descriptor stays
+    // non-blocking so that a read never outlasts that wait.
+    fd_.store(fd);
+    if (source.kind == GPSNetworkSource::Kind::Gpsd) {
+        network_.store(Network::gpsd);
+        const std::string_view watch = kGpsdWatchRequest;
+        if (::send(fd, watch.data(), watch.size(), MSG_NOSIGNAL) !=
+            static_cast<ssize_t>(watch.size())) {
+            openFailure_ = "gpsd did not take the watch request";
+            closePort();
+            return false;
+        }
+    } else {
+        network_.store(Network::tcp);
+    }
     return true;
 }
 
@@ -139,6 +169,12 @@ bool Serial::readPortChar(char& byte) {
                 byte = c;
                 return true;
             }
+            // A socket whose other end closed reads nothing, at once, for ever.
+            if (n == 0 && isNetwork()) {
+                gone_.store(true);
+                return false;
+            }
+            if (n < 0 && isNetwork() && (errno == EAGAIN || errno == EWOULDBLOCK)) continue;
             if (deviceGone(revents, static_cast<long>(n), errno)) {
                 gone_.store(true);
                 return false;
@@ -196,12 +232,14 @@ std::string Serial::readPortLength(std::uint32_t count) {
 
 std::int32_t Serial::writePort(std::optional<std::string_view> bytes) {
     const int fd = fd_.load();
-    if (fd < 0 || !bytes) return 0;
+    if (fd < 0 || !bytes || throughGpsd()) return 0;
     std::int32_t written = 0;
     for (const char c : *bytes) {
         ssize_t n = 0;
         do {
-            n = ::write(fd, &c, 1);
+            // send() on a socket: a receiver that went away must not end the
+            // program with SIGPIPE.
+            n = isNetwork() ? ::send(fd, &c, 1, MSG_NOSIGNAL) : ::write(fd, &c, 1);
         } while (n < 0 && errno == EINTR); // a signal wrote nothing; not a refusal
         if (n != 1) break;
         ++written;

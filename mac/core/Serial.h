@@ -31,6 +31,11 @@ class Serial {
     // or "38400"; any other or no rate gives 4800). False when the device cannot be
     // opened, claimed for exclusive use or configured, and when another process
     // has it open (see openFailure()); the object is then closed.
+    // A `path` that names a network receiver (gpsd://HOST[:PORT], tcp://HOST:PORT,
+    // "gpsd (localhost)"; see GPSNetworkSource) is connected instead, with a
+    // time-out that the wake also ends, and `rate` is not used; a gpsd is asked
+    // for its receivers' NMEA at once. openFailure() then says why a
+    // connection failed ("connection refused", "unknown host", ...).
     bool openPort(const std::string& path, const std::optional<std::string>& rate);
     // Why the last openPort() refused a device it could open: "in use by gpsd
     // (process 812)"; empty when it did not, or failed for another reason.
@@ -42,6 +47,10 @@ class Serial {
     // descriptor, then read()'s result and errno. A live device that merely
     // had nothing gives false.
     static bool deviceGone(short revents, long readResult, int readErrno);
+    // The open link is a network receiver / a gpsd (whose socket does not
+    // reach the receiver's input: writePort() then writes nothing).
+    bool isNetwork() const { return network_ != Network::none; }
+    bool throughGpsd() const { return network_ == Network::gpsd; }
     // True while a descriptor is held (any descriptor not negative, 0 included).
     bool isOpen() const { return fd_.load() >= 0; }
     // The open descriptor, -1 when closed.
@@ -65,7 +74,8 @@ class Serial {
     // readPortLength: - up to `count` bytes; shorter on a time-out, empty when closed.
     std::string readPortLength(std::uint32_t count);
     // writePort: - writes one byte per call, stops at the first refused byte and
-    // answers how many were written (0 when closed or no bytes are given).
+    // answers how many were written (0 when closed or no bytes are given, and
+    // over gpsd, where nothing reaches the receiver).
     std::int32_t writePort(std::optional<std::string_view> bytes);
 
     // listPorts - the device paths of the machine's serial ports (see
@@ -77,6 +87,8 @@ class Serial {
 
   private:
     enum class Wait { readable, timedOut, failed, woken };
+    enum class Network { none, tcp, gpsd };
+    bool openNetwork(const std::string& path);
     // Waits up to `timeout` for `fd` to have a byte (or to fail) or for the wake.
     Wait waitForByte(int fd, int timeoutMs, short& revents) const;
     // Sleeps `timeoutMs` unless the wake comes first; false when it came.
@@ -84,6 +96,7 @@ class Serial {
 
     std::atomic<int> fd_{-1};
     std::atomic<bool> gone_{false};
+    std::atomic<Network> network_{Network::none};
     std::string openFailure_;
     std::shared_ptr<const SerialWake> wake_;
 };

@@ -1,5 +1,8 @@
 #include "SerialPortList.h"
 
+#include "GPSNetworkSource.h"
+#include "GPSSocket.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -130,14 +133,16 @@ std::vector<std::string> SerialPortList::selectPorts(const std::vector<TtyDevice
     std::sort(ports.begin(), ports.end(),
               [](const std::string& a, const std::string& b) { return naturalLess(a, b); });
 
-    while (!extraPorts.empty()) {
-        const auto colon = extraPorts.find(':');
-        const std::string path(extraPorts.substr(0, colon));
-        extraPorts.remove_prefix(colon == std::string_view::npos ? extraPorts.size() : colon + 1);
-        if (path.empty() || std::find(ports.begin(), ports.end(), path) != ports.end()) continue;
-        ports.push_back(path);
+    // gpsd:// and tcp:// entries are kept whole, although their port follows a colon.
+    for (std::string& path : splitPortList(extraPorts)) {
+        if (std::find(ports.begin(), ports.end(), path) != ports.end()) continue;
+        ports.push_back(std::move(path));
     }
     return ports;
+}
+
+bool SerialPortList::localGpsdAnswers() {
+    return GPSSocket::answersAsGpsd(localGpsd(), std::chrono::milliseconds(250));
 }
 
 std::optional<std::vector<std::string>> SerialPortList::machinePorts() {
@@ -146,6 +151,9 @@ std::optional<std::vector<std::string>> SerialPortList::machinePorts() {
     const auto ttys = enumerateTtys();
     auto ports = selectPorts(ttys ? *ttys : std::vector<TtyDevice>{}, parseConsoles(readConsoles()),
                              extraPorts);
+    // A gpsd on this machine is offered without the user typing its address;
+    // the probe takes a connection on the loopback, a quarter of a second at most.
+    if (localGpsdAnswers()) ports.emplace_back(kLocalGpsdEntry);
     if (!ttys && ports.empty()) return std::nullopt;
     return ports;
 }

@@ -38,12 +38,16 @@ class SerialPortList {
 
     // The ports to offer: the real serial ttys of `ttys` that are not consoles,
     // in natural order of their device paths (ttyS2 before ttyS10), then the
-    // non-empty paths of `extraPorts` (colon-separated) not listed already.
+    // non-empty paths of `extraPorts` (colon-separated; gpsd:// and tcp://
+    // entries kept whole) not listed already.
     static std::vector<std::string> selectPorts(const std::vector<TtyDevice>& ttys,
                                                 const std::vector<std::string>& consoles,
                                                 std::string_view extraPorts);
 
-    // The list for this machine: udev, /proc/consoles and FIX_EXTRA_PORTS. No value
+    // Whether a gpsd answers on this machine (localhost:2947, or FIX_GPSD_PROBE).
+    static bool localGpsdAnswers();
+    // The list for this machine: udev, /proc/consoles and FIX_EXTRA_PORTS, with
+    // "gpsd (localhost)" after the serial ports when a gpsd answers. No value
     // when udev cannot start and FIX_EXTRA_PORTS names nothing.
     static std::optional<std::vector<std::string>> machinePorts();
 };

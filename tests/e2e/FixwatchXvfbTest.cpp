@@ -8,6 +8,7 @@
 // end and reap them also when an assertion fails half-way.
 #include "DisplayTool.h"
 #include "GpsSimProcess.h"
+#include "GpsdProcess.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -169,10 +170,11 @@ class FixwatchOnXvfb : public ::testing::Test {
         }
     }
 
-    // Starts fixwatch with preferences that name gpssim's device.
+    // Starts fixwatch with preferences that name gpssim's device (or `port`).
     // `firstRun`: no stored preferences, as on a new user's first start.
-    void StartFixwatch(const QProcessEnvironment& extra = {}, bool firstRun = false) {
-        const QString device = QString::fromStdString(sim_->devicePath());
+    void StartFixwatch(const QProcessEnvironment& extra = {}, bool firstRun = false,
+                       const QString& port = {}) {
+        const QString device = port.isEmpty() ? QString::fromStdString(sim_->devicePath()) : port;
         if (!firstRun) {
             ASSERT_TRUE(QDir(config_.path()).mkpath("fixwatch"));
             QFile prefs(config_.filePath("fixwatch/preferences.json"));
@@ -428,6 +430,39 @@ TEST_F(FixwatchOnLaptopScreen, EveryDrawerIsWholeOnTheScreen) {
     for (const XWindow& w : windows)
         all |= w.frame;
     shot.copy(all).save(QStringLiteral(FIX_BINARY_DIR "/fixwatch-1366x768.png"));
+}
+
+// Next to gpsd: the stored port is a gpsd of the test's own that reads gpssim's
+// line; fixwatch connects by itself, shows the fix, and sends the receiver nothing.
+TEST_F(FixwatchOnXvfb, ReadsTheReceiverThroughGpsdAndShowsTheFix) {
+    const int port = fixtest::FreeLoopbackPort();
+    fixtest::GpsdProcess gpsd(port, sim_->slavePath());
+    ASSERT_TRUE(gpsd.ok()) << gpsd.error();
+    ASSERT_NO_FATAL_FAILURE(StartFixwatch({}, false, QStringLiteral("gpsd://127.0.0.1:%1").arg(port)));
+
+    Layout layout;
+    QImage shot;
+    int lampGreen = 0, columnsGreen = 0;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            layout = FindLayout(ViewableWindows());
+            if (!layout.complete()) return false;
+            shot = Screenshot();
+            if (shot.isNull()) return false;
+            const QRect lampArea(layout.main.right() - 60, layout.main.bottom() - 60, 60, 60);
+            lampGreen = Count(shot, lampArea, kGreen);
+            const QRect s = layout.satellites;
+            columnsGreen = Count(
+                shot, QRect(s.center().x(), s.center().y(), s.width() / 2, s.height() / 2), kGreen);
+            return lampGreen > 30 && columnsGreen > 300;
+        },
+        kPoll);
+    EXPECT_TRUE(shown) << "lamp green pixels " << lampGreen << ", satellite columns "
+                       << columnsGreen;
+    if (!shot.isNull() && layout.complete())
+        shot.copy(layout.all()).save(QStringLiteral(FIX_BINARY_DIR "/fixwatch-gpsd.png"));
+    // gpsd is started with -b and fixwatch writes nothing to it: no set-up reached the receiver.
+    EXPECT_EQ(sim_->inputRecord().find("$PSRF"), std::string::npos) << sim_->inputRecord();
 }
 
 int RedPixels(const QImage& shot, const QRect& area) {

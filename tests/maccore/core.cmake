@@ -14,3 +14,7 @@ endif()
 # Against the simulated receiver.
 fix_add_gtest(maccore_quorlin_sim_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/QuorlinSimTest.cpp
     LIBS fixwatch_core gpssim_harness fixtest_support LABELS pty)
+
+# Network receivers against the real gpsd and gpssim --tcp on loopback.
+fix_add_gtest(maccore_network_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/NetworkSerialTest.cpp
+    LIBS fixwatch_decode fixwatch_core gpssim_harness fixtest_support LABELS pty)

@@ -5,6 +5,7 @@
 #include "CBaseWnd.h"
 #include "Controls.h"
 #include "DialogLayout.h"
+#include "GpsdProcess.h"
 #include "LogView.h"
 #include "PtyPair.h"
 #include "QtTestApp.h"
@@ -693,4 +694,48 @@ TEST_F(MainWindowTest, StatusPanelDescribesTheDecodedBurstToAssistiveTechnology)
     EXPECT_TRUE(text.contains("04: elevation")) << text.toStdString();
     EXPECT_TRUE(text.contains("signal 38 dB-Hz, used")) << text.toStdString();
     EXPECT_TRUE(text.contains("speed ")) << text.toStdString();
+}
+
+// A gpsd chosen in the port list: the rate list is off as soon as it is
+// chosen; once started, every command control is off and its tooltip says why;
+// nobody answers on that port, so the log says so, and closing gives every
+// control back. A tcp:// receiver keeps its commands.
+TEST_F(MainWindowTest, NetworkReceiversTurnOffTheRateAndGpsdTheCommands) {
+    const int port = fixtest::FreeLoopbackPort();
+    const std::string gpsd = "gpsd://127.0.0.1:" + std::to_string(port);
+    const std::string tcp = "tcp://127.0.0.1:" + std::to_string(port);
+    fixui::MainWindowOptions o;
+    o.listPorts = [&] { return std::vector<std::string>{pty.slavePath(), gpsd, tcp}; };
+    Open(std::move(o));
+    fixui::HWND p = Panel();
+    EXPECT_TRUE(fixui::IsDlgItemEnabled(p, IDC_BAUD_LIST)) << "a serial port is chosen";
+    fixui::ComboSetCurSel(p, IDC_PORT_LIST, 1);
+    EXPECT_FALSE(fixui::IsDlgItemEnabled(p, IDC_BAUD_LIST)) << "the rate of a gpsd";
+    fixui::ComboSetCurSel(p, IDC_PORT_LIST, 0);
+    EXPECT_TRUE(fixui::IsDlgItemEnabled(p, IDC_BAUD_LIST));
+    fixui::ComboSetCurSel(p, IDC_PORT_LIST, 1);
+
+    Click(IDC_START_GPS);
+    ASSERT_EQ(window->Setup().linkOpen, 1);
+    EXPECT_EQ(fixui::GetDlgItemText(p, IDC_START_GPS), "Close GPS");
+    for (int id : {IDC_COLD_START, IDC_FACTORY_RESET, IDC_POWER_SAVE, IDC_WAAS, IDC_VTG,
+                   IDC_GET_STATUS, IDC_SEND, IDC_SEND_TEXT}) {
+        EXPECT_FALSE(fixui::IsDlgItemEnabled(p, id)) << id;
+        EXPECT_TRUE(fixui::GetDlgItemToolTip(p, id).contains("through gpsd")) << id;
+    }
+    EXPECT_TRUE(WaitFor([&] { return Log().contains("connection refused"); }))
+        << Log().toStdString();
+    EXPECT_TRUE(Log().contains(QString::fromStdString("Receiver disconnected: " + gpsd)));
+
+    Click(IDC_START_GPS);
+    EXPECT_EQ(window->Setup().linkOpen, 0);
+    EXPECT_FALSE(fixui::IsDlgItemEnabled(p, IDC_BAUD_LIST)) << "the gpsd is still chosen";
+    EXPECT_TRUE(fixui::GetDlgItemToolTip(p, IDC_COLD_START).isEmpty());
+
+    fixui::ComboSetCurSel(p, IDC_PORT_LIST, 2);
+    Click(IDC_START_GPS);
+    ASSERT_EQ(window->Setup().linkOpen, 1);
+    for (int id : {IDC_COLD_START, IDC_FACTORY_RESET, IDC_VTG})
+        EXPECT_TRUE(fixui::IsDlgItemEnabled(p, id)) << id;
+    Click(IDC_START_GPS);
 }

@@ -1,14 +1,18 @@
 // Which ttys the port list offers and how it names them; why an open failed.
 #include "PortList.h"
+#include "GpsSimProcess.h"
+#include "GpsdProcess.h"
 #include "OpenFailure.h"
 #include "PtyPair.h"
 
 #include <cerrno>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
@@ -185,3 +189,36 @@ TEST(OpenFailure, NamesTheProcessThatHoldsTheDevice) {
 }
 
 } // namespace
+
+// "gpsd (localhost)" is offered when a gpsd answers (here one of the test's
+// own, found through FIX_GPSD_PROBE, so a system gpsd on 2947 changes nothing),
+// and not when nothing listens there.
+TEST(PortListGpsd, OffersTheLocalGpsdOnlyWhenOneAnswers) {
+    fixtest::GpsSimProcess sim;
+    ASSERT_TRUE(sim.ok()) << sim.error();
+    const int port = fixtest::FreeLoopbackPort();
+    const std::string probe = "127.0.0.1:" + std::to_string(port);
+    ::setenv("FIX_GPSD_PROBE", probe.c_str(), 1);
+    auto offered = [] {
+        const auto ports = fixui::ListSerialPorts();
+        return std::count(ports.begin(), ports.end(), "gpsd (localhost)");
+    };
+    EXPECT_EQ(offered(), 0) << "offered with nothing listening";
+    {
+        fixtest::GpsdProcess gpsd(port, sim.slavePath());
+        ASSERT_TRUE(gpsd.ok()) << gpsd.error();
+        EXPECT_EQ(offered(), 1);
+        gpsd.kill();
+    }
+    EXPECT_EQ(offered(), 0) << "still offered after gpsd ended";
+    ::unsetenv("FIX_GPSD_PROBE");
+}
+
+TEST(PortListGpsd, ExtraPortsKeepNetworkReceiversWhole) {
+    const auto entries =
+        fixui::BuildPortEntries({}, {}, "/dev/pts/4:gpsd://127.0.0.1:2948:tcp://h:10110");
+    EXPECT_EQ(entries,
+              (std::vector<std::string>{"/dev/pts/4", "gpsd://127.0.0.1:2948", "tcp://h:10110"}));
+    EXPECT_EQ(fixui::BuildPortEntries({}, {}, nullptr, true),
+              (std::vector<std::string>{"gpsd (localhost)"}));
+}

@@ -90,6 +90,7 @@ bool GpsSimulator::start(std::string& error) {
             return false;
         }
     }
+    if (options_.tcpPort && !tcp_.listen(options_.tcpPort, error)) return false;
     if (!pty_.open(options_.baud, error)) return false;
     writeAll(STDOUT_FILENO, pty_.slavePath() + "\n");
     makeLink();
@@ -124,8 +125,11 @@ void GpsSimulator::enqueue(std::string bytes, Clock::time_point now, int delayMs
 
 void GpsSimulator::watchListener(Clock::time_point now) {
     const bool was = listening_;
-    listening_ = pty_.isOpen() && pty_.hasListener();
-    if (was && !listening_) pty_.discardUnread();
+    const bool ptyListening = pty_.isOpen() && pty_.hasListener();
+    if (ptyWasListening_ && !ptyListening) pty_.discardUnread();
+    ptyWasListening_ = ptyListening;
+    // A program connected over --tcp listens as one that opened the device does.
+    listening_ = ptyListening || tcp_.hasClient();
     if (!listening_ || was) return;
     if (!poweredUp_) {
         poweredUp_ = true;
@@ -142,7 +146,8 @@ void GpsSimulator::flushDue(Clock::time_point now) {
     while (!queue_.empty() && queue_.front().due <= now) {
         if (listening_) {
             const std::string_view bytes = queue_.front().bytes;
-            const ssize_t n = pty_.write(bytes);
+            tcp_.write(bytes);
+            const ssize_t n = ptyWasListening_ ? pty_.write(bytes) : ssize_t(bytes.size());
             if (n < 0)
                 writeAll(STDERR_FILENO,
                          std::string("gpssim: write: ") + std::strerror(errno) + "\n");
@@ -160,7 +165,10 @@ void GpsSimulator::emitBurst(Clock::time_point now) {
 }
 
 void GpsSimulator::readLine() {
-    const std::string got = pty_.readAvailable();
+    receive(pty_.readAvailable());
+}
+
+void GpsSimulator::receive(const std::string& got) {
     if (got.empty()) return;
     record_ += got;
     if (recordFd_ >= 0) writeAll(recordFd_, got);
@@ -233,7 +241,7 @@ void GpsSimulator::handleControl(std::string_view line) {
                 return;
             }
             hungUp_ = false;
-            listening_ = false;
+            listening_ = ptyWasListening_ = false;
             framer_ = InputFramer{};
             makeLink();
             // A receiver plugged back in powers up and says so.
@@ -304,10 +312,18 @@ int GpsSimulator::run(const volatile std::sig_atomic_t& stopFlag) {
             timeout.tv_sec = waitNs / 1'000'000'000;
             timeout.tv_nsec = waitNs % 1'000'000'000;
         }
-        pollfd fds[2];
+        pollfd fds[4];
         nfds_t count = 0;
-        int lineIndex = -1, controlIndex = -1;
-        if (listening_) {
+        int lineIndex = -1, controlIndex = -1, acceptIndex = -1, clientIndex = -1;
+        if (tcp_.listenFd() >= 0) {
+            acceptIndex = static_cast<int>(count);
+            fds[count++] = {tcp_.listenFd(), POLLIN, 0};
+        }
+        if (tcp_.hasClient()) {
+            clientIndex = static_cast<int>(count);
+            fds[count++] = {tcp_.clientFd(), POLLIN, 0};
+        }
+        if (ptyWasListening_) {
             lineIndex = static_cast<int>(count);
             fds[count++] = {pty_.masterFd(), POLLIN, 0};
         }
@@ -319,6 +335,9 @@ int GpsSimulator::run(const volatile std::sig_atomic_t& stopFlag) {
         // flag test above and the wait cannot be missed.
         const int r = ::ppoll(fds, count, &timeout, &unblocked);
         if (r <= 0) continue;
+        if (acceptIndex >= 0 && (fds[acceptIndex].revents & POLLIN)) tcp_.accept();
+        if (clientIndex >= 0 && (fds[clientIndex].revents & (POLLIN | POLLHUP | POLLERR)))
+            receive(tcp_.readAvailable());
         if (lineIndex >= 0 && (fds[lineIndex].revents & POLLIN)) readLine();
         // The program closed the device: leave the master out of the wait
         // until one opens it again, or it would wake the loop at once.

@@ -13,6 +13,7 @@
 #include "Options.h"
 #include "PtyDevice.h"
 #include "ReceiverModel.h"
+#include "TcpLine.h"
 
 #include <chrono>
 #include <csignal>
@@ -43,6 +44,7 @@ class GpsSimulator {
     void enqueue(std::string bytes, Clock::time_point now, int delayMs = 0);
     void flushDue(Clock::time_point now);
     void readLine();
+    void receive(const std::string& got);
     void readControl();
     void handleControl(std::string_view line);
     void reply(std::string_view text);
@@ -55,6 +57,8 @@ class GpsSimulator {
     FaultInjector faults_;
     InputFramer framer_;
     PtyDevice pty_;
+    TcpLine tcp_;
+    bool ptyWasListening_ = false;
     std::deque<Pending> queue_;
     std::string record_;
     std::string controlBuffer_;

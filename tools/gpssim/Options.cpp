@@ -62,6 +62,9 @@ Options:
                         system with its NMEA 4.11 system id, each system's GSV
                         under its own talker (GP, GL, GA, GB)
   --link PATH           make PATH a symlink to the slave (removed on exit and while hung up)
+  --tcp PORT            also serve the line on 127.0.0.1:PORT to one program at a time
+                        (a network receiver): it reads what the line carries, and
+                        what it writes reaches the receiver
   --record-input FILE   write every byte received from the program to FILE
   --record-output FILE  write every byte put on the line (that the program could read) to FILE
   --utc YYYY-MM-DDTHH:MM:SS   receiver time of the first burst (default: the clock)
@@ -142,7 +145,7 @@ OptionsResult parseOptions(const std::vector<std::string_view>& args) {
             o.faults.longLine = true;
         else if (a == "--speed" || a == "--rate" || a == "--ttff" || a == "--replay" ||
                  a == "--link" || a == "--record-input" || a == "--record-output" || a == "--utc" ||
-                 a == "--seed") {
+                 a == "--seed" || a == "--tcp") {
             const auto v = value();
             if (!v) return fail(std::string(a) + " needs a value");
             if (a == "--speed") {
@@ -160,6 +163,10 @@ OptionsResult parseOptions(const std::vector<std::string_view>& args) {
                 const auto t = numberOf<int>(*v);
                 if (!t || *t < 0 || *t > kMaxTtff) return fail("--ttff takes 0 to 3600 seconds");
                 o.ttffSeconds = *t;
+            } else if (a == "--tcp") {
+                const auto p = numberOf<int>(*v);
+                if (!p || *p < 1 || *p > 65535) return fail("--tcp takes a port from 1 to 65535");
+                o.tcpPort = *p;
             } else if (a == "--seed") {
                 const auto s = numberOf<std::uint32_t>(*v);
                 if (!s) return fail("--seed takes a number");

@@ -25,6 +25,7 @@ struct Options {
     std::uint32_t seed = 1;
     FaultSet faults;
     bool startSilent = false;
+    int tcpPort = 0; // --tcp: also serve the line on 127.0.0.1:PORT
 };
 
 struct OptionsResult {

@@ -39,6 +39,7 @@ class CLinkSession {
     bool CloseLink() { return link_.CloseLink(); }
     bool SendLine(std::u16string_view text) { return link_.SendLine(text); }
     bool IsLinkOpen() const { return link_.IsOpen(); }
+    bool CommandsReachReceiver() const { return link_.CommandsReachReceiver(); }
 
     // Message 2726.
     int DecodeLine(const char16_t* line) { return decoder_.DecodeLine(line); }

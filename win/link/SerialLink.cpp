@@ -7,6 +7,7 @@
 #include "LinkChannel.h"
 #include "PortSettings.h"
 #include "ReceiverIdentity.h"
+#include "SocketConnection.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -64,6 +65,47 @@ bool AwaitReturn(LinkChannel& channel, const SerialTarget& target) {
     return false;
 }
 
+// How often a network receiver that cannot be reached is tried again.
+constexpr auto kNetworkRetry = std::chrono::milliseconds(2000);
+
+// Connects the channel to its network receiver; true when connected. A gpsd
+// is asked for NMEA at once; `coldStart` sends the cold-start line to a
+// tcp:// receiver, as a serial one gets it when opened.
+bool ConnectNetwork(LinkChannel& channel, const NetworkSource& source, bool coldStart,
+                    std::string& error) {
+    const int fd = SocketConnection::Connect(
+        source.host, source.port, SocketConnection::kConnectTimeout,
+        [&channel] { return channel.Running(); }, error);
+    if (fd < 0) return false;
+    if (!channel.Attach(fd)) return false;
+    if (source.kind == NetworkSource::Kind::Gpsd) {
+        if (!channel.Write(kGpsdWatchRequest.data(), kGpsdWatchRequest.size())) {
+            error = "gpsd did not take the watch request";
+            channel.Detach();
+            return false;
+        }
+    } else if (coldStart) {
+        const std::string line = std::string(kColdStartLine.begin(), kColdStartLine.end()) + "\r\n";
+        channel.Write(line.data(), line.size());
+    }
+    return true;
+}
+
+// Tells the window why the network receiver is out of reach, then tries again
+// every kNetworkRetry, without spinning, until it answers (the window is told
+// it is back) or the link is closed (false).
+bool AwaitNetworkReturn(LinkChannel& channel, const SerialTarget& target, LineHandOff& mainWindow,
+                        const std::string& why, bool coldStart) {
+    mainWindow.LinkLost(target.port + ": " + why);
+    std::string error;
+    while (channel.Pause(kNetworkRetry)) {
+        if (!ConnectNetwork(channel, *target.network, coldStart, error)) continue;
+        mainWindow.LinkRestored(target.port);
+        return true;
+    }
+    return false;
+}
+
 // The reader: line attempts until the link is closed. An attempt ends with a
 // delivered line, a gap of 100 ms, an overflow or a failure; a partial line
 // is never delivered. A serial device that fails has gone away: the window
@@ -72,6 +114,16 @@ void ReaderThreadProc(std::shared_ptr<LinkChannel> channel, LineHandOff& mainWin
                       std::optional<SerialTarget> target) {
     LineFramer framer;
     bool endReported = false;
+    const bool network = target && target->network;
+    const bool gpsd = network && target->network->kind == NetworkSource::Kind::Gpsd;
+    if (network) {
+        std::string error;
+        if (!ConnectNetwork(*channel, *target->network, true, error) &&
+            !AwaitNetworkReturn(*channel, *target, mainWindow, error, true)) {
+            channel->readerFinished.store(true);
+            return;
+        }
+    }
     while (channel->Running()) {
         framer.Reset();
         LinkChannel::ReadResult result;
@@ -79,6 +131,9 @@ void ReaderThreadProc(std::shared_ptr<LinkChannel> channel, LineHandOff& mainWin
         while ((result = channel->ReadByte(byte)) == LinkChannel::ReadResult::Byte) {
             const auto pushed = framer.Push(byte);
             if (pushed == LineFramer::Result::Line) {
+                // gpsd's own JSON reports are not the receiver's: only its
+                // relayed sentences reach the window.
+                if (gpsd && framer.Line()[0] == u'{') break;
                 // Outside every lock: the close may run while the line is handled.
                 mainWindow.HandOverLine(framer.Line());
                 break;
@@ -88,6 +143,11 @@ void ReaderThreadProc(std::shared_ptr<LinkChannel> channel, LineHandOff& mainWin
         if (result == LinkChannel::ReadResult::Failed && target) {
             channel->Detach();
             if (!channel->Running()) break;
+            if (network) {
+                const char* why = gpsd ? "gpsd closed the connection" : "connection closed";
+                if (!AwaitNetworkReturn(*channel, *target, mainWindow, why, false)) break;
+                continue;
+            }
             mainWindow.LinkLost(target->port);
             if (!AwaitReturn(*channel, *target)) break;
             mainWindow.LinkRestored(target->port);
@@ -144,13 +204,18 @@ bool CSerialLink::OpenLink(LineHandOff& mainWindow, std::u16string_view entry, i
         // Read-only: a replay never changes the capture, and commands sent
         // meanwhile fail harmlessly.
         fd = ::open(path->c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    } else if (const auto source = ParseNetworkSource(std::string(entry.begin(), entry.end()))) {
+        // Connected by the reader: a slow host never holds up the window.
+        const std::string name = source->Name();
+        return StartChannel(mainWindow, -1, SerialTarget{name, name, 0, *source});
     } else {
         if (baudIndex < 0 || baudIndex >= kBaudRateCount) return false;
         const auto device = DeviceName(entry);
         if (!device) return false;
         // The receiver's lasting name is looked up first: the caller reads
         // the reason of a failed open from errno.
-        target = SerialTarget{*device, ReceiverIdentity(*device), kBaudRates[baudIndex]};
+        target =
+            SerialTarget{*device, ReceiverIdentity(*device), kBaudRates[baudIndex], std::nullopt};
         fd = OpenDevice(*device);
         if (fd >= 0) ConfigurePort(fd, kBaudRates[baudIndex]);
     }
@@ -168,12 +233,14 @@ bool CSerialLink::OpenReplayDescriptor(LineHandOff& mainWindow, int fd) {
 bool CSerialLink::StartChannel(LineHandOff& mainWindow, int fd,
                                std::optional<SerialTarget> target) {
     const bool replay = !target;
+    const bool network = target && target->network;
     auto channel = std::make_shared<LinkChannel>(fd, replay);
     {
         std::lock_guard lock(mutex_);
         linkHandle_ = channel;
+        throughGpsd_ = network && target->network->kind == NetworkSource::Kind::Gpsd;
     }
-    if (!replay) SendLine(kColdStartLine);
+    if (!replay && !network) SendLine(kColdStartLine);
     if (!StartReader(channel, mainWindow, std::move(target))) {
         CloseLink();
         return false;
@@ -195,7 +262,7 @@ bool CSerialLink::SendLine(std::u16string_view text) {
     std::shared_ptr<LinkChannel> channel;
     {
         std::lock_guard lock(mutex_);
-        channel = linkHandle_;
+        if (!throughGpsd_) channel = linkHandle_;
     }
     // Low byte of each unit, up to a NUL and at most 253 of them, then CR LF:
     // never more than the 256-byte line.
@@ -209,6 +276,11 @@ bool CSerialLink::SendLine(std::u16string_view text) {
     line[n++] = '\n';
     if (channel) channel->Write(line, n); // the outcome is not reported
     return true;
+}
+
+bool CSerialLink::CommandsReachReceiver() const {
+    std::lock_guard lock(mutex_);
+    return !(linkHandle_ && throughGpsd_);
 }
 
 bool CSerialLink::IsOpen() const {

@@ -2,6 +2,7 @@
 // The link to the receiver: a serial tty or a replayed capture file, and the
 // reader thread that cuts its bytes into lines and hands each one over.
 #include "LineHandOff.h"
+#include "NetworkSource.h"
 #include "ReplayFileChooser.h"
 
 #include <cstdint>
@@ -28,11 +29,13 @@ inline constexpr std::size_t kMaxCommandUnits = 253;
 class LinkChannel;
 
 // A serial link's device: the path it was opened by (named in messages), the
-// name it is looked for under when it comes back, and its rate.
+// name it is looked for under when it comes back, and its rate. A network
+// receiver has its source instead (port and identity are then its name).
 struct SerialTarget {
     std::string port;
     std::string identity;
     std::uint32_t baud = 0;
+    std::optional<NetworkSource> network;
 };
 
 class CSerialLink {
@@ -54,6 +57,12 @@ class CSerialLink {
     // serial device that goes away later is waited for while the link stays
     // open, and reopened at the same rate (no cold start) when the same
     // receiver comes back (see LineHandOff::LinkLost).
+    // An entry that names a network receiver (see ParseNetworkSource) is
+    // connected by the reader, never here, and the rate is not used: the link
+    // is open at once, and a connection that fails or is lost later is
+    // reported with its reason through LinkLost and tried again every two
+    // seconds. A tcp:// receiver gets the cold-start line once connected;
+    // gpsd is asked for its receivers' NMEA.
     bool OpenLink(LineHandOff& mainWindow, std::u16string_view entry, int baudIndex);
     // Replays from a descriptor opened by the caller (a file, a FIFO, standard
     // input), which is owned from now on: the input is opened only once, so
@@ -63,9 +72,12 @@ class CSerialLink {
     // after the close, and no later read touches the closed descriptor.
     bool CloseLink();
     // Writes the text (low byte of each unit, at most kMaxCommandUnits; a
-    // longer text is cut) followed by CR LF. Always true.
+    // longer text is cut) followed by CR LF. Always true. Nothing is written
+    // over gpsd: its socket does not reach the receiver's input.
     bool SendLine(std::u16string_view text);
     bool IsOpen() const;
+    // False while the open link is a gpsd one: commands cannot reach its receiver.
+    bool CommandsReachReceiver() const;
 
   protected:
     // Starts the reader of a freshly opened channel (`target`: none for a
@@ -83,6 +95,7 @@ class CSerialLink {
     ReplayFileChooser& chooser_;
     mutable std::mutex mutex_;                // guards linkHandle_ and readers_
     std::shared_ptr<LinkChannel> linkHandle_; // null: the link is closed
+    bool throughGpsd_ = false;                // the open link is a gpsd watch
     struct Reader {
         std::shared_ptr<LinkChannel> channel;
         std::thread thread;

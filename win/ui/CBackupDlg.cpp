@@ -3,9 +3,12 @@
 #include "Controls.h"
 #include "DialogLayout.h"
 #include "LogView.h"
+#include "NetworkSource.h"
 #include "PortList.h"
 #include "ResourceIds.h"
 #include "Window.h"
+
+#include <QComboBox>
 
 namespace fixui {
 namespace {
@@ -21,6 +24,15 @@ constexpr int kEngineeringLogMargin = 8; // pixels under the log view
 // Controls that only make sense while the link is open.
 constexpr int kLinkControls[] = {IDC_VTG,        IDC_POWER_SAVE, IDC_WAAS,
                                  IDC_GET_STATUS, IDC_SEND,       IDC_SEND_TEXT};
+
+// Why the command controls are off while fixscope reads a receiver through gpsd.
+const QString kGpsdCommandsTip =
+    QStringLiteral("Commands cannot reach a receiver read through gpsd: gpsd passes on what "
+                   "the receiver sends, not what is sent to it.");
+
+bool IsNetworkEntry(const QString& entry) {
+    return fixscope::ParseNetworkSource(entry.toLocal8Bit().toStdString()).has_value();
+}
 
 } // namespace
 
@@ -44,7 +56,9 @@ void CBackupDlg::ReplaceLog(const QString& text) {
 
 void CBackupDlg::FillPortList() {
     ComboResetContent(hwnd, IDC_PORT_LIST);
-    const std::vector<std::string> ports = listPorts_ ? listPorts_() : ListSerialPorts();
+    std::vector<std::string> ports = listPorts_ ? listPorts_() : ListSerialPorts();
+    for (const QString& e : networkEntries_)
+        ports.push_back(e.toLocal8Bit().toStdString());
     int count = 0;
     for (const std::string& p : ports) {
         if (count == INT8_MAX) break; // the count is 8-bit
@@ -54,6 +68,19 @@ void CBackupDlg::FillPortList() {
     portCount = static_cast<std::int8_t>(count);
     ComboAddString(hwnd, IDC_PORT_LIST, kLogFileEntry);
     ComboSetCurSel(hwnd, IDC_PORT_LIST, 0);
+    EnableRateForChoice();
+}
+
+void CBackupDlg::AddNetworkEntry(const QString& entry) {
+    networkEntries_.push_back(entry);
+    FillPortList();
+}
+
+void CBackupDlg::EnableRateForChoice() {
+    if (linkOpen) return; // both lists stay off while a link is open
+    const QString entry =
+        ComboGetItemText(hwnd, IDC_PORT_LIST, ComboGetCurSel(hwnd, IDC_PORT_LIST));
+    EnableDlgItem(hwnd, IDC_BAUD_LIST, !IsNetworkEntry(entry));
 }
 
 void CBackupDlg::Initialise(HWND dialog) {
@@ -73,6 +100,9 @@ void CBackupDlg::Initialise(HWND dialog) {
     ComboSetCurSel(dialog, IDC_FILTER_OP, 0);
     ComboSetCurSel(dialog, IDC_BAUD_LIST, kDefaultBaudIndex);
     FillPortList();
+    if (auto* ports = qobject_cast<QComboBox*>(dialog->Control(IDC_PORT_LIST)))
+        QObject::connect(ports, &QComboBox::currentIndexChanged, ports,
+                         [this] { EnableRateForChoice(); });
 
     logView = new LogView(dialog->Client());
     logView->setObjectName(QStringLiteral("logView"));
@@ -105,13 +135,21 @@ void CBackupDlg::StartOrClose() {
         EmptyVersionFields();
         ClearLog();
     }
-    EnableDlgItem(hwnd, IDC_COLD_START, open);
-    EnableDlgItem(hwnd, IDC_FACTORY_RESET, open);
+    // Over gpsd no command reaches the receiver: its controls stay off and say why.
+    const bool commands = open && commandsReach;
+    const QString tip = open && !commandsReach ? kGpsdCommandsTip : QString();
+    for (int id : {IDC_COLD_START, IDC_FACTORY_RESET}) {
+        EnableDlgItem(hwnd, id, commands);
+        SetDlgItemToolTip(hwnd, id, tip);
+    }
     EnableDlgItem(hwnd, IDC_SCAN_PORTS, !open);
     SetDlgItemText(hwnd, IDC_START_GPS,
                    open ? QStringLiteral("Close GPS") : QStringLiteral("Start GPS"));
-    for (int id : kLinkControls)
-        EnableDlgItem(hwnd, id, open);
+    for (int id : kLinkControls) {
+        EnableDlgItem(hwnd, id, commands);
+        SetDlgItemToolTip(hwnd, id, tip);
+    }
+    EnableRateForChoice();
 }
 
 void CBackupDlg::PostCheck(int boxId, UINT checkedMsg, UINT uncheckedMsg) {

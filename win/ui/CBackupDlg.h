@@ -40,10 +40,15 @@ class CBackupDlg : public CWnd {
 
     // Port rescan (button 1002).
     void RescanPorts();
+    // Adds a network receiver's entry (gpsd://..., tcp://...) after the ports
+    // found, for good, and fills the list again.
+    void AddNetworkEntry(const QString& entry);
 
     HWND mainWindow = nullptr; // receives the panel's messages
     LogView* logView = nullptr;
     std::int32_t linkOpen = 0;
+    // False while the open link is a gpsd one: its receiver cannot be sent commands.
+    bool commandsReach = true;
     std::int32_t scanning = 0;
     // Serial ports found by the last scan; "Log File:" is not counted.
     std::int8_t portCount = 0;
@@ -54,8 +59,11 @@ class CBackupDlg : public CWnd {
     void StartOrClose();
     void EmptyVersionFields();
     void PostCheck(int boxId, UINT checkedMsg, UINT uncheckedMsg);
+    // The rate list applies to serial ports only, not to network receivers.
+    void EnableRateForChoice();
 
     PortLister listPorts_;
+    std::vector<QString> networkEntries_;
     bool engineering_ = false;
     QString failureReason_;
 };

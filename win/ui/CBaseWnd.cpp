@@ -5,6 +5,7 @@
 #include "DeviceMonitor.h"
 #include "DeviceName.h"
 #include "LogView.h"
+#include "NetworkSource.h"
 #include "OpenFailure.h"
 #include "PortList.h"
 #include "ResourceIds.h"
@@ -93,7 +94,12 @@ bool CBaseWnd::StartPort(const QString& entry) {
     std::vector<std::string> entries;
     for (int i = 0; i < backup_.portCount; ++i)
         entries.push_back(ComboGetItemText(panel, IDC_PORT_LIST, i).toLocal8Bit().toStdString());
-    const int index = FindPortEntry(entries, entry.toLocal8Bit().toStdString(), ResolvedPath);
+    int index = FindPortEntry(entries, entry.toLocal8Bit().toStdString(), ResolvedPath);
+    if (index < 0 && fixscope::ParseNetworkSource(entry.toLocal8Bit().toStdString())) {
+        // A network receiver named on the command line joins the list, before "Log File:".
+        backup_.AddNetworkEntry(entry);
+        index = backup_.portCount - 1;
+    }
     if (index < 0) return false;
     ComboSetCurSel(panel, IDC_PORT_LIST, index);
     SendMessage(panel, WM_COMMAND, IDC_START_GPS, 0);
@@ -166,6 +172,7 @@ LRESULT CBaseWnd::StartOrClose() {
         hwnd->KillTimer(kSilenceTimer);
         SetStale(false);
         backup_.linkOpen = 0;
+        backup_.commandsReach = true;
         for (int id : {IDC_START_GPS, IDC_PORT_LIST, IDC_BAUD_LIST})
             EnableDlgItem(panel, id, true);
         return 1;
@@ -173,7 +180,10 @@ LRESULT CBaseWnd::StartOrClose() {
     QString entry = ComboGetItemText(panel, IDC_PORT_LIST, ComboGetCurSel(panel, IDC_PORT_LIST))
                         .left(kPortEntryUnits);
     const int baudIndex = ComboGetCurSel(panel, IDC_BAUD_LIST);
-    entry = entry.section(u':', 0, 0);
+    // "Log File:" is cut at its colon; a network receiver's port follows one.
+    const bool network =
+        fixscope::ParseNetworkSource(entry.toLocal8Bit().toStdString()).has_value();
+    if (!network) entry = entry.section(u':', 0, 0);
     const std::u16string text(reinterpret_cast<const char16_t*>(entry.utf16()),
                               static_cast<size_t>(entry.size()));
     const bool replay = text == fixscope::kReplayEntry;
@@ -193,6 +203,7 @@ LRESULT CBaseWnd::StartOrClose() {
         SetStale(false);
         if (serialLink_) hwnd->SetTimer(kSilenceTimer, kSilenceMs);
         backup_.linkOpen = 1;
+        backup_.commandsReach = session_->CommandsReachReceiver();
         EnableDlgItem(panel, IDC_START_GPS, true);
         EnableDlgItem(panel, IDC_PORT_LIST, false);
         EnableDlgItem(panel, IDC_BAUD_LIST, false);

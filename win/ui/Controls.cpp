@@ -56,6 +56,15 @@ void EnableDlgItem(HWND dialog, int id, bool enabled) {
     if (QWidget* w = Find(dialog, id)) w->setEnabled(enabled);
 }
 
+void SetDlgItemToolTip(HWND dialog, int id, const QString& tip) {
+    if (QWidget* w = Find(dialog, id)) w->setToolTip(tip);
+}
+
+QString GetDlgItemToolTip(HWND dialog, int id) {
+    QWidget* w = Find(dialog, id);
+    return w ? w->toolTip() : QString();
+}
+
 bool IsDlgItemEnabled(HWND dialog, int id) {
     QWidget* w = Find(dialog, id);
     return w && w->isEnabled();

@@ -1,6 +1,8 @@
 #include "PortList.h"
 
 #include "DeviceName.h"
+#include "NetworkSource.h"
+#include "SocketConnection.h"
 
 #include <libudev.h>
 
@@ -62,7 +64,7 @@ std::set<std::string> ParseConsoles(std::string_view procConsoles) {
 
 std::vector<std::string> BuildPortEntries(const std::vector<TtyCandidate>& candidates,
                                           const std::set<std::string>& consoles,
-                                          const char* extraPorts) {
+                                          const char* extraPorts, bool localGpsd) {
     std::vector<std::string> entries;
     for (const TtyCandidate& c : candidates) {
         if (!IsSerialName(c.sysName) || consoles.count(c.sysName)) continue;
@@ -77,16 +79,10 @@ std::vector<std::string> BuildPortEntries(const std::vector<TtyCandidate>& candi
                                                 : std::string("Serial port");
         entries.push_back(label + " (" + c.sysName + ")");
     }
-    if (extraPorts) {
-        std::string_view rest(extraPorts);
-        while (!rest.empty()) {
-            size_t colon = rest.find(':');
-            std::string_view path = rest.substr(0, colon);
-            if (!path.empty()) entries.emplace_back(path);
-            if (colon == std::string_view::npos) break;
-            rest.remove_prefix(colon + 1);
-        }
-    }
+    if (localGpsd) entries.emplace_back(fixscope::kLocalGpsdEntry);
+    if (extraPorts)
+        for (std::string& entry : fixscope::SplitPortList(extraPorts))
+            entries.push_back(std::move(entry));
     return entries;
 }
 
@@ -130,7 +126,14 @@ std::vector<std::string> ListSerialPorts() {
     std::stringstream text;
     text << consolesFile.rdbuf();
     return BuildPortEntries(EnumerateTtys(), ParseConsoles(text.str()),
-                            std::getenv("FIX_EXTRA_PORTS"));
+                            std::getenv("FIX_EXTRA_PORTS"), LocalGpsdAnswers());
+}
+
+bool LocalGpsdAnswers() {
+    // On this machine a connection is taken or refused at once; the greeting
+    // follows within milliseconds. A quarter of a second covers a busy machine.
+    return fixscope::SocketConnection::AnswersAsGpsd(fixscope::LocalGpsd(),
+                                                     std::chrono::milliseconds(250));
 }
 
 int FindPortEntry(const std::vector<std::string>& entries, const std::string& request,

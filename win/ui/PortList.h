@@ -24,11 +24,13 @@ struct TtyCandidate {
 // ("ttyS0                -W- (EC p a)    4:64" gives ttyS0).
 std::set<std::string> ParseConsoles(std::string_view procConsoles);
 
-// The list entries for the candidates (in their order) and the extra ports
-// (the colon-separated value of FIX_EXTRA_PORTS, may be null).
+// The list entries for the candidates (in their order), "gpsd (localhost)"
+// when `localGpsd` (a gpsd answers on this machine), and the extra ports (the
+// colon-separated value of FIX_EXTRA_PORTS, may be null; gpsd:// and tcp://
+// entries in it are kept whole).
 std::vector<std::string> BuildPortEntries(const std::vector<TtyCandidate>& candidates,
                                           const std::set<std::string>& consoles,
-                                          const char* extraPorts);
+                                          const char* extraPorts, bool localGpsd = false);
 
 // The index among `entries` of the port that `request` names (--port): the
 // entry's own text, or the path of its device ("/dev/ttyUSB0" names
@@ -43,6 +45,10 @@ std::string ResolvedPath(const std::string& path);
 
 // What udev reports now, sorted by device name.
 std::vector<TtyCandidate> EnumerateTtys();
+
+// Whether a gpsd answers on this machine (see fixscope::LocalGpsd), asked
+// with a short connection attempt that never holds the window long.
+bool LocalGpsdAnswers();
 
 // The whole list as the setup panel shows it, without "Log File:".
 std::vector<std::string> ListSerialPorts();

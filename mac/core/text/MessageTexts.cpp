@@ -105,6 +105,15 @@ constexpr KeyText kTexts[] = {
                        "NSAXMonitorClearHelp"),
     QT_TRANSLATE_NOOP3("MessageTexts", "Starts the navigation application, or tells more about it",
                        "NSAXSplashHelp"),
+    QT_TRANSLATE_NOOP3("MessageTexts",
+                       "The receiver could not be reached over the network. Check that gpsd (or "
+                       "the network receiver) runs and answers at the address chosen in the "
+                       "settings drawer; fixwatch keeps trying to connect.",
+                       "NSUnableToReachReceiver"),
+    QT_TRANSLATE_NOOP3("MessageTexts",
+                       "Read through gpsd: the receiver set-up is skipped, because commands "
+                       "cannot reach the receiver through gpsd.",
+                       "NSGpsdNoSetUp"),
 };
 
 const KeyText* find(const QString& key) {

@@ -351,6 +351,16 @@
         <comment>NSAXSplashHelp</comment>
         <translation>Startet die Navigationsanwendung oder erklärt sie</translation>
     </message>
+    <message>
+        <source>The receiver could not be reached over the network. Check that gpsd (or the network receiver) runs and answers at the address chosen in the settings drawer; fixwatch keeps trying to connect.</source>
+        <comment>NSUnableToReachReceiver</comment>
+        <translation>Der Empfänger war über das Netz nicht erreichbar. Prüfen Sie, ob gpsd (oder der Netzempfänger) läuft und unter der in den Einstellungen gewählten Adresse antwortet; fixwatch versucht weiter, sich zu verbinden.</translation>
+    </message>
+    <message>
+        <source>Read through gpsd: the receiver set-up is skipped, because commands cannot reach the receiver through gpsd.</source>
+        <comment>NSGpsdNoSetUp</comment>
+        <translation>Gelesen über gpsd: Die Einrichtung des Empfängers entfällt, weil Befehle den Empfänger über gpsd nicht erreichen.</translation>
+    </message>
 </context>
 <context>
     <name>MonitorPanel</name>

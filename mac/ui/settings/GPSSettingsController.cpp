@@ -1,6 +1,7 @@
 #include "GPSSettingsController.h"
 
 #include "Alert.h"
+#include "GPSNetworkSource.h"
 #include "Serial.h"
 #include "SerialPortList.h"
 #include "Settings.h"
@@ -73,6 +74,10 @@ void GPSSettingsController::awakeFromNib() {
     }
     // No port is chosen until the stored one is found or the user picks one.
     ports->setCurrentIndex(-1);
+    // The line rate applies to serial ports only, not to gpsd or network receivers.
+    connect(ports, &QComboBox::currentTextChanged, this, [this](const QString& text) {
+        drawer_->rateComboBox()->setEnabled(!parseNetworkSource(text.toStdString()));
+    });
     ports->setMaxVisibleItems(std::min(ports->count(), kMaxVisiblePorts));
     portCount_.store(ports->count());
 
@@ -127,9 +132,15 @@ uint32_t GPSSettingsController::units() const {
 
 void GPSSettingsController::loadSettings() {
     if (const auto port = Settings::item(kPortKey, Settings::Type::String)) {
-        const int index = drawer_->portComboBox()->findText(
-            port->toString(), Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (index >= 0) drawer_->portComboBox()->setCurrentIndex(index);
+        QComboBox* ports = drawer_->portComboBox();
+        int index = ports->findText(port->toString(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+        // A stored gpsd:// or tcp:// receiver is no device to find: it joins the list.
+        if (index < 0 && parseNetworkSource(port->toString().toStdString())) {
+            ports->addItem(port->toString());
+            portCount_.store(ports->count());
+            index = ports->count() - 1;
+        }
+        if (index >= 0) ports->setCurrentIndex(index);
     }
     if (const auto rate = Settings::item(kRateKey, Settings::Type::String); rate && canConnect()) {
         const int index = drawer_->rateComboBox()->findText(

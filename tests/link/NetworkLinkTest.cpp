@@ -1,0 +1,307 @@
+// Receivers on the network, against the real programs on loopback: a gpsd
+// daemon of the test's own reading gpssim's pseudo-terminal, and gpssim
+// serving its line over TCP. What the link hands to the window from either
+// must be exactly what a serial port carries; faults are reported with their
+// reason, waited out without spinning, and end when the receiver is back.
+#include "Decoder.h"
+#include "FakeWindow.h"
+#include "GpsSimProcess.h"
+#include "GpsdProcess.h"
+#include "LineCollector.h"
+#include "LineFramer.h"
+#include "NetworkSource.h"
+#include "SerialLink.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <thread>
+
+using namespace fixscope;
+using namespace std::chrono_literals;
+using fixtest::FakeWindow;
+using fixtest::LineCollector;
+using fixtest::U16;
+
+namespace {
+
+double CpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
+// The lines a serial link would hand over from these bytes (gpssim's record of
+// everything it put on the line), cut by the same framer.
+std::vector<std::u16string> FramedLines(const std::string& bytes) {
+    std::vector<std::u16string> lines;
+    LineFramer framer;
+    for (const char c : bytes)
+        if (framer.Push(static_cast<std::uint8_t>(c)) == LineFramer::Result::Line)
+            lines.emplace_back(framer.Line());
+    return lines;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Where `part` stands as one unbroken run inside `whole`, or -1.
+long FindRun(const std::vector<std::u16string>& whole, const std::vector<std::u16string>& part) {
+    if (part.empty() || part.size() > whole.size()) return -1;
+    for (std::size_t i = 0; i + part.size() <= whole.size(); ++i)
+        if (std::equal(part.begin(), part.end(), whole.begin() + static_cast<long>(i)))
+            return static_cast<long>(i);
+    return -1;
+}
+
+// What the status panel shows after the lines: every display text and satellite.
+std::u16string Shown(const std::vector<std::u16string>& lines) {
+    FakeWindow window;
+    CDecoder decoder(window, nullptr);
+    for (const auto& l : lines)
+        decoder.DecodeLine(l.c_str());
+    const DisplayState& d = decoder.State();
+    std::u16string out;
+    for (const char16_t* t :
+         {d.dateText, d.timeText, d.courseText, d.speedText, d.fixText, d.hdopText, d.pdopText,
+          d.latHemisphere, d.latText, d.lonHemisphere, d.lonText})
+        out += std::u16string(t) + u"|";
+    for (const auto& s : d.satellites)
+        out += std::u16string(s.prn, s.prn + kPrnWidth) + (s.used ? u"+" : u"-") +
+               U16(std::to_string(s.snr)) + u"@" + U16(std::to_string(s.plotX)) + u"," +
+               U16(std::to_string(s.plotY)) + u" ";
+    return out + U16(std::to_string(d.satsInView));
+}
+
+std::string TempFile(const char* name) {
+    return "/tmp/fixscope-net-" + std::to_string(::getpid()) + "-" + name;
+}
+
+} // namespace
+
+TEST(NetworkSourceTest, ParsesTheNamesOfNetworkReceivers) {
+    ::unsetenv("FIX_GPSD_PROBE");
+    struct Case {
+        const char* legend;
+        const char* text;
+        std::optional<NetworkSource> want;
+    };
+    using K = NetworkSource::Kind;
+    const Case cases[] = {
+        {"gpsd with its port", "gpsd://127.0.0.1:2948", NetworkSource{K::Gpsd, "127.0.0.1", 2948}},
+        {"gpsd takes 2947 by default", "gpsd://gpsbox", NetworkSource{K::Gpsd, "gpsbox", 2947}},
+        {"a trailing slash", "gpsd://gpsbox/", NetworkSource{K::Gpsd, "gpsbox", 2947}},
+        {"tcp with its port", "tcp://10.0.0.5:10110", NetworkSource{K::Tcp, "10.0.0.5", 10110}},
+        {"IPv6 in brackets", "tcp://[::1]:5000", NetworkSource{K::Tcp, "::1", 5000}},
+        {"the offered local gpsd", "gpsd (localhost)", NetworkSource{K::Gpsd, "localhost", 2947}},
+        {"tcp needs a port", "tcp://host", std::nullopt},
+        {"empty port", "gpsd://host:", std::nullopt},
+        {"no host", "tcp://:10110", std::nullopt},
+        {"port zero", "tcp://host:0", std::nullopt},
+        {"port too big", "tcp://host:65536", std::nullopt},
+        {"port not a number", "tcp://host:12ab", std::nullopt},
+        {"unclosed bracket", "tcp://[::1:5000", std::nullopt},
+        {"a serial device", "/dev/ttyUSB0", std::nullopt},
+        {"a list entry", "USB-Serial Controller (ttyUSB0)", std::nullopt},
+        {"another scheme", "http://host:80", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.legend);
+        EXPECT_EQ(ParseNetworkSource(c.text), c.want);
+    }
+    EXPECT_EQ((NetworkSource{K::Tcp, "::1", 5000}).Name(), "tcp://[::1]:5000");
+    EXPECT_EQ((NetworkSource{K::Gpsd, "host", 2947}).Name(), "gpsd://host:2947");
+}
+
+TEST(NetworkSourceTest, TheProbedGpsdComesFromTheEnvironmentForTests) {
+    ::setenv("FIX_GPSD_PROBE", "127.0.0.1:40001", 1);
+    EXPECT_EQ(ParseNetworkSource("gpsd (localhost)"),
+              (NetworkSource{NetworkSource::Kind::Gpsd, "127.0.0.1", 40001}));
+    ::setenv("FIX_GPSD_PROBE", "not a port:x", 1);
+    EXPECT_EQ(LocalGpsd().host, "localhost");
+    ::unsetenv("FIX_GPSD_PROBE");
+}
+
+TEST(NetworkSourceTest, SplitsAPortListKeepingNetworkEntriesWhole) {
+    struct Case {
+        const char* legend;
+        const char* list;
+        std::vector<std::string> want;
+    };
+    const Case cases[] = {
+        {"paths only", "/dev/pts/3:/tmp/gps", {"/dev/pts/3", "/tmp/gps"}},
+        {"gpsd with port between paths",
+         "/dev/pts/3:gpsd://127.0.0.1:2947:/tmp/gps",
+         {"/dev/pts/3", "gpsd://127.0.0.1:2947", "/tmp/gps"}},
+        {"gpsd without port before a path",
+         "gpsd://gpsbox:/dev/pts/3",
+         {"gpsd://gpsbox", "/dev/pts/3"}},
+        {"tcp last", "/dev/pts/3:tcp://10.0.0.5:10110", {"/dev/pts/3", "tcp://10.0.0.5:10110"}},
+        {"IPv6", "tcp://[::1]:5000:/dev/x", {"tcp://[::1]:5000", "/dev/x"}},
+        {"empty entries dropped", "::/dev/x::", {"/dev/x"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.legend);
+        EXPECT_EQ(SplitPortList(c.list), c.want);
+    }
+}
+
+// gpsd://: the lines handed to the window are an unbroken run of the lines the
+// pseudo-terminal carried (gpsd's own JSON reports left out), and decoding them
+// shows what decoding the serial line shows. No command goes out over gpsd.
+TEST(NetworkLinkTest, GpsdDeliversTheSerialLinesExactly) {
+    const std::string record = TempFile("gpsd-out");
+    fixtest::GpsSimOptions options;
+    options.speed = 4;
+    options.ttffSeconds = 0;
+    options.recordOutputFile = record;
+    fixtest::GpsSimProcess sim(options);
+    ASSERT_TRUE(sim.ok()) << sim.error();
+    const int port = fixtest::FreeLoopbackPort();
+    fixtest::GpsdProcess gpsd(port, sim.slavePath());
+    ASSERT_TRUE(gpsd.ok()) << gpsd.error();
+
+    FakeWindow window;
+    LineCollector lines;
+    CSerialLink link{window};
+    ASSERT_TRUE(link.OpenLink(lines, U16("gpsd://127.0.0.1:" + std::to_string(port)), 2));
+    EXPECT_FALSE(link.CommandsReachReceiver());
+    ASSERT_TRUE(lines.WaitForLines(40, 15s));
+    sim.clearInputRecord();
+    link.SendLine(u"$PSRF125*21"); // must not reach gpsd, nor the receiver
+    ASSERT_TRUE(link.CloseLink());
+    std::this_thread::sleep_for(300ms);
+    const auto got = lines.Lines();
+    sim.stop();
+
+    for (const auto& l : got)
+        ASSERT_EQ(l.front(), u'$') << "not a receiver line";
+    const auto serial = FramedLines(ReadFile(record));
+    const long at = FindRun(serial, got);
+    ASSERT_GE(at, 0) << got.size() << " lines from gpsd are no run of the " << serial.size()
+                     << " serial lines";
+    const std::vector<std::u16string> same(serial.begin() + at,
+                                           serial.begin() + at + static_cast<long>(got.size()));
+    EXPECT_EQ(Shown(got), Shown(same));
+    const std::u16string shown = Shown(got);
+    EXPECT_NE(shown.find(u"48`07."), std::u16string::npos)
+        << "no position decoded: " << std::string(shown.begin(), shown.end());
+    EXPECT_EQ(sim.inputRecord().find("$PSRF125"), std::string::npos);
+    std::remove(record.c_str());
+}
+
+// tcp://: the same lines as the serial line; the cold-start line and a command
+// are written on the socket and reach the receiver.
+TEST(NetworkLinkTest, TcpDeliversTheSerialLinesAndCarriesCommands) {
+    const std::string record = TempFile("tcp-out");
+    const int port = fixtest::FreeLoopbackPort();
+    fixtest::GpsSimOptions options;
+    options.speed = 4;
+    options.ttffSeconds = 0;
+    options.recordOutputFile = record;
+    options.extraArgs = {"--tcp", std::to_string(port)};
+    fixtest::GpsSimProcess sim(options);
+    ASSERT_TRUE(sim.ok()) << sim.error();
+
+    FakeWindow window;
+    LineCollector lines;
+    CSerialLink link{window};
+    ASSERT_TRUE(link.OpenLink(lines, U16("tcp://127.0.0.1:" + std::to_string(port)), 2));
+    EXPECT_TRUE(link.CommandsReachReceiver());
+    EXPECT_TRUE(sim.waitForInput("$PSRF104,0,0,0,96000,237759,1946,12,4*1D\r\n", 5s));
+    ASSERT_TRUE(lines.WaitForLines(30, 15s));
+    link.SendLine(u"$PSRF103,05,00,01,01*20");
+    EXPECT_TRUE(sim.waitForInput("$PSRF103,05,00,01,01*20\r\n", 3s));
+    ASSERT_TRUE(link.CloseLink());
+    std::this_thread::sleep_for(300ms);
+    const auto got = lines.Lines();
+    sim.stop();
+
+    const auto serial = FramedLines(ReadFile(record));
+    const long at = FindRun(serial, got);
+    ASSERT_GE(at, 0) << got.size() << " lines over TCP are no run of the " << serial.size()
+                     << " serial lines";
+    const std::vector<std::u16string> same(serial.begin() + at,
+                                           serial.begin() + at + static_cast<long>(got.size()));
+    EXPECT_EQ(Shown(got), Shown(same));
+    std::remove(record.c_str());
+}
+
+// Nobody listens, or the name is unknown: the open returns at once, the reason
+// is reported, the link waits without spinning and closes without a hang.
+TEST(NetworkLinkTest, UnreachableReceiversAreReportedAndWaitedForQuietly) {
+    struct Case {
+        const char* legend;
+        std::string entry;
+        std::string want;
+    };
+    const int port = fixtest::FreeLoopbackPort();
+    const Case cases[] = {
+        {"refused", "tcp://127.0.0.1:" + std::to_string(port),
+         "lost tcp://127.0.0.1:" + std::to_string(port) + ": connection refused"},
+        {"refused gpsd", "gpsd://127.0.0.1:" + std::to_string(port),
+         "lost gpsd://127.0.0.1:" + std::to_string(port) + ": connection refused"},
+        {"unknown host", "tcp://no-such-host.invalid:10110",
+         "lost tcp://no-such-host.invalid:10110: unknown host"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.legend);
+        FakeWindow window;
+        LineCollector lines;
+        CSerialLink link{window};
+        const auto started = std::chrono::steady_clock::now();
+        ASSERT_TRUE(link.OpenLink(lines, U16(c.entry), 2));
+        EXPECT_LT(std::chrono::steady_clock::now() - started, 100ms) << "the open waited";
+        ASSERT_TRUE(lines.WaitForEvents(1, 5s));
+        EXPECT_EQ(lines.Events().front(), c.want);
+        const double cpu = CpuSeconds();
+        std::this_thread::sleep_for(2500ms); // one retry at least
+        EXPECT_LT(CpuSeconds() - cpu, 0.1) << "the wait spins";
+        EXPECT_EQ(lines.Events().size(), 1u) << "a retry reported again";
+        const auto closing = std::chrono::steady_clock::now();
+        ASSERT_TRUE(link.CloseLink());
+        EXPECT_LT(std::chrono::steady_clock::now() - closing, 200ms);
+    }
+}
+
+// gpsd killed under the link: the loss is reported, the wait costs nothing,
+// and a gpsd started again on its port brings the lines back.
+TEST(NetworkLinkTest, AKilledGpsdIsReportedAndFoundAgain) {
+    fixtest::GpsSimOptions options;
+    options.speed = 4;
+    options.ttffSeconds = 0;
+    fixtest::GpsSimProcess sim(options);
+    ASSERT_TRUE(sim.ok()) << sim.error();
+    const int port = fixtest::FreeLoopbackPort();
+    auto gpsd = std::make_unique<fixtest::GpsdProcess>(port, sim.slavePath());
+    ASSERT_TRUE(gpsd->ok()) << gpsd->error();
+
+    FakeWindow window;
+    LineCollector lines;
+    CSerialLink link{window};
+    const std::string name = "gpsd://127.0.0.1:" + std::to_string(port);
+    ASSERT_TRUE(link.OpenLink(lines, U16(name), 2));
+    ASSERT_TRUE(lines.WaitForLines(10, 15s));
+
+    gpsd->kill();
+    ASSERT_TRUE(lines.WaitForEvents(1, 3s));
+    EXPECT_EQ(lines.Events().front(), "lost " + name + ": gpsd closed the connection");
+    const double cpu = CpuSeconds();
+    std::this_thread::sleep_for(2500ms);
+    EXPECT_LT(CpuSeconds() - cpu, 0.1) << "the wait spins";
+
+    const std::size_t before = lines.Lines().size();
+    gpsd = std::make_unique<fixtest::GpsdProcess>(port, sim.slavePath());
+    ASSERT_TRUE(gpsd->ok()) << gpsd->error();
+    ASSERT_TRUE(lines.WaitForEvents(2, 5s));
+    EXPECT_EQ(lines.Events()[1], "restored " + name);
+    EXPECT_TRUE(lines.WaitForLines(before + 10, 10s));
+    ASSERT_TRUE(link.CloseLink());
+}

@@ -1,0 +1,230 @@
+// fixwatch's serial port on network receivers, against the real programs on
+// loopback: a gpsd of the test's own reading gpssim's pseudo-terminal, and
+// gpssim --tcp. The lines read must be the serial line's, and the headless
+// decoder must show the same from both; faults give their reason at once.
+#include "GPSDecode.h"
+#include "GPSNetworkSource.h"
+#include "GpsSimProcess.h"
+#include "GpsdProcess.h"
+#include "Serial.h"
+#include "SerialPortList.h"
+#include "SerialWake.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <thread>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string TempFile(const char* name) {
+    return "/tmp/fixwatch-net-" + std::to_string(::getpid()) + "-" + name;
+}
+
+// Lines as the reader takes them from a serial line's bytes: up to the line feed.
+std::vector<std::string> Lines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (const char c : bytes) {
+        line.push_back(c);
+        if (c == '\n') lines.push_back(std::exchange(line, {}));
+    }
+    return lines;
+}
+
+long FindRun(const std::vector<std::string>& whole, const std::vector<std::string>& part) {
+    if (part.empty() || part.size() > whole.size()) return -1;
+    for (std::size_t i = 0; i + part.size() <= whole.size(); ++i)
+        if (std::equal(part.begin(), part.end(), whole.begin() + static_cast<long>(i)))
+            return static_cast<long>(i);
+    return -1;
+}
+
+// The last JSON object `fixwatch --decode` writes for these lines: what the
+// window shows after them.
+std::string Decoded(const std::vector<std::string>& lines) {
+    const std::string in = TempFile("decode-in");
+    {
+        std::ofstream out(in, std::ios::binary);
+        for (const auto& l : lines)
+            out << l;
+    }
+    char* text = nullptr;
+    std::size_t size = 0;
+    std::FILE* out = ::open_memstream(&text, &size);
+    std::FILE* err = std::tmpfile();
+    EXPECT_EQ(RunFixwatchDecode(in.c_str(), 0, out, err), 0);
+    std::fclose(out);
+    std::fclose(err);
+    std::string all(text, size);
+    std::free(text);
+    std::remove(in.c_str());
+    const auto lastLine = all.rfind('\n', all.size() >= 2 ? all.size() - 2 : 0);
+    return lastLine == std::string::npos ? all : all.substr(lastLine + 1);
+}
+
+// Reads lines from `port` until `count` came (or a read fails).
+std::vector<std::string> ReadLines(Serial& port, std::size_t count) {
+    std::vector<std::string> got;
+    for (int misses = 0; got.size() < count && misses < 10;) {
+        auto line = port.readPortUntilChar('\n', 256);
+        if (!line || line->empty()) {
+            ++misses;
+            continue;
+        }
+        if ((*line)[0] == '{') continue; // gpsd's own reports, refused by the checksum test
+        got.push_back(*line);
+    }
+    return got;
+}
+
+fixtest::GpsSimOptions SimOptions(const std::string& record) {
+    fixtest::GpsSimOptions options;
+    options.speed = 4;
+    options.ttffSeconds = 0;
+    options.recordOutputFile = record;
+    return options;
+}
+
+} // namespace
+
+TEST(GPSNetworkSourceTest, NamesAndPortListsOfNetworkReceivers) {
+    ::unsetenv("FIX_GPSD_PROBE");
+    using K = GPSNetworkSource::Kind;
+    EXPECT_EQ(parseNetworkSource("gpsd://gpsbox"), (GPSNetworkSource{K::Gpsd, "gpsbox", 2947}));
+    EXPECT_EQ(parseNetworkSource("tcp://10.0.0.5:10110"),
+              (GPSNetworkSource{K::Tcp, "10.0.0.5", 10110}));
+    EXPECT_EQ(parseNetworkSource("gpsd (localhost)"),
+              (GPSNetworkSource{K::Gpsd, "localhost", 2947}));
+    EXPECT_FALSE(parseNetworkSource("tcp://host"));
+    EXPECT_FALSE(parseNetworkSource("/dev/ttyUSB0"));
+    // FIX_EXTRA_PORTS keeps network receivers whole in the port list.
+    EXPECT_EQ(SerialPortList::selectPorts({}, {}, "/dev/pts/3:gpsd://127.0.0.1:2947:tcp://h:5000"),
+              (std::vector<std::string>{"/dev/pts/3", "gpsd://127.0.0.1:2947", "tcp://h:5000"}));
+}
+
+// gpsd://: the lines read are an unbroken run of the serial line's, gpsd's JSON
+// aside, the decoder shows the same for both, and nothing is written to gpsd.
+TEST(NetworkSerialTest, GpsdGivesTheSerialLinesAndTakesNoCommand) {
+    const std::string record = TempFile("gpsd-out");
+    fixtest::GpsSimProcess sim(SimOptions(record));
+    ASSERT_TRUE(sim.ok()) << sim.error();
+    const int port = fixtest::FreeLoopbackPort();
+    fixtest::GpsdProcess gpsd(port, sim.slavePath());
+    ASSERT_TRUE(gpsd.ok()) << gpsd.error();
+
+    Serial serial;
+    ASSERT_TRUE(serial.openPort("gpsd://127.0.0.1:" + std::to_string(port), std::nullopt))
+        << serial.openFailure();
+    EXPECT_TRUE(serial.throughGpsd());
+    const auto got = ReadLines(serial, 40);
+    ASSERT_EQ(got.size(), 40u);
+    EXPECT_EQ(serial.writePort("$PSRF125*21\r\n"), 0) << "a command pretended to go out over gpsd";
+    serial.closePort();
+    std::this_thread::sleep_for(300ms);
+    sim.stop();
+
+    const auto lines = Lines(ReadFile(record));
+    const long at = FindRun(lines, got);
+    ASSERT_GE(at, 0) << "the lines from gpsd are no run of the serial line's";
+    const std::vector<std::string> same(lines.begin() + at,
+                                        lines.begin() + at + static_cast<long>(got.size()));
+    const std::string shown = Decoded(got);
+    EXPECT_EQ(shown, Decoded(same));
+    EXPECT_NE(shown.find("48"), std::string::npos) << shown;
+    std::remove(record.c_str());
+}
+
+// tcp://: the serial line's lines, and a command written reaches the receiver.
+TEST(NetworkSerialTest, TcpGivesTheSerialLinesAndCarriesCommands) {
+    const std::string record = TempFile("tcp-out");
+    const int port = fixtest::FreeLoopbackPort();
+    auto options = SimOptions(record);
+    options.extraArgs = {"--tcp", std::to_string(port)};
+    fixtest::GpsSimProcess sim(options);
+    ASSERT_TRUE(sim.ok()) << sim.error();
+
+    Serial serial;
+    ASSERT_TRUE(serial.openPort("tcp://127.0.0.1:" + std::to_string(port), std::string("9600")))
+        << serial.openFailure();
+    EXPECT_TRUE(serial.isNetwork());
+    EXPECT_FALSE(serial.throughGpsd());
+    const std::string command = "$PSRF103,05,00,01,01*20\r\n";
+    EXPECT_EQ(serial.writePort(command), static_cast<std::int32_t>(command.size()));
+    EXPECT_TRUE(sim.waitForInput(command, 3s));
+    const auto got = ReadLines(serial, 30);
+    ASSERT_EQ(got.size(), 30u);
+    serial.closePort();
+    std::this_thread::sleep_for(300ms);
+    sim.stop();
+
+    const auto lines = Lines(ReadFile(record));
+    const long at = FindRun(lines, got);
+    ASSERT_GE(at, 0) << "the lines over TCP are no run of the serial line's";
+    const std::vector<std::string> same(lines.begin() + at,
+                                        lines.begin() + at + static_cast<long>(got.size()));
+    EXPECT_EQ(Decoded(got), Decoded(same));
+    std::remove(record.c_str());
+}
+
+TEST(NetworkSerialTest, RefusedUnknownAndClosedAreToldApart) {
+    const int free = fixtest::FreeLoopbackPort();
+    struct Case {
+        const char* legend;
+        std::string path;
+        std::string why;
+    };
+    const Case cases[] = {
+        {"nobody listens", "tcp://127.0.0.1:" + std::to_string(free), "connection refused"},
+        {"no gpsd", "gpsd://127.0.0.1:" + std::to_string(free), "connection refused"},
+        {"unknown host", "gpsd://no-such-host.invalid", "unknown host"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.legend);
+        Serial serial;
+        EXPECT_FALSE(serial.openPort(c.path, std::nullopt));
+        EXPECT_EQ(serial.openFailure(), c.why);
+        EXPECT_FALSE(serial.isOpen());
+    }
+
+    // A gpsd killed under a reader: the read ends at once and the port is gone.
+    fixtest::GpsSimProcess sim(SimOptions(TempFile("killed-out")));
+    ASSERT_TRUE(sim.ok()) << sim.error();
+    const int port = fixtest::FreeLoopbackPort();
+    fixtest::GpsdProcess gpsd(port, sim.slavePath());
+    ASSERT_TRUE(gpsd.ok()) << gpsd.error();
+    Serial serial;
+    ASSERT_TRUE(serial.openPort("gpsd://127.0.0.1:" + std::to_string(port), std::nullopt));
+    ASSERT_EQ(ReadLines(serial, 5).size(), 5u);
+    gpsd.kill();
+    const auto started = std::chrono::steady_clock::now();
+    while (serial.readPortUntilChar('\n', 256) && !serial.gone()) {
+    }
+    EXPECT_TRUE(serial.gone());
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 2s);
+    std::remove(TempFile("killed-out").c_str());
+}
+
+// A connection that takes long is ended by the controller's wake, as a serial read is.
+TEST(NetworkSerialTest, TheWakeEndsAConnectionAttempt) {
+    auto wake = std::make_shared<SerialWake>();
+    wake->signal();
+    Serial serial;
+    serial.setWake(wake);
+    const auto started = std::chrono::steady_clock::now();
+    // A documentation-only address: nothing answers, the connect would wait.
+    EXPECT_FALSE(serial.openPort("tcp://192.0.2.1:10110", std::nullopt));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 500ms);
+}
