@@ -78,15 +78,15 @@ TEST_F(CommandTest, ColdStartAndFactoryResetStartANewMeasurement) {
 }
 
 TEST_F(CommandTest, FreeTextSentAfterItsAcknowledgement) {
-    window.fields[kSendField] = u"PSRF test";
+    window.fields[IDC_SEND_TEXT] = u"PSRF test";
     EXPECT_EQ(Run(kMsgSendText), "PSRF test\r\n");
     EXPECT_EQ(window.LogText(), u"Send Message\r\n...OK\r\n");
-    window.fields[kSendField] = std::u16string(253, u'x');
+    window.fields[IDC_SEND_TEXT] = std::u16string(253, u'x');
     EXPECT_EQ(Run(kMsgSendText), std::string(253, 'x') + "\r\n");
 }
 
 TEST_F(CommandTest, FreeTextTooLongIsRefusedVisibly) {
-    window.fields[kSendField] = std::u16string(254, u'x');
+    window.fields[IDC_SEND_TEXT] = std::u16string(254, u'x');
     window.log.clear();
     EXPECT_EQ(session.HandleCommand(kMsgSendText), 0);
     EXPECT_EQ(pty.receiveFor(300ms), "");
@@ -107,24 +107,24 @@ TEST_F(CommandTest, AutoSendPeriodAndOffset) {
     for (const auto& r : rows) {
         SCOPED_TRACE(ToUtf8(r.period));
         window.timers.clear();
-        window.checks[kAutoBox] = true;
-        window.fields[kPeriodField] = r.period;
-        window.fields[kOffsetField] = u"7";
+        window.checks[IDC_AUTO] = true;
+        window.fields[IDC_AUTO_PERIOD] = r.period;
+        window.fields[IDC_SIGNAL_OFFSET] = u"7";
         EXPECT_EQ(session.HandleCommand(kMsgAutoSendOn), 0);
         EXPECT_EQ(window.timers.count(kAutoSendTimer), r.runs ? 1u : 0u);
         if (r.runs) {
             EXPECT_EQ(window.timers[kAutoSendTimer], r.ms);
         }
-        EXPECT_EQ(window.checks[kAutoBox], r.runs);
+        EXPECT_EQ(window.checks[IDC_AUTO], r.runs);
         EXPECT_EQ(session.SignalOffset(), 7);
     }
     // Each expiry of the timer sends the field's text with its acknowledgement.
-    window.fields[kSendField] = u"PSRF test";
+    window.fields[IDC_SEND_TEXT] = u"PSRF test";
     window.log.clear();
     session.OnTimer(kAutoSendTimer);
     EXPECT_EQ(pty.receiveUntil("\n", 2s), "PSRF test\r\n");
     EXPECT_EQ(window.LogText(), u"Send Message\r\n...OK\r\n");
-    window.fields[kPeriodField] = u"5";
+    window.fields[IDC_AUTO_PERIOD] = u"5";
     session.HandleCommand(kMsgAutoSendOn);
     session.HandleCommand(kMsgAutoSendOff);
     EXPECT_EQ(window.timers.count(kAutoSendTimer), 0u);

@@ -217,13 +217,13 @@ TEST_F(DecoderTest, GsvCycleFillsSlotsAndPlots) {
 
 TEST_F(DecoderTest, RepliesSetWaasBoxAndVersionFields) {
     Feed("$PSRF151,WAAS Enable\r\n");
-    EXPECT_TRUE(window.checks[kWaasBox]);
+    EXPECT_TRUE(window.checks[IDC_WAAS]);
     Feed("WAAS Disable\r\n");
-    EXPECT_FALSE(window.checks[kWaasBox]);
+    EXPECT_FALSE(window.checks[IDC_WAAS]);
     Feed("$PSRF195,Version:GSW3.2.4*3F\r\n");
-    EXPECT_EQ(Utf8(window.fields[kSirfVersionField]), "GSW3.2.4");
+    EXPECT_EQ(Utf8(window.fields[IDC_SIRF_VERSION]), "GSW3.2.4");
     Feed("FW Version : 1.0\r\n");
-    EXPECT_EQ(Utf8(window.fields[kFwVersionField]), "1.0\r\n");
+    EXPECT_EQ(Utf8(window.fields[IDC_FW_VERSION]), "1.0\r\n");
     window.fields.clear();
     Feed("Version without colon\r\n");
     EXPECT_TRUE(window.fields.empty());

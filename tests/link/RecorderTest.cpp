@@ -46,9 +46,9 @@ class RecorderTest : public ::testing::Test {
     void SetUp() override {
         fs::remove_all(folder);
         fs::create_directories(folder);
-        window.fields[kRecordNameField] = u"test";
-        window.fields[kOffsetField] = u"5";
-        window.checks[kLogFileBox] = true;
+        window.fields[IDC_RECORD_NAME] = u"test";
+        window.fields[IDC_SIGNAL_OFFSET] = u"5";
+        window.checks[IDC_LOG_FILE] = true;
     }
     void TearDown() override {
         session.reset();
@@ -72,8 +72,8 @@ TEST_F(RecorderTest, EveryDeliveredLineInUtf16WithByteOrderMark) {
     ASSERT_TRUE(session->RecordFileValid());
     // The user learns where the file is.
     EXPECT_EQ(window.LogText(), U16("Recording to " + old.string() + "\r\n"));
-    EXPECT_FALSE(window.Enabled(kRecordNameField));
-    EXPECT_FALSE(window.Enabled(kOffsetField));
+    EXPECT_FALSE(window.Enabled(IDC_RECORD_NAME));
+    EXPECT_FALSE(window.Enabled(IDC_SIGNAL_OFFSET));
     EXPECT_EQ(session->SignalOffset(), 5);
 
     Feed(u"$GPTXT,first after reset\r\n"); // only starts the clock: recorded all the same
@@ -85,8 +85,8 @@ TEST_F(RecorderTest, EveryDeliveredLineInUtf16WithByteOrderMark) {
     };
     Feed(u"$GPGSA,A,3\r\n");
     session->HandleCommand(kMsgRecordOff);
-    EXPECT_TRUE(window.Enabled(kRecordNameField));
-    EXPECT_TRUE(window.Enabled(kOffsetField));
+    EXPECT_TRUE(window.Enabled(IDC_RECORD_NAME));
+    EXPECT_TRUE(window.Enabled(IDC_SIGNAL_OFFSET));
     Feed(u"after stop\r\n");
 
     const std::string expected = std::string("\xFF\xFE") + Utf16Le("$GPTXT,first after reset\r\n") +
@@ -96,7 +96,7 @@ TEST_F(RecorderTest, EveryDeliveredLineInUtf16WithByteOrderMark) {
 }
 
 TEST_F(RecorderTest, EmptyNameGivesPlainSuffix) {
-    window.fields[kRecordNameField] = u"";
+    window.fields[IDC_RECORD_NAME] = u"";
     session->HandleCommand(kMsgRecordOn);
     EXPECT_TRUE(fs::exists(folder / "_log.txt"));
 }
@@ -124,14 +124,14 @@ TEST_F(RecorderTest, FileThatCannotBeCreatedUnchecksAndSaysWhy) {
     for (const auto& r : rows) {
         SCOPED_TRACE(r.legend);
         CRecorder recorder(r.folder);
-        window.checks[kLogFileBox] = true;
+        window.checks[IDC_LOG_FILE] = true;
         window.log.clear();
         recorder.StartRecording(window);
         EXPECT_FALSE(recorder.RecordFileValid());
         EXPECT_FALSE(recorder.Recording());
-        EXPECT_FALSE(window.checks[kLogFileBox]);
-        EXPECT_TRUE(window.Enabled(kRecordNameField));
-        EXPECT_TRUE(window.Enabled(kOffsetField));
+        EXPECT_FALSE(window.checks[IDC_LOG_FILE]);
+        EXPECT_TRUE(window.Enabled(IDC_RECORD_NAME));
+        EXPECT_TRUE(window.Enabled(IDC_SIGNAL_OFFSET));
         EXPECT_NE(window.LogText().find(u"Recording not started"), std::u16string::npos);
     }
     EXPECT_NE(window.LogText().find(u"No space left on device"), std::u16string::npos);
@@ -164,9 +164,9 @@ TEST_F(RecorderTest, WriteErrorStopsTheRecordingAndSaysWhy) {
     EXPECT_TRUE(validAfterTwo);
     EXPECT_FALSE(validAfterThree);
     EXPECT_FALSE(session->RecordFileValid());
-    EXPECT_FALSE(window.checks[kLogFileBox]);
-    EXPECT_TRUE(window.Enabled(kRecordNameField));
-    EXPECT_TRUE(window.Enabled(kOffsetField));
+    EXPECT_FALSE(window.checks[IDC_LOG_FILE]);
+    EXPECT_TRUE(window.Enabled(IDC_RECORD_NAME));
+    EXPECT_TRUE(window.Enabled(IDC_SIGNAL_OFFSET));
     const std::u16string expected =
         U16("Recording stopped: " + (folder / "test_log.txt").string() + ": File too large\r\n");
     EXPECT_NE(logAfterThree.find(expected), std::u16string::npos)
@@ -177,7 +177,7 @@ TEST_F(RecorderTest, WriteErrorStopsTheRecordingAndSaysWhy) {
                   Utf16Le(std::string(line.begin(), line.end())));
     // Stopping afterwards changes nothing: the recording is already over.
     session->HandleCommand(kMsgRecordOff);
-    EXPECT_FALSE(window.checks[kLogFileBox]);
+    EXPECT_FALSE(window.checks[IDC_LOG_FILE]);
 }
 
 // kill -9 while recording: every line whose DecodeLine had returned is in the
@@ -190,7 +190,7 @@ TEST_F(RecorderTest, KilledProcessLeavesEveryHandedOverLineInTheFile) {
     if (child == 0) {
         ::close(acks[0]);
         FakeWindow w;
-        w.fields[kRecordNameField] = u"killed";
+        w.fields[IDC_RECORD_NAME] = u"killed";
         LineCollector c;
         CLinkSession s(w, c, LinkOptions{folder.string(), MonotonicTick});
         s.HandleCommand(kMsgRecordOn);

@@ -1,29 +1,12 @@
 #pragma once
 // The receiver command set: the private messages 2725-2740 of the main window
 // and the lines each one writes to the receiver.
+#include "FixscopeIds.h"
+
 #include <optional>
 #include <string_view>
 
 namespace fixscope {
-
-enum Message : int {
-    kMsgStartClose = 2724, // handled by the window's start/close flow
-    kMsgColdStart = 2725,
-    kMsgLine = 2726, // a delivered line (LineHandOff)
-    kMsgPowerSaveOn = 2728,
-    kMsgPowerSaveOff = 2729,
-    kMsgWaasOn = 2730,
-    kMsgWaasOff = 2731,
-    kMsgVtgOn = 2732,
-    kMsgVtgOff = 2733,
-    kMsgGetStatus = 2734,
-    kMsgRecordOn = 2735,
-    kMsgRecordOff = 2736,
-    kMsgSendText = 2737,
-    kMsgAutoSendOn = 2738,
-    kMsgAutoSendOff = 2739,
-    kMsgFactoryReset = 2740,
-};
 
 inline constexpr std::u16string_view kColdStartLine = u"$PSRF104,0,0,0,96000,237759,1946,12,4*1D";
 inline constexpr std::u16string_view kFactoryResetLine =

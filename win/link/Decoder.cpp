@@ -2,6 +2,7 @@
 
 #include "FixedText.h"
 #include "LineChecksum.h"
+#include "LineFramer.h"
 #include "LocalTime.h"
 #include "Recorder.h"
 
@@ -18,7 +19,8 @@ namespace {
 
 // The private copy holds 255 units and the NUL; longer lines are cut.
 constexpr std::size_t kCopyUnits = 256;
-constexpr std::size_t kMaxDeliveredUnits = 511;
+// The longest line the framer delivers.
+constexpr std::size_t kMaxDeliveredUnits = kLineUnits - 1;
 constexpr int kLogLineLimit = 500;
 constexpr double kKmPerKnot = 1.852;
 constexpr std::int64_t kGreenSpeedKmh = 100;
@@ -170,9 +172,9 @@ int CDecoder::DecodeLine(const char16_t* line) {
 
     // Receiver replies.
     if (Contains(text, u"WAAS Enable"))
-        window_.SetCheckBox(kWaasBox, true);
+        window_.SetCheckBox(IDC_WAAS, true);
     else if (Contains(text, u"WAAS Disable"))
-        window_.SetCheckBox(kWaasBox, false);
+        window_.SetCheckBox(IDC_WAAS, false);
     if (Contains(text, u"Version")) {
         const std::size_t colon = text.find(u':');
         if (colon != std::u16string_view::npos) {
@@ -181,7 +183,7 @@ int CDecoder::DecodeLine(const char16_t* line) {
                 reply.remove_prefix(1);
             reply = reply.substr(0, std::min<std::size_t>(reply.size(), 255));
             reply = reply.substr(0, reply.find(u'*'));
-            window_.SetFieldText(Contains(text, u"Version:") ? kSirfVersionField : kFwVersionField,
+            window_.SetFieldText(Contains(text, u"Version:") ? IDC_SIRF_VERSION : IDC_FW_VERSION,
                                  reply);
         }
     }

@@ -27,11 +27,11 @@ class HeadlessWindow final : public WindowEffects {
     int LogLineCount() override { return 0; }
     void ReplaceLog(std::u16string_view) override {}
     void SetCheckBox(int controlId, bool checked) override {
-        if (controlId == kWaasBox) waas = checked;
+        if (controlId == IDC_WAAS) waas = checked;
     }
     void SetFieldText(int controlId, std::u16string_view text) override {
-        if (controlId == kSirfVersionField) sirfVersion.assign(text);
-        if (controlId == kFwVersionField) fwVersion.assign(text);
+        if (controlId == IDC_SIRF_VERSION) sirfVersion.assign(text);
+        if (controlId == IDC_FW_VERSION) fwVersion.assign(text);
     }
     std::u16string GetFieldText(int, std::size_t) override { return {}; }
     void EnableControl(int, bool) override {}

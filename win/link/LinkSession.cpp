@@ -59,7 +59,7 @@ int CLinkSession::SendCommand(int message, std::u16string_view line) {
 int CLinkSession::SendText() {
     // One unit more than a command line holds tells a long text from one that
     // fits exactly.
-    const std::u16string text = window_.GetFieldText(kSendField, kSendFieldUnits);
+    const std::u16string text = window_.GetFieldText(IDC_SEND_TEXT, kSendFieldUnits);
     if (text.size() > kMaxCommandUnits) {
         window_.AppendLog(kTextTooLong);
         return 0;
@@ -70,12 +70,12 @@ int CLinkSession::SendText() {
 
 void CLinkSession::StartAutoSend() {
     recorder_.SetSignalOffset(
-        FieldNumber(window_.GetFieldText(kOffsetField, kOffsetUnits).c_str()));
+        FieldNumber(window_.GetFieldText(IDC_SIGNAL_OFFSET, kOffsetUnits).c_str()));
     const std::int32_t period =
-        FieldNumber(window_.GetFieldText(kPeriodField, kPeriodUnits).c_str());
+        FieldNumber(window_.GetFieldText(IDC_AUTO_PERIOD, kPeriodUnits).c_str());
     // A period of 0 (also an empty or non-numeric field) or below runs no timer.
     if (period <= 0) {
-        window_.SetCheckBox(kAutoBox, false);
+        window_.SetCheckBox(IDC_AUTO, false);
         return;
     }
     const std::uint32_t periodMs = static_cast<std::uint32_t>(period) > UINT32_MAX / kMsPerSecond

@@ -1,6 +1,7 @@
 #include "Recorder.h"
 
 #include "FixedText.h"
+#include "LineFramer.h"
 #include "RecordingFolder.h"
 #include "SentenceFields.h"
 
@@ -57,14 +58,14 @@ void CRecorder::StartRecording(WindowEffects& window) {
     const std::string folder =
         RecordingFolder(executableFolder_.empty() ? ProgramFolder() : executableFolder_, reason);
     if (folder.empty()) {
-        window.SetCheckBox(kLogFileBox, false);
+        window.SetCheckBox(IDC_LOG_FILE, false);
         window.AppendLog(u"Recording not started: " + FromUtf8(reason) + u"\r\n");
         return;
     }
-    const std::u16string offset = window.GetFieldText(kOffsetField, kOffsetUnits);
+    const std::u16string offset = window.GetFieldText(IDC_SIGNAL_OFFSET, kOffsetUnits);
     signalOffset_ = FieldNumber(offset.c_str());
 
-    const std::string name = ToUtf8(window.GetFieldText(kRecordNameField, kNameUnits));
+    const std::string name = ToUtf8(window.GetFieldText(IDC_RECORD_NAME, kNameUnits));
     std::string path = folder;
     if (path.back() != '/') path += '/';
     path += name;
@@ -85,17 +86,17 @@ void CRecorder::StartRecording(WindowEffects& window) {
         if (recordFile_ >= 0) ::close(recordFile_);
         recordFile_ = -1;
         recording_ = 0;
-        window.SetCheckBox(kLogFileBox, false);
-        window.EnableControl(kRecordNameField, true);
-        window.EnableControl(kOffsetField, true);
+        window.SetCheckBox(IDC_LOG_FILE, false);
+        window.EnableControl(IDC_RECORD_NAME, true);
+        window.EnableControl(IDC_SIGNAL_OFFSET, true);
         window.AppendLog(u"Recording not started: " + FromUtf8(path) + u": " + FromUtf8(reason) +
                          u"\r\n");
         return;
     }
     recordPath_ = path;
     recording_ = 1;
-    window.EnableControl(kRecordNameField, false);
-    window.EnableControl(kOffsetField, false);
+    window.EnableControl(IDC_RECORD_NAME, false);
+    window.EnableControl(IDC_SIGNAL_OFFSET, false);
     window.AppendLog(u"Recording to " + FromUtf8(path) + u"\r\n");
 }
 
@@ -104,14 +105,14 @@ void CRecorder::StopRecording(WindowEffects& window) {
     recording_ = 0;
     ::close(recordFile_); // every line is already written
     recordFile_ = -1;
-    window.EnableControl(kRecordNameField, true);
-    window.EnableControl(kOffsetField, true);
+    window.EnableControl(IDC_RECORD_NAME, true);
+    window.EnableControl(IDC_SIGNAL_OFFSET, true);
 }
 
 void CRecorder::WriteLine(WindowEffects& window, const char16_t* line, std::size_t n) {
     if (recording_ == 0 || recordFile_ < 0) return;
-    // A delivered line (at most 511 units) fits one buffer: one write per line.
-    unsigned char bytes[2 * 512];
+    // A delivered line (shorter than kLineUnits) fits one buffer: one write per line.
+    unsigned char bytes[2 * kLineUnits];
     int error = 0;
     while (n > 0 && error == 0) {
         const std::size_t chunk = std::min<std::size_t>(n, sizeof bytes / 2);
@@ -129,9 +130,9 @@ void CRecorder::WriteLine(WindowEffects& window, const char16_t* line, std::size
     recording_ = 0;
     ::close(recordFile_);
     recordFile_ = -1;
-    window.SetCheckBox(kLogFileBox, false);
-    window.EnableControl(kRecordNameField, true);
-    window.EnableControl(kOffsetField, true);
+    window.SetCheckBox(IDC_LOG_FILE, false);
+    window.EnableControl(IDC_RECORD_NAME, true);
+    window.EnableControl(IDC_SIGNAL_OFFSET, true);
     window.AppendLog(u"Recording stopped: " + FromUtf8(recordPath_) + u": " +
                      FromUtf8(std::strerror(error)) + u"\r\n");
 }

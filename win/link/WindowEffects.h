@@ -5,6 +5,7 @@
 // The window layer implements it on the user-interface thread; tests implement
 // it with a recorder of calls. Every call is made on the thread that runs
 // DecodeLine and the command handlers (the user-interface thread).
+#include "FixscopeIds.h"
 #include "ReplayFileChooser.h"
 
 #include <cstddef>
@@ -21,21 +22,6 @@ struct Colour {
 inline constexpr Colour kBlack{0, 0, 0};
 inline constexpr Colour kRed{255, 0, 0};
 inline constexpr Colour kGreen{0, 255, 0};
-
-// Control identifiers of the setup panel that the link touches.
-enum ControlId : int {
-    kSirfVersionField = 1005, // "Sirf Version:"
-    kFwVersionField = 1006,   // "FW Version:"
-    kWaasBox = 1011,          // WAAS/EGNOS check box
-    kLogFileBox = 1012,       // recording on/off
-    kAutoBox = 1013,          // auto-send on/off
-    kPeriodField = 1016,      // auto-send period in seconds ("Time:")
-    kRecordNameField = 1020,  // recording name
-    kOffsetField = 1021,      // signal offset ("Mod:")
-    kSendField = 1022,        // free-text command
-};
-
-inline constexpr int kAutoSendTimer = 4098;
 
 class WindowEffects : public ReplayFileChooser {
   public:

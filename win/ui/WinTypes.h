@@ -1,6 +1,8 @@
 #pragma once
 // The vocabulary of fixscope's window layer: message numbers with two
 // parameters, rectangles and colours, as the program above it speaks them.
+#include "FixscopeIds.h"
+
 #include <cstdint>
 
 namespace fixui {
@@ -30,32 +32,9 @@ inline constexpr WPARAM WA_ACTIVE = 1;
 inline constexpr WPARAM WA_CLICKACTIVE = 2;
 inline constexpr WPARAM DBT_DEVICEARRIVAL = 0x8000;
 
-// fixscope's private messages to its main window.
-inline constexpr UINT kMsgStartClose = 2724;
-inline constexpr UINT kMsgColdStart = 2725;
-inline constexpr UINT kMsgLine = 2726;
-inline constexpr UINT kMsgPowerSaveOn = 2728;
-inline constexpr UINT kMsgPowerSaveOff = 2729;
-inline constexpr UINT kMsgWaasOn = 2730;
-inline constexpr UINT kMsgWaasOff = 2731;
-inline constexpr UINT kMsgVtgOn = 2732;
-inline constexpr UINT kMsgVtgOff = 2733;
-inline constexpr UINT kMsgGetStatus = 2734;
-inline constexpr UINT kMsgRecordOn = 2735;
-inline constexpr UINT kMsgRecordOff = 2736;
-inline constexpr UINT kMsgSendText = 2737;
-inline constexpr UINT kMsgAutoSendOn = 2738;
-inline constexpr UINT kMsgAutoSendOff = 2739;
-inline constexpr UINT kMsgFactoryReset = 2740;
-// Posted by the reader (LineHandOff::LinkLost / LinkRestored); wParam points
-// at the port's path (a std::string) for the time of the call.
-inline constexpr UINT kMsgLinkLost = 2741;
-inline constexpr UINT kMsgLinkRestored = 2742;
-
-inline constexpr int kArrivalTimer = 4096;
-inline constexpr int kAutoSendTimer = 4098;
-// Restarted by every received line; when it fires the receiver is silent.
-inline constexpr int kSilenceTimer = 4099;
+// fixscope's private messages and timers (defined with the control ids).
+using enum fixscope::Message;
+using enum fixscope::TimerId;
 
 inline constexpr unsigned LowWord(WPARAM w) {
     return static_cast<unsigned>(w & 0xFFFF);
