@@ -71,8 +71,9 @@ void GPSController::setCogSog(const Field& course, const Field& speed) {
 // 123519.00 -> "12:35:19": the time stays UTC; the fraction is dropped.
 QString GPSController::formatUtcToLocal(const Field& utc) {
     if (!utc || utc->size() < kUtcDigits) return QString();
-    const std::string& d = *utc;
-    const char text[] = {d[0], d[1], ':', d[2], d[3], ':', d[4], d[5]};
+    const std::string& hhmmss = *utc;
+    const char text[] = {hhmmss[0], hhmmss[1], ':',       hhmmss[2],
+                         hhmmss[3], ':',       hhmmss[4], hhmmss[5]};
     return QString::fromLatin1(text, static_cast<qsizetype>(sizeof text));
 }
 

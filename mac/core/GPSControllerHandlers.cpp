@@ -61,8 +61,8 @@ void GPSController::updateSkyGSV(const std::string& line, const NMEAFields& f) {
         signal = f.view(fields - 1)[0];
     const std::uint32_t source = GPSSkyTable::sourceOf(line[1], line[2], signal);
     const GPSSatelliteSystem talker = GPSSystemOfTalker(std::string_view(line).substr(1, 2));
-    const std::int32_t n = GPSFieldInt(message);
-    if (n == 1) sky_.beginCycle(source);
+    const std::int32_t messageNumber = GPSFieldInt(message);
+    if (messageNumber == 1) sky_.beginCycle(source);
     const int blocks = std::min(afterHeader / kFieldsPerSatellite, kSatellitesPerMessage);
     for (int j = 0; j < blocks; ++j) {
         const int first = kFirstSatelliteField + kFieldsPerSatellite * j;
@@ -80,7 +80,7 @@ void GPSController::updateSkyGSV(const std::string& line, const NMEAFields& f) {
         if (!snr.empty()) sat.strength = GPSFieldInt(snr);
         sky_.report(source, sat);
     }
-    if (n >= 1 && n == GPSFieldInt(messages)) {
+    if (messageNumber >= 1 && messageNumber == GPSFieldInt(messages)) {
         sky_.endCycle(source);
         out_.gpsSatelliteController.setSky(sky_);
     }
@@ -144,21 +144,22 @@ void GPSController::updateSatelliteGSV(const std::string& line) {
     // Fields 1 to 19 are read as views: every one of them is kept by the
     // split, so a field that is there is view(index) exactly.
     if (!f.has(1) || !f.has(2)) return;
-    const std::int32_t n = GPSFieldInt(f.view(2));
-    const std::int32_t t = GPSFieldInt(f.view(1));
-    if (n == 1) out_.gpsSatelliteController.clear();
+    const std::int32_t messageNumber = GPSFieldInt(f.view(2));
+    const std::int32_t messageCount = GPSFieldInt(f.view(1));
+    if (messageNumber == 1) out_.gpsSatelliteController.clear();
     for (int j = 0; j < kSatellitesPerMessage; ++j) {
         const int first = kFirstSatelliteField + kFieldsPerSatellite * j;
         if (!f.has(first) || !f.has(first + 1) || !f.has(first + 2) || !f.has(first + 3)) continue;
         // Worked out in 64 bits: a message number from the line must not
         // overflow; a slot outside the drawer's twelve is simply not there.
-        const std::int64_t slot = (static_cast<std::int64_t>(n) - 1) * kSatellitesPerMessage + j;
+        const std::int64_t slot =
+            (static_cast<std::int64_t>(messageNumber) - 1) * kSatellitesPerMessage + j;
         if (slot < INT32_MIN || slot > INT32_MAX) continue;
         out_.gpsSatelliteController.setSatellite(
             static_cast<int>(slot), GPSFieldInt(f.view(first)), GPSFieldInt(f.view(first + 1)),
             GPSFieldInt(f.view(first + 2)), GPSFieldInt(f.view(first + 3)));
     }
-    if (n == t) out_.gpsSatelliteController.update();
+    if (messageNumber == messageCount) out_.gpsSatelliteController.update();
 }
 
 // $GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1*39

@@ -236,12 +236,17 @@ int CDecoder::DecodeLine(const char16_t* line) {
 void CDecoder::DecodeRmc() {
     const auto& f = rmcFields_.slot;
     if (!Empty(f[9]) && !Empty(f[1])) {
-        const std::int64_t a = FieldNumber(f[9]), b = FieldNumberFrom(f[9], 3),
-                           c = FieldNumberFrom(f[9], 5);
-        const std::int64_t t1 = FieldNumber(f[1]), t2 = FieldNumberFrom(f[1], 3),
-                           t3 = FieldNumberFrom(f[1], 5);
-        const auto local = UtcToLocal(2000 + c, (b - c) / 100, (a - b) / 10000, (t1 - t2) / 10000,
-                                      (t2 - t3) / 100, t3);
+        // "ddmmyy" and "hhmmss" are read as numbers from their first, third and
+        // fifth digit, so each pair is the difference of two tails: 230311 - 311
+        // leaves the day times 10000, 311 - 11 the month times 100.
+        const std::int64_t ddmmyy = FieldNumber(f[9]), mmyy = FieldNumberFrom(f[9], 3),
+                           yy = FieldNumberFrom(f[9], 5);
+        const std::int64_t hhmmss = FieldNumber(f[1]), mmss = FieldNumberFrom(f[1], 3),
+                           ss = FieldNumberFrom(f[1], 5);
+        const std::int64_t year = 2000 + yy, month = (mmyy - yy) / 100,
+                           day = (ddmmyy - mmyy) / 10000;
+        const std::int64_t hour = (hhmmss - mmss) / 10000, minute = (mmss - ss) / 100;
+        const auto local = UtcToLocal(year, month, day, hour, minute, ss);
         if (local) {
             state_.localTime = *local;
             AsciiText date, time;
@@ -273,19 +278,21 @@ void CDecoder::DecodeRmc() {
     if (!Empty(f[3]) && !Empty(f[4]) && !Empty(f[5]) && !Empty(f[6])) {
         CopyText(state_.latHemisphere, TextOf(f[4]));
         CopyText(state_.lonHemisphere, TextOf(f[6]));
-        const std::int64_t lat = FieldNumber(f[3]), latMin = FieldNumberFrom(f[3], 3),
-                           latFrac = MinutesFraction(f[3], 6);
+        // "ddmm.mmmm" and "dddmm.mmmm": the whole minutes are the tail from the
+        // third (fourth) digit, the degrees what is left above them.
+        const std::int64_t latDdmm = FieldNumber(f[3]), latMinutes = FieldNumberFrom(f[3], 3),
+                           latMinuteFraction = MinutesFraction(f[3], 6);
         AsciiText latitude;
-        latitude.Int(static_cast<long long>((lat - latMin) / 100), 2) << "`";
-        latitude.Int(static_cast<long long>(latMin), 2) << ".";
-        latitude.Int(static_cast<long long>(latFrac), 4) << "'";
+        latitude.Int(static_cast<long long>((latDdmm - latMinutes) / 100), 2) << "`";
+        latitude.Int(static_cast<long long>(latMinutes), 2) << ".";
+        latitude.Int(static_cast<long long>(latMinuteFraction), 4) << "'";
         Put(state_.latText, latitude);
-        const std::int64_t lon = FieldNumber(f[5]), lonMin = FieldNumberFrom(f[5], 4),
-                           lonFrac = MinutesFraction(f[5], 7);
+        const std::int64_t lonDddmm = FieldNumber(f[5]), lonMinutes = FieldNumberFrom(f[5], 4),
+                           lonMinuteFraction = MinutesFraction(f[5], 7);
         AsciiText longitude;
-        longitude.Int(static_cast<long long>((lon - lonMin) / 100), 3) << "`";
-        longitude.Int(static_cast<long long>(lonMin), 2) << ".";
-        longitude.Int(static_cast<long long>(lonFrac), 4) << "'";
+        longitude.Int(static_cast<long long>((lonDddmm - lonMinutes) / 100), 3) << "`";
+        longitude.Int(static_cast<long long>(lonMinutes), 2) << ".";
+        longitude.Int(static_cast<long long>(lonMinuteFraction), 4) << "'";
         Put(state_.lonText, longitude);
     }
 }
@@ -357,14 +364,15 @@ void CDecoder::DecodeGsv(int lastField) {
         const std::int64_t record = (message - 1) * 4 + j;
         if (record < 0 || record >= kSatelliteSlots) continue;
         SatelliteRecord& sat = state_.satellites[record];
-        const int p = 4 + 4 * j;
-        CopyText(sat.prn, TextOf(f[p]));
-        sat.snr = Empty(f[p + 3]) ? 0 : FieldNumber(f[p + 3]);
+        const int block = 4 + 4 * j; // number, elevation, azimuth, SNR
+        CopyText(sat.prn, TextOf(f[block]));
+        sat.snr = Empty(f[block + 3]) ? 0 : FieldNumber(f[block + 3]);
         // An empty elevation or azimuth reads as 0 for the plot position, but
         // the satellite is not placed: the sky plot leaves it out rather than
         // draw it on the northern horizon, where it is not.
-        sat.unplaced = Empty(f[p + 1]) || Empty(f[p + 2]);
-        SkyTable::PlotPlace(FieldNumber(f[p + 1]), FieldNumber(f[p + 2]), sat.plotX, sat.plotY);
+        sat.unplaced = Empty(f[block + 1]) || Empty(f[block + 2]);
+        SkyTable::PlotPlace(FieldNumber(f[block + 1]), FieldNumber(f[block + 2]), sat.plotX,
+                            sat.plotY);
     }
 }
 
@@ -388,15 +396,15 @@ void CDecoder::DecodeSkyGsv(std::u16string_view text, char16_t first, char16_t s
     if (message == 1) state_.sky.BeginCycle(source);
     const int blocks = std::min(afterHeader / 4, kMaxBlocks);
     for (int j = 0; j < blocks; ++j) {
-        const int p = kHeaderFields + 4 * j;
-        if (Empty(f[p])) continue;
+        const int block = kHeaderFields + 4 * j; // number, elevation, azimuth, SNR
+        if (Empty(f[block])) continue;
         SkySatellite sat;
-        sat.number = FieldNumber(f[p]);
+        sat.number = FieldNumber(f[block]);
         sat.system = SystemOfSatellite(talker, sat.number);
-        sat.elevation = FieldNumber(f[p + 1]);
-        sat.azimuth = FieldNumber(f[p + 2]);
-        sat.snr = Empty(f[p + 3]) ? 0 : FieldNumber(f[p + 3]);
-        sat.placed = !Empty(f[p + 1]) && !Empty(f[p + 2]);
+        sat.elevation = FieldNumber(f[block + 1]);
+        sat.azimuth = FieldNumber(f[block + 2]);
+        sat.snr = Empty(f[block + 3]) ? 0 : FieldNumber(f[block + 3]);
+        sat.placed = !Empty(f[block + 1]) && !Empty(f[block + 2]);
         state_.sky.Report(source, sat);
     }
     if (message >= 1 && message == FieldNumber(f[1])) state_.sky.EndCycle(source);

@@ -12,26 +12,30 @@ bool InRange(std::int64_t v, std::int64_t lo, std::int64_t hi) {
     return v >= lo && v <= hi;
 }
 
-// Days since 1970-01-01 of a proleptic Gregorian date, and back.
-std::int64_t DaysFromCivil(std::int64_t y, std::int64_t m, std::int64_t d) {
-    y -= m <= 2;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const std::int64_t yoe = y - era * 400;
-    const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
+// Days since 1970-01-01 of a proleptic Gregorian date, and back. The years
+// are counted from March, so the leap day ends a year: an era is 400 years
+// (146097 days), and 719468 days lie between 0000-03-01 and 1970-01-01.
+std::int64_t DaysFromCivil(std::int64_t year, std::int64_t month, std::int64_t day) {
+    year -= month <= 2;
+    const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
+    const std::int64_t yearOfEra = year - era * 400;
+    const std::int64_t monthFromMarch = month + (month > 2 ? -3 : 9);
+    const std::int64_t dayOfYear = (153 * monthFromMarch + 2) / 5 + day - 1;
+    const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
 }
 
-void CivilFromDays(std::int64_t z, std::int64_t& y, std::int64_t& m, std::int64_t& d) {
-    z += 719468;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const std::int64_t doe = z - era * 146097;
-    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const std::int64_t mp = (5 * doy + 2) / 153;
-    d = doy - (153 * mp + 2) / 5 + 1;
-    m = mp < 10 ? mp + 3 : mp - 9;
-    y = yoe + era * 400 + (m <= 2);
+void CivilFromDays(std::int64_t days, std::int64_t& year, std::int64_t& month, std::int64_t& day) {
+    days += 719468;
+    const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+    const std::int64_t dayOfEra = days - era * 146097;
+    const std::int64_t yearOfEra =
+        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const std::int64_t monthFromMarch = (5 * dayOfYear + 2) / 153;
+    day = dayOfYear - (153 * monthFromMarch + 2) / 5 + 1;
+    month = monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9;
+    year = yearOfEra + era * 400 + (month <= 2);
 }
 
 // A broken-down time read as seconds on a uniform clock (no zone, no leap
@@ -146,13 +150,13 @@ std::optional<SystemTime> UtcToLocal(std::int64_t year, std::int64_t month, std:
     const std::int64_t wall = cache.startWall + minute * 60 + second;
     const std::int64_t days = (wall >= 0 ? wall : wall - 86399) / 86400;
     const std::int64_t secondOfDay = wall - days * 86400;
-    std::int64_t y = 0, m = 0, d = 0;
-    CivilFromDays(days, y, m, d);
+    std::int64_t localYear = 0, localMonth = 0, localDay = 0;
+    CivilFromDays(days, localYear, localMonth, localDay);
     SystemTime st;
-    st.year = static_cast<std::uint16_t>(y);
-    st.month = static_cast<std::uint16_t>(m);
+    st.year = static_cast<std::uint16_t>(localYear);
+    st.month = static_cast<std::uint16_t>(localMonth);
     st.dayOfWeek = static_cast<std::uint16_t>(((days % 7) + 11) % 7); // 1970-01-01 was a Thursday
-    st.day = static_cast<std::uint16_t>(d);
+    st.day = static_cast<std::uint16_t>(localDay);
     st.hour = static_cast<std::uint16_t>(secondOfDay / 3600);
     st.minute = static_cast<std::uint16_t>(secondOfDay / 60 % 60);
     st.second = static_cast<std::uint16_t>(secondOfDay % 60);

@@ -19,15 +19,16 @@ void NSCogFormatter::setMagnetic(bool magnetic) {
 std::optional<QString> NSCogFormatter::stringForObjectValue(const QVariant& value) const {
     const std::optional<float> course = floatValue(value);
     if (!course) return QString();
-    double c = static_cast<double>(*course) - static_cast<double>(variation_);
+    double degrees = static_cast<double>(*course) - static_cast<double>(variation_);
     // One correction each way, as received courses lie within a turn of 0..360.
-    if (c > 359.0) c -= 360.0;
-    if (c < 0.0) c += 360.0;
-    if (!(std::fabs(c) < kIntLimit)) return QString();
+    if (degrees > 359.0) degrees -= 360.0;
+    if (degrees < 0.0) degrees += 360.0;
+    if (!(std::fabs(degrees) < kIntLimit)) return QString();
 
-    QString text = QString::number(static_cast<int32_t>(c));
+    QString text = QString::number(static_cast<int32_t>(degrees));
     text += kDegreeMark;
-    const bool mag = std::fabs(static_cast<double>(variation_)) >= kMagneticThreshold || magnetic_;
-    text += mag ? QStringLiteral(" MAG") : QStringLiteral(" TRUE");
+    const bool shownMagnetic =
+        std::fabs(static_cast<double>(variation_)) >= kMagneticThreshold || magnetic_;
+    text += shownMagnetic ? QStringLiteral(" MAG") : QStringLiteral(" TRUE");
     return text;
 }

@@ -16,29 +16,29 @@ NSPositionFormatter::NSPositionFormatter(int32_t orientation, int32_t format)
 
 std::optional<QString> NSPositionFormatter::formatPosition(const QVariant& value) const {
     if (format_ != kDegreesMinutes) return std::nullopt;
-    const std::optional<float> v = floatValue(value);
-    if (!v || !std::isfinite(*v)) return std::nullopt;
-    const float a = std::fabs(*v);
-    if (a >= kDegreesLimit) return std::nullopt;
+    const std::optional<float> degrees = floatValue(value);
+    if (!degrees || !std::isfinite(*degrees)) return std::nullopt;
+    const float magnitude = std::fabs(*degrees);
+    if (magnitude >= kDegreesLimit) return std::nullopt;
 
-    const auto d = static_cast<uint32_t>(a);
+    const auto wholeDegrees = static_cast<uint32_t>(magnitude);
     // The subtraction of the whole degrees is exact in single precision; the
     // minutes are formed in double. Rounding is left to the two-decimal
     // conversion alone, so 10.99999 shows as 10º60.00' (no carry into degrees).
-    const double m = static_cast<double>(a - static_cast<float>(d)) * 60.0;
+    const double minutes = static_cast<double>(magnitude - static_cast<float>(wholeDegrees)) * 60.0;
 
     const bool latitude = orientation_ == kLatitude;
     QString text;
     if (latitude && align_) text = QStringLiteral("  ");
-    text += QString::asprintf(latitude ? "%02u" : "%03u", d);
+    text += QString::asprintf(latitude ? "%02u" : "%03u", wholeDegrees);
     text += kDegreeMark;
-    text += QString::asprintf("%05.2f", m);
+    text += QString::asprintf("%05.2f", minutes);
     text += kMinutesMark;
     // Zero (and minus zero) counts as north and east.
     if (latitude)
-        text += *v >= 0.0f ? u'N' : u'S';
+        text += *degrees >= 0.0f ? u'N' : u'S';
     else
-        text += *v >= 0.0f ? u'E' : u'W';
+        text += *degrees >= 0.0f ? u'E' : u'W';
     return text;
 }
 
