@@ -438,7 +438,8 @@ TEST_F(FixwatchOnXvfb, ReadsTheReceiverThroughGpsdAndShowsTheFix) {
     const int port = fixtest::FreeLoopbackPort();
     fixtest::GpsdProcess gpsd(port, sim_->slavePath());
     ASSERT_TRUE(gpsd.ok()) << gpsd.error();
-    ASSERT_NO_FATAL_FAILURE(StartFixwatch({}, false, QStringLiteral("gpsd://127.0.0.1:%1").arg(port)));
+    ASSERT_NO_FATAL_FAILURE(
+        StartFixwatch({}, false, QStringLiteral("gpsd://127.0.0.1:%1").arg(port)));
 
     Layout layout;
     QImage shot;
