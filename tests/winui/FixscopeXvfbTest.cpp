@@ -9,6 +9,8 @@
 // by an ordinary user, fixscope records into that user's data folder.
 // A receiver pulled out must vanish from the window within seconds, cost no
 // CPU while it is away, and be read again by itself when it is plugged back in.
+// With large fonts on a laptop's screen the window must fit the screen and
+// scroll to the signal bars.
 #include "DisplayTool.h"
 #include "GpsSimProcess.h"
 #include "QtTestApp.h"
