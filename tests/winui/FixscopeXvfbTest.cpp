@@ -9,6 +9,8 @@
 // by an ordinary user, fixscope records into that user's data folder.
 // A receiver pulled out must vanish from the window within seconds, cost no
 // CPU while it is away, and be read again by itself when it is plugged back in.
+// With large fonts on a laptop's screen the window must fit the screen and
+// scroll to the signal bars.
 #include "DisplayTool.h"
 #include "GpsSimProcess.h"
 #include "QtTestApp.h"
@@ -122,7 +124,8 @@ class FixscopeOnXvfb : public ::testing::Test {
         // Xvfb picks a free display itself and writes its number on standard
         // output: tests running at the same time never share a display.
         server_.start(xvfb_, {"-displayfd", "1", "-screen", "0",
-                              QStringLiteral("640x%1x24").arg(kScreenHeight), "-nolisten", "tcp"});
+                              QStringLiteral("%1x%2x24").arg(screen_.width()).arg(screen_.height()),
+                              "-nolisten", "tcp"});
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 server_.waitForReadyRead(100);
@@ -156,6 +159,7 @@ class FixscopeOnXvfb : public ::testing::Test {
         env.insert("QT_QPA_PLATFORM", "xcb");
         env.insert("TZ", "UTC");
         if (!extraPorts.isEmpty()) env.insert("FIX_EXTRA_PORTS", extraPorts);
+        if (!fontDpi_.isEmpty()) env.insert("QT_FONT_DPI", fontDpi_);
         app_.setProcessEnvironment(env);
         app_.setProcessChannelMode(QProcess::ForwardedChannels);
         app_.start(program, args);
@@ -215,8 +219,39 @@ class FixscopeOnXvfb : public ::testing::Test {
                         "0.2", "click", "1"});
     }
 
+    // fixscope's window on the screen, frame included (none without a window
+    // manager). Empty until the window is shown.
+    std::optional<QRect> WindowGeometry() {
+        const auto geometry = fixtest::RunOnDisplay(
+            xdotool_,
+            {"search", "--onlyvisible", "--name", "Fixscope", "getwindowgeometry", "--shell"},
+            display_);
+        if (!geometry) return std::nullopt;
+        const QString out = QString::fromUtf8(*geometry);
+        auto value = [&out](const char* key) {
+            const QRegularExpression re(QStringLiteral("%1=(-?\\d+)").arg(key));
+            const auto m = re.match(out);
+            return m.hasMatch() ? std::optional<int>(m.captured(1).toInt()) : std::nullopt;
+        };
+        const auto x = value("X"), y = value("Y"), w = value("WIDTH"), h = value("HEIGHT");
+        if (!x || !y || !w || !h) return std::nullopt;
+        return QRect(*x, *y, *w, *h);
+    }
+
+    QSize screen_{640, kScreenHeight};
+    QString fontDpi_; // QT_FONT_DPI for fixscope; empty: Qt's own
     QString xvfb_, import_, xwininfo_, xdotool_, display_;
     QProcess server_, app_;
+};
+
+// A laptop's screen with large fonts: 1366 x 768 pixels at 144 dpi (a scale
+// of 1.5), where fixscope's window at its own size is taller than the screen.
+class FixscopeOnLaptopScreenWithLargeFonts : public FixscopeOnXvfb {
+  protected:
+    FixscopeOnLaptopScreenWithLargeFonts() {
+        screen_ = QSize(1366, 768);
+        fontDpi_ = QStringLiteral("144");
+    }
 };
 
 // Dark pixels (a check mark) inside a check box's square: the square stands at
@@ -679,4 +714,35 @@ TEST_F(FixscopeOnXvfb, ReceiverOfFourSystemsShowsEverySystemAndTheFix) {
     EXPECT_TRUE(shown) << "pixels of GPS " << counts[0] << ", GLONASS " << counts[1] << ", Galileo "
                        << counts[2] << ", BeiDou " << counts[3];
     if (!shot.isNull()) shot.copy(0, 0, kWindowWidth, shot.height()).save(shotPath);
+}
+
+TEST_F(FixscopeOnLaptopScreenWithLargeFonts, WindowFitsTheScreenAndTheSignalBarsCanBeScrolledTo) {
+    fixtest::GpsSimOptions options;
+    options.ttffSeconds = 2;
+    fixtest::GpsSimProcess sim(options);
+    ASSERT_TRUE(sim.ok()) << sim.error();
+    StartFixscope({"--port", QString::fromStdString(sim.devicePath())},
+                  QString::fromStdString(sim.devicePath()));
+
+    std::optional<QRect> window;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (window = WindowGeometry()).has_value(); }, 10000))
+        << "no fixscope window";
+    EXPECT_GT(window->width(), kWindowWidth * 14 / 10)
+        << "the large fonts did not scale the window";
+    EXPECT_TRUE(QRect(QPoint(0, 0), screen_).contains(*window))
+        << "window " << window->width() << "x" << window->height() << "+" << window->x() << "+"
+        << window->y() << " on a screen of " << screen_.width() << "x" << screen_.height();
+
+    // The wheel over the status panel's texts (bottom right of the window,
+    // clear of the log view) scrolls to the bottom, where the signal bars are.
+    const QPoint over(window->x() + window->width() * 2 / 3, window->bottom() - 40);
+    QStringList wheel{"mousemove", QString::number(over.x()), QString::number(over.y())};
+    for (int i = 0; i < 15; ++i)
+        wheel << "click"
+              << "5";
+    ASSERT_TRUE(Xdotool(wheel));
+    const QString shotPath = QStringLiteral(FIX_BINARY_DIR "/fixscope-large-fonts.png");
+    QImage shot;
+    EXPECT_TRUE(WaitForBars(shotPath, shot))
+        << "no signal bars in view; see " << shotPath.toStdString();
 }

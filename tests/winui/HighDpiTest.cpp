@@ -1,6 +1,8 @@
 // fixscope on a screen of device pixel ratio 2 (QT_SCALE_FACTOR=2, set before
 // the application starts): the sky plot is drawn for that ratio rather than
-// scaled up blocky, and the window icon comes in every size of the icon theme.
+// scaled up blocky, the window icon comes in every size of the icon theme, and
+// the window, larger than the offscreen screen's 400 x 400 units at that
+// scale, is cut to the screen with every control scrolled to on demand.
 #include <QByteArray>
 #include <QtGlobal>
 
@@ -11,12 +13,16 @@ const bool kScaled = qputenv("QT_SCALE_FACTOR", QByteArray("2"));
 
 #include "CBaseWnd.h"
 #include "QtTestApp.h"
+#include "ResourceIds.h"
 #include "ResourceTables.h"
 #include "SkyPlotPicture.h"
 #include "Window.h"
 
 #include <QIcon>
 #include <QPixmap>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -90,6 +96,54 @@ TEST_F(FixscopeHighDpiTest, WindowIconComesInEverySizeOfTheIconTheme) {
         const QImage file(QString::fromUtf8(fixres::kIconPath).arg(size));
         EXPECT_EQ(file.size(), QSize(size, size));
     }
+}
+
+TEST_F(FixscopeHighDpiTest, WindowLargerThanTheScreenFitsItAndEveryControlCanBeScrolledTo) {
+    fixui::Window* frame = window->hwnd;
+    QWidget* client = frame->Client();
+    const QRect available = frame->screen()->availableGeometry();
+    ASSERT_LT(available.height(), client->height()) << "the screen is not smaller than the window";
+    EXPECT_TRUE(available.contains(frame->frameGeometry()))
+        << "window " << frame->frameGeometry().width() << "x" << frame->frameGeometry().height()
+        << " on a screen of " << available.width() << "x" << available.height();
+
+    auto* scroll = frame->findChild<QScrollArea*>(QStringLiteral("clientScroll"));
+    ASSERT_NE(scroll, nullptr) << "the client area does not scroll";
+    QWidget* viewport = scroll->viewport();
+    ASSERT_TRUE(
+        frame->rect().contains(QRect(viewport->mapTo(frame, QPoint(0, 0)), viewport->size())));
+    const QRect seen = viewport->rect();
+
+    // Every control shown on the two panels, and the status panel with the
+    // signal bars: scrolled to, as much of it as the view can hold is in view.
+    std::vector<QWidget*> controls{window->Status().hwnd};
+    for (fixui::Window* panel : {window->Setup().hwnd, window->Status().hwnd})
+        for (QWidget* w : panel->Client()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w->isVisibleTo(frame)) controls.push_back(w);
+    std::size_t shownInTemplate = 0;
+    for (const fixres::ControlTemplate& c : fixres::FindDialog(fixres::IDD_SETUP)->controls)
+        shownInTemplate += !c.hidden;
+    ASSERT_GT(shownInTemplate, 0u);
+    ASSERT_GE(controls.size(), shownInTemplate + 1);
+    for (QWidget* w : controls) {
+        SCOPED_TRACE(w->metaObject()->className() + (" " + w->objectName().toStdString()));
+        scroll->ensureWidgetVisible(w, 0, 0);
+        // Only the part inside the client area is ever shown (the status
+        // panel reaches below it).
+        const QRect rect =
+            QRect(w->mapTo(viewport, QPoint(0, 0)), w->size())
+                .intersected(QRect(client->mapTo(viewport, QPoint(0, 0)), client->size()));
+        const QRect shown = rect.intersected(seen);
+        EXPECT_GE(shown.width(), std::min(rect.width(), seen.width()));
+        EXPECT_GE(shown.height(), std::min(rect.height(), seen.height()));
+    }
+
+    // The bottom right corner of the client area (the signal bars') is in view
+    // at the end of both scroll bars.
+    scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->maximum());
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    EXPECT_TRUE(
+        seen.contains(client->mapTo(viewport, QPoint(client->width() - 1, client->height() - 1))));
 }
 
 TEST(SkyPlotPicture, ScaleOneIsTheCommittedPictureAndOtherScalesCoverTheSameUnits) {

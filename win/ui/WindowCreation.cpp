@@ -4,16 +4,54 @@
 #include "ResourceImages.h"
 #include "ResourceTables.h"
 #include "Window.h"
+#include "WindowFit.h"
 
 #include <QAction>
 #include <QEventLoop>
 #include <QIcon>
 #include <QKeySequence>
 #include <QMenuBar>
+#include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace fixui {
+namespace {
+
+// A window larger than its screen's free area (large fonts or a scale factor
+// on a small screen) is cut to that area and its client area scrolls; one
+// that fits is left exactly as it is.
+void FitToScreen(Window* frame) {
+    const QScreen* screen = frame->screen();
+    if (!screen) return;
+    auto* layout = frame->layout();
+    QWidget* client = frame->Client();
+    const int menuHeight = layout->menuBar() ? layout->menuBar()->sizeHint().height() : 0;
+    const QSize wanted(client->width(), client->height() + menuHeight);
+    // The window manager's frame is known only once the window is shown: until
+    // then a caption and two borders of the style's size are allowed for.
+    const QStyle* style = frame->style();
+    const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+    const QSize decoration(2 * border, style->pixelMetric(QStyle::PM_TitleBarHeight) + border);
+    const QRect available = screen->availableGeometry();
+    const WindowFit fit = FitWindow(wanted, available.size(), decoration,
+                                    style->pixelMetric(QStyle::PM_ScrollBarExtent));
+    if (!fit.scrolls) return;
+
+    layout->removeWidget(client);
+    auto* scroll = new QScrollArea(frame);
+    scroll->setObjectName(QStringLiteral("clientScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(client); // keeps its fixed size; the view scrolls over it
+    layout->addWidget(scroll);
+    layout->setSizeConstraint(QLayout::SetDefaultConstraint);
+    frame->setFixedSize(fit.size);
+    frame->move(available.topLeft());
+}
+
+} // namespace
 
 HWND CreateMainWindow(const QString& title, int menuId, int acceleratorsId, CWnd* object) {
     auto* frame = new Window(WndProcThunk, nullptr, true);
@@ -53,6 +91,8 @@ HWND CreateMainWindow(const QString& title, int menuId, int acceleratorsId, CWnd
         delete frame;
         return nullptr;
     }
+    // After WM_CREATE: the engineering controls make the client area taller.
+    FitToScreen(frame);
     return frame;
 }
 
