@@ -109,13 +109,13 @@ void GPSController::openPortFail(const QString& port) {
 
 void GPSController::networkFail(const QString& why) {
     updateMonitor(std::optional<QString>(QStringLiteral("#### %1").arg(why)));
-    out_.gpsWindow->showMessageWithKey(QStringLiteral("NSUnableToReachReceiver"), why);
+    out_.gpsWindow.showMessageWithKey(QStringLiteral("NSUnableToReachReceiver"), why);
 }
 
 void GPSController::gpsdSetUpSkipped() {
-    updateMonitor(std::optional<QString>(
-        QStringLiteral("#### ") +
-        out_.texts->localizedStringWithKey(QStringLiteral("NSGpsdNoSetUp"))));
+    updateMonitor(
+        std::optional<QString>(QStringLiteral("#### ") +
+                               out_.texts.localizedStringWithKey(QStringLiteral("NSGpsdNoSetUp"))));
 }
 
 void GPSController::linkLost(const QString& port) {

@@ -1,5 +1,5 @@
 #include "ViewDescription.h"
-#include "DataReadyOutlet.h"
+#include "GPSOutlets.h"
 #include "SatelliteTable.h"
 
 #include <QMap>
@@ -58,9 +58,9 @@ TEST(ViewDescription, LampNamesEachStateAndTreatsAnUnknownStateAsNoData) {
         int state;
         const char* expected;
     } cases[] = {
-        {"red", DataReadyOutlet::kNoData, "No data from the receiver"},
-        {"yellow", DataReadyOutlet::kUndecoded, "Data that is not decoded"},
-        {"green", DataReadyOutlet::kDecoded, "Decoded data"},
+        {"red", GPSDataReadyOutlet::kNoData, "No data from the receiver"},
+        {"yellow", GPSDataReadyOutlet::kUndecoded, "Data that is not decoded"},
+        {"green", GPSDataReadyOutlet::kDecoded, "Decoded data"},
         {"garbage state drawn red", 7, "No data from the receiver"},
     };
     for (const Case& c : cases) {
@@ -70,7 +70,7 @@ TEST(ViewDescription, LampNamesEachStateAndTreatsAnUnknownStateAsNoData) {
 }
 
 TEST(ViewDescription, WithoutATextTableTheKeysStand) {
-    EXPECT_EQ(ViewDescription::lamp(DataReadyOutlet::kDecoded, nullptr), "NSAXLampDecoded");
+    EXPECT_EQ(ViewDescription::lamp(GPSDataReadyOutlet::kDecoded, nullptr), "NSAXLampDecoded");
     EXPECT_EQ(ViewDescription::compass(false, 0, [](const QString&) { return QString(); }),
               "NSAXNoHeading");
 }

@@ -1,6 +1,6 @@
 #include "ViewDescription.h"
 
-#include "DataReadyOutlet.h"
+#include "GPSOutlets.h"
 #include "SatelliteTable.h"
 
 #include <QStringList>
@@ -40,9 +40,9 @@ QString ViewDescription::compass(bool enabled, std::uint32_t heading, const Text
 
 QString ViewDescription::lamp(int state, const TextLookup& text) {
     switch (state) {
-    case DataReadyOutlet::kUndecoded:
+    case GPSDataReadyOutlet::kUndecoded:
         return look(text, "NSAXLampUndecoded");
-    case DataReadyOutlet::kDecoded:
+    case GPSDataReadyOutlet::kDecoded:
         return look(text, "NSAXLampDecoded");
     default:
         return look(text, "NSAXLampNoData");
