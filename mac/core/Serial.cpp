@@ -116,12 +116,14 @@ bool Serial::openNetwork(const std::string& path) {
 }
 
 void Serial::closePort() {
+    readEpoch_.fetch_add(1);
     const int fd = fd_.exchange(-1);
     if (fd >= 0) ::close(fd);
 }
 
 void Serial::flushPort() {
     const int fd = fd_.load();
+    readEpoch_.fetch_add(1);
     if (fd >= 0) ::tcflush(fd, TCIOFLUSH);
 }
 
@@ -153,6 +155,13 @@ bool Serial::sleepUnlessWoken(int timeoutMs) const {
 bool Serial::readPortChar(char& byte) {
     using Clock = std::chrono::steady_clock;
     constexpr int kReadTimeoutMs = static_cast<int>(kReadTimeout.count());
+    if (readAheadPos_ < readAheadEnd_) {
+        if (readAheadEpoch_ == readEpoch_.load()) {
+            byte = readAhead_[readAheadPos_++];
+            return true;
+        }
+        readAheadPos_ = readAheadEnd_ = 0; // closed, reopened or flushed since
+    }
     if (gone_.load()) return false; // every read would fail at once
     for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
         const int fd = fd_.load();
@@ -162,11 +171,16 @@ bool Serial::readPortChar(char& byte) {
         const Wait wait = waitForByte(fd, kReadTimeoutMs, revents);
         if (wait == Wait::woken) return false;
         if (wait == Wait::timedOut) continue; // the attempt took its full wait
-        char c = 0;
         if (wait == Wait::readable) {
-            const ssize_t n = ::read(fd, &c, 1);
-            if (n == 1) {
-                byte = c;
+            // All that waits, in one read: a burst of sentences costs a few
+            // system calls instead of a poll and a read per byte.
+            const unsigned epoch = readEpoch_.load();
+            const ssize_t n = ::read(fd, readAhead_, sizeof readAhead_);
+            if (n > 0) {
+                readAheadEpoch_ = epoch;
+                readAheadPos_ = 1;
+                readAheadEnd_ = static_cast<std::size_t>(n);
+                byte = readAhead_[0];
                 return true;
             }
             // A socket whose other end closed reads nothing, at once, for ever.

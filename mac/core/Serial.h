@@ -99,4 +99,13 @@ class Serial {
     std::atomic<Network> network_{Network::none};
     std::string openFailure_;
     std::shared_ptr<const SerialWake> wake_;
+
+    // Bytes read ahead of readPortChar(), which takes all that waits in one
+    // read. Only the reading thread touches them; a close or a flush from
+    // another thread moves the epoch on, and bytes of an older epoch are dropped.
+    std::atomic<unsigned> readEpoch_{0};
+    unsigned readAheadEpoch_ = 0;
+    std::size_t readAheadPos_ = 0;
+    std::size_t readAheadEnd_ = 0;
+    char readAhead_[4096];
 };

@@ -86,6 +86,12 @@ bool LinkChannel::Attach(int fd) {
 LinkChannel::ReadResult LinkChannel::ReadByte(std::uint8_t& byte) {
     std::lock_guard lock(readMutex_);
     if (readerRun_.load() == 0) return ReadResult::Stopped;
+    // Bytes a device gave in one read are handed out first, one at a time,
+    // even when the device has gone since: they were received.
+    if (!buffered_ && bufferPos_ < bufferEnd_) {
+        byte = buffer_[bufferPos_++];
+        return ReadResult::Byte;
+    }
     if (fd_ < 0) return ReadResult::Failed; // detached: the device is away
     return buffered_ ? ReadBuffered(byte) : ReadDevice(byte);
 }
@@ -124,8 +130,15 @@ LinkChannel::ReadResult LinkChannel::ReadDevice(std::uint8_t& byte) {
     if (r == 0) return ReadResult::Timeout;
     if (r < 0) return errno == EINTR ? ReadResult::Timeout : ReadResult::Failed;
     if (!(p.revents & POLLIN)) return ReadResult::Failed; // POLLHUP, POLLERR, POLLNVAL
-    const ssize_t n = ::read(fd_, &byte, 1);
-    if (n == 1) return ReadResult::Byte;
+    // All that waits, in one read: a burst of sentences costs a few system
+    // calls instead of a poll and a read per byte.
+    const ssize_t n = ::read(fd_, buffer_, sizeof buffer_);
+    if (n > 0) {
+        bufferPos_ = 0;
+        bufferEnd_ = static_cast<std::size_t>(n);
+        byte = buffer_[bufferPos_++];
+        return ReadResult::Byte;
+    }
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) return ReadResult::Timeout;
     // Readable, yet nothing (sooner than the time-out) or an error: the other
     // end is gone, and every further read would do the same at once. A replay of

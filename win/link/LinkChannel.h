@@ -71,6 +71,7 @@ class LinkChannel {
     bool buffered_ = false;
     bool recording_ = false; // a replay of a UTF-16LE recording
     std::atomic<int> readerRun_{1};
+    // A replayed file's or a device's bytes read ahead of the reader.
     unsigned char buffer_[4096];
     std::size_t bufferPos_ = 0;
     std::size_t bufferEnd_ = 0;
