@@ -372,6 +372,34 @@ TEST_F(SerialOnPty, FlushDropsPendingInput) {
     EXPECT_EQ(serial.readPortUntilChar('\n', 256), "$fresh\n");
 }
 
+// A burst is taken in one read, so the bytes after the first line are already
+// out of the device when the port is flushed or reopened: they must go as the
+// device's own waiting input goes, not come back as the next line.
+TEST(SerialReadAhead, FlushAndReopenDropTheBytesReadAhead) {
+    const struct {
+        const char* legend;
+        bool reopen;
+    } cases[] = {{"flush", false}, {"close and open again", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.legend);
+        PtyPair pty;
+        ASSERT_TRUE(pty.ok());
+        Serial serial;
+        ASSERT_TRUE(serial.openPort(pty.slavePath(), std::string("4800")));
+        ASSERT_TRUE(pty.send("$first\n$stale\n"));
+        ASSERT_TRUE(waitForInput(serial.fd()));
+        EXPECT_EQ(serial.readPortUntilChar('\n', 256), "$first\n");
+        if (c.reopen) {
+            serial.closePort();
+            ASSERT_TRUE(serial.openPort(pty.slavePath(), std::string("4800")));
+        } else {
+            serial.flushPort();
+        }
+        ASSERT_TRUE(pty.send("$fresh\n"));
+        EXPECT_EQ(serial.readPortUntilChar('\n', 256), "$fresh\n");
+    }
+}
+
 TEST(SerialOpen, OpenDropsInputThatWasWaiting) {
     PtyPair pty;
     ASSERT_TRUE(pty.send("old\n"));
