@@ -219,7 +219,7 @@ TEST(DrawListWidget, TextsAndBackgroundsFollowADarkPalette) {
     NSDataReadyView lamp;
     lamp.setPalette(dark);
     lamp.resize(20, 20);
-    lamp.drawDataReady(DataReadyOutlet::kDecoded);
+    lamp.drawDataReady(GPSDataReadyOutlet::kDecoded);
     QImage lampImage(20, 20, QImage::Format_ARGB32);
     lampImage.fill(window);
     lamp.render(&lampImage, QPoint(), QRegion(), QWidget::DrawChildren);
