@@ -33,7 +33,7 @@ void BM_ControllerLinePath(benchmark::State& state) {
         state.SkipWithError("no corpus");
         return;
     }
-    GPSHeadlessOutlets view(0);
+    GPSHeadlessOutlets view(SpeedUnits::kMiles);
     GPSController controller(view.outlets());
     std::int64_t lines = 0;
     GPSLineFramer framer(GPSController::kLineTerminator, GPSController::kMaxLineLength,

@@ -179,8 +179,8 @@ void BM_FixwatchLatency(benchmark::State& state) {
         fake.settings.acceptedRate = QStringLiteral("4800");
         // The data-ready lamp notes when a received sentence's handler set it.
         std::vector<Clock::time_point> handled;
-        fake.dataReady.onDraw = [&handled](int s) {
-            if (s != 0) handled.push_back(Clock::now());
+        fake.dataReady.onDraw = [&handled](DataReady s) {
+            if (s != DataReady::kNoData) handled.push_back(Clock::now());
         };
         GPSControllerTiming timing;
         timing.startDelay = 100ms;

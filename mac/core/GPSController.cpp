@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int kDataReadyNoData = 0;
 // Room reserved in the dispatch table; seven entries are used.
 constexpr std::size_t kDispatchCapacity = 14;
 
@@ -94,7 +93,7 @@ void GPSController::connectionClosed() {
     silenceTimer_.stop();
     resetPositionDate();
     clearFields();
-    out_.dataReadyView.drawDataReady(kDataReadyNoData);
+    out_.dataReadyView.drawDataReady(DataReady::kNoData);
     out_.compassView.disable();
     sog_ = 0.0f;
     fix_ = 0;
@@ -128,7 +127,7 @@ void GPSController::noteSentence() {
 }
 
 void GPSController::receiverSilent() {
-    if (hasConnection()) out_.dataReadyView.drawDataReady(kDataReadyNoData);
+    if (hasConnection()) out_.dataReadyView.drawDataReady(DataReady::kNoData);
 }
 
 bool GPSController::validateConnectMenuItem() const {

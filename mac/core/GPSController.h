@@ -69,8 +69,6 @@ class GPSController : public QObject {
     // readPortUntilChar's terminator and maximum: lines of at most 255 bytes.
     static constexpr char kLineTerminator = '\n';
     static constexpr std::uint32_t kMaxLineLength = 256;
-    // Metres to feet, for the altitude in the satellite drawer.
-    static constexpr float kFeetPerMeter = 3.2808399f;
     // The compass shows this many degrees across its width.
     static constexpr int kCompassRange = 90;
 

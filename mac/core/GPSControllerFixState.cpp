@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr int kDataReadyNoData = 0;
 // Valid positions lie strictly inside these bounds; the -1000 marker of an
 // unreadable coordinate falls outside too.
 constexpr float kLatitudeLimit = 90.0f;
@@ -38,7 +37,7 @@ void GPSController::setPosition(const Field& utc, const Field& latitude, const F
     }
 
     if (filled(altitude))
-        out_.gpsSatelliteController.setAltitude(GPSFieldFloat(*altitude) * kFeetPerMeter);
+        out_.gpsSatelliteController.setAltitude(GPSFieldFloat(*altitude) * kFeetPerMetre);
 
     if (filled(latitude) && filled(longitude) && fix_ > 0) {
         const float lon = NMEA::position(longitude, eastWest);
@@ -96,7 +95,7 @@ void GPSController::positionTimer() {
     if (!hasConnection()) return;
     if (timing_.now() - positionDate_ <= timing_.noPositionTimeout) return;
     resetPositionDate();
-    out_.dataReadyView.drawDataReady(kDataReadyNoData);
+    out_.dataReadyView.drawDataReady(DataReady::kNoData);
     out_.gpsWindow.beep();
     out_.gpsWindow.showMessageWithKey(QStringLiteral("NSNoGPSPositionData"), QString());
 }

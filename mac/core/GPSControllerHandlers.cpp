@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr int kDataReadyDecoded = 2;
-constexpr int kDataReadyUndecoded = 1;
-
 // GSV: four satellites per message, each four fields from field 4 on.
 constexpr int kSatellitesPerMessage = 4;
 constexpr int kFieldsPerSatellite = 4;
@@ -29,7 +26,7 @@ bool filled(const GPSController::Field& f) {
 // Every decoding handler first lights the lamp and shows the line as decoded,
 // whether or not the sentence carries a fix.
 void GPSController::beginDecodedSentence(const std::string& line) {
-    out_.dataReadyView.drawDataReady(kDataReadyDecoded);
+    out_.dataReadyView.drawDataReady(DataReady::kDecoded);
     updateMonitor(line, true);
     // A talker other than GP: the receiver tracks more than GPS, and the
     // drawer shows every system from now on.
@@ -206,13 +203,14 @@ void GPSController::updateSatelliteGSA(const std::string& line) {
     out_.gpsWindow.setStringValue(GPSField::fix,
                                   fix_ != 0 ? qualityText + dash + modeText + dash + typeText
                                             : qualityText + dash + typeText);
-    out_.gpsSatelliteController.setMeters(out_.gpsSettingsController.units() == 1);
+    out_.gpsSatelliteController.setMeters(out_.gpsSettingsController.units() ==
+                                          SpeedUnits::kKilometers);
     out_.gpsSatelliteController.setDop(pdop, hdop, vdop);
 }
 
 // $PSRF150,1*3E   (any "$" sentence without a handler of its own)
 void GPSController::updateUnknown(const std::string& line) {
     if (line.empty() || line[0] != '$') return;
-    out_.dataReadyView.drawDataReady(kDataReadyUndecoded);
+    out_.dataReadyView.drawDataReady(DataReady::kUndecoded);
     updateMonitor(line, false);
 }

@@ -39,7 +39,7 @@ struct FileCloser {
 
 } // namespace
 
-int RunFixwatchDecode(const char* path, unsigned units, std::FILE* out, std::FILE* err) {
+int RunFixwatchDecode(const char* path, SpeedUnits units, std::FILE* out, std::FILE* err) {
     // "-" reads standard input (which is then not closed at the end).
     const bool standardInput = std::strcmp(path, "-") == 0;
     const char* name = standardInput ? "standard input" : path;
@@ -98,7 +98,7 @@ int RunFixwatchDecode(const char* path, unsigned units, std::FILE* out, std::FIL
 std::optional<FixwatchDecodeRequest> ParseFixwatchDecodeArgs(int argc, const char* const* argv,
                                                              std::string* error) {
     std::optional<FixwatchDecodeRequest> request;
-    std::optional<unsigned> units;
+    std::optional<SpeedUnits> units;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--decode" || arg == "--units") {
@@ -108,7 +108,7 @@ std::optional<FixwatchDecodeRequest> ParseFixwatchDecodeArgs(int argc, const cha
             }
             const std::string value = argv[++i];
             if (arg == "--decode") {
-                request = FixwatchDecodeRequest{value, 0};
+                request = FixwatchDecodeRequest{value, SpeedUnits::kMiles};
                 continue;
             }
             char* end = nullptr;
@@ -120,7 +120,8 @@ std::optional<FixwatchDecodeRequest> ParseFixwatchDecodeArgs(int argc, const cha
                     *error = "--units takes a number: 0 Miles, 1 Kilometer, 2 Nautical Miles";
                 return std::nullopt;
             }
-            units = static_cast<unsigned>(n);
+            // Any code is taken; one outside the three units shows knots.
+            units = static_cast<SpeedUnits>(n);
         }
     }
     if (request && units) request->units = *units;

@@ -4,18 +4,20 @@
 // feed, at most 255 bytes, checksum test, dispatch); the handlers run against
 // headless outlets, and after each line that passed the checksum test one JSON
 // object per line goes to `out` with what the window would show.
+#include "FixwatchNumbers.h"
+
 #include <cstdio>
 #include <optional>
 #include <string>
 
 // Exit status: 0 after the whole file, 1 when it cannot be opened or read or
 // when writing to `out` failed (with a message on `err`). FILE "-" is
-// standard input. `units`: 0 "Miles", 1 "Kilometer", 2 "Nautical Miles".
-int RunFixwatchDecode(const char* path, unsigned units, std::FILE* out, std::FILE* err);
+// standard input. `units`: the speed unit of the speed field.
+int RunFixwatchDecode(const char* path, SpeedUnits units, std::FILE* out, std::FILE* err);
 
 struct FixwatchDecodeRequest {
     std::string path;
-    unsigned units = 0;
+    SpeedUnits units = SpeedUnits::kMiles;
 };
 // The request in the program's arguments ("--decode FILE", optionally
 // "--units N" before or after it); no value when there is no "--decode".

@@ -116,7 +116,7 @@ const std::string& GPSDecodeJson::lineObject(std::uint64_t lineNumber, const cha
     appendInt(o, fixQuality);
     o += ',';
     appendKey(o, "dataReady");
-    appendInt(o, view.dataReady.state);
+    appendInt(o, static_cast<int>(view.dataReady.state));
     o += ',';
     if (view.satellites.sky != nullptr) {
         appendSky(o, *view.satellites.sky);

@@ -65,7 +65,7 @@ HeadlessWindow::HeadlessWindow() {
     field(GPSField::sog).setFormatter(&sogFormatter);
 }
 
-GPSHeadlessOutlets::GPSHeadlessOutlets(unsigned units) : settings(units) {}
+GPSHeadlessOutlets::GPSHeadlessOutlets(SpeedUnits units) : settings(units) {}
 
 GPSOutlets GPSHeadlessOutlets::outlets() {
     return {.gpsWindow = window,

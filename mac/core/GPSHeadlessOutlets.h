@@ -46,15 +46,15 @@ class HeadlessCompass : public GPSCompassOutlet {
         enabled = true;
     }
     void disable() override { enabled = false; }
-    int range = 120;
+    int range = kCompassStartRange;
     unsigned heading = 0;
     bool enabled = false;
 };
 
 class HeadlessDataReady : public GPSDataReadyOutlet {
   public:
-    void drawDataReady(int s) override { state = s; }
-    int state = 0;
+    void drawDataReady(DataReady s) override { state = s; }
+    DataReady state = DataReady::kNoData;
 };
 
 struct HeadlessSatellite {
@@ -63,7 +63,7 @@ struct HeadlessSatellite {
 
 class HeadlessSatellites : public GPSSatelliteOutlet {
   public:
-    static constexpr int kSlots = 12;
+    static constexpr int kSlots = kSatelliteSlots;
     void clear() override { records.fill({}); }
     bool setSatellite(int slot, int number, int elevation, int degrees, int strength) override;
     void update() override {}
@@ -125,7 +125,7 @@ class HeadlessWindow : public GPSWindowOutlet, public GPSSpeedUnitsOutlet {
     QSizeF minSize() const override { return {}; }
     void beep() override {}
     void showMessageWithKey(const QString&, const QString&) override {}
-    void setUnits(unsigned units) override {
+    void setUnits(SpeedUnits units) override {
         sogFormatter.setUnits(units);
         field(GPSField::sog).formatterChanged();
     }
@@ -143,22 +143,22 @@ class HeadlessWindow : public GPSWindowOutlet, public GPSSpeedUnitsOutlet {
 // A settings drawer with no port, a fixed unit code.
 class HeadlessSettings : public GPSSettingsOutlet {
   public:
-    explicit HeadlessSettings(unsigned units) : units_(units) {}
+    explicit HeadlessSettings(SpeedUnits units) : units_(units) {}
     bool canConnect() const override { return false; }
     std::optional<QString> port() const override { return std::nullopt; }
     std::optional<QString> rate() const override { return std::nullopt; }
-    unsigned units() const override { return units_; }
+    SpeedUnits units() const override { return units_; }
     bool getGPSSettingsSelection() override { return false; }
     void open() override {}
 
   private:
-    unsigned units_;
+    SpeedUnits units_;
 };
 
 // All of the above, as the controller's outlets.
 class GPSHeadlessOutlets {
   public:
-    explicit GPSHeadlessOutlets(unsigned units);
+    explicit GPSHeadlessOutlets(SpeedUnits units);
     GPSHeadlessOutlets(const GPSHeadlessOutlets&) = delete;
     GPSHeadlessOutlets& operator=(const GPSHeadlessOutlets&) = delete;
 

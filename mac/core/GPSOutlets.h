@@ -4,6 +4,7 @@
 // controllers implement them themselves (no go-between); tests and the headless
 // decoder implement them with plain objects. Every call comes on the
 // user-interface thread.
+#include "FixwatchNumbers.h"
 #include "GPSSkyTable.h"
 
 #include <QSizeF>
@@ -47,11 +48,11 @@ constexpr const char* gpsFieldName(GPSField field) {
     return names[static_cast<std::size_t>(field)];
 }
 
-// The speed formatter's unit code: 0 miles, 1 kilometres, other values knots.
+// The speed formatter's unit code.
 class GPSSpeedUnitsOutlet {
   public:
     virtual ~GPSSpeedUnitsOutlet() = default;
-    virtual void setUnits(unsigned units) = 0;
+    virtual void setUnits(SpeedUnits units) = 0;
 };
 
 // The compass tape.
@@ -70,14 +71,9 @@ class GPSCompassOutlet {
 // The data-ready lamp.
 class GPSDataReadyOutlet {
   public:
-    // The three lamp states.
-    static constexpr int kNoData = 0; // red: nothing yet, link closed, or no position for too long
-    static constexpr int kUndecoded = 1; // yellow: a "$" sentence the program does not decode
-    static constexpr int kDecoded = 2;   // green: a decoded sentence
-
     virtual ~GPSDataReadyOutlet() = default;
     // Called for every sentence; a repeated state costs nothing.
-    virtual void drawDataReady(int state) = 0;
+    virtual void drawDataReady(DataReady state) = 0;
 };
 
 // The satellite drawer's model: twelve slots, dilution of precision, altitude.
@@ -148,8 +144,7 @@ class GPSSettingsOutlet {
     virtual bool canConnect() const = 0;
     virtual std::optional<QString> port() const = 0;
     virtual std::optional<QString> rate() const = 0;
-    // 0 "Miles", 1 "Kilometer", 2 "Nautical Miles".
-    virtual unsigned units() const = 0;
+    virtual SpeedUnits units() const = 0;
     // True when a port and a rate are selected; they become port() and rate().
     virtual bool getGPSSettingsSelection() = 0;
     virtual void open() = 0;

@@ -47,7 +47,7 @@ TEST(FixwatchCommandLine, ReadsWhatEachCommandLineAsksFor) {
         EXPECT_TRUE(line.error.empty()) << line.error;
         if (r.action != Action::Decode) continue;
         EXPECT_EQ(line.decode.path, r.path);
-        EXPECT_EQ(line.decode.units, r.units);
+        EXPECT_EQ(static_cast<unsigned>(line.decode.units), r.units);
     }
 }
 

@@ -39,7 +39,7 @@ Decoded decode(const fs::path& path, unsigned units = 0) {
     Decoded d;
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
-    d.status = RunFixwatchDecode(path.c_str(), units, out, err);
+    d.status = RunFixwatchDecode(path.c_str(), static_cast<SpeedUnits>(units), out, err);
     const std::string text = readAll(out);
     d.err = readAll(err);
     std::fclose(out);
@@ -94,7 +94,7 @@ TEST_F(Decode, LostOutputExitsNonZeroWithAMessage) {
         std::FILE* out = std::fopen(row.file, row.mode);
         ASSERT_NE(out, nullptr);
         std::FILE* err = std::tmpfile();
-        const int status = RunFixwatchDecode(path.c_str(), 0, out, err);
+        const int status = RunFixwatchDecode(path.c_str(), SpeedUnits::kMiles, out, err);
         std::fclose(out);
         const std::string message = readAll(err);
         std::fclose(err);
@@ -208,7 +208,7 @@ TEST(DecodeArgs, Parsing) {
     const auto r = ParseFixwatchDecodeArgs(5, both, &error);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->path, "a.pgl");
-    EXPECT_EQ(r->units, 2u);
+    EXPECT_EQ(r->units, SpeedUnits::kNauticalMiles);
     const char* bad[] = {"fixwatch", "--decode", "a.pgl", "--units", "-1"};
     EXPECT_FALSE(ParseFixwatchDecodeArgs(5, bad, &error));
     EXPECT_FALSE(error.empty());

@@ -34,7 +34,7 @@ struct FakeField {
 };
 
 struct FakeUnits : GPSSpeedUnitsOutlet {
-    void setUnits(unsigned u) override { units = u; }
+    void setUnits(SpeedUnits u) override { units = static_cast<unsigned>(u); }
     std::optional<unsigned> units;
 };
 
@@ -55,14 +55,14 @@ struct FakeCompass : GPSCompassOutlet {
 };
 
 struct FakeDataReady : GPSDataReadyOutlet {
-    void drawDataReady(int s) override {
-        states.push_back(s);
+    void drawDataReady(DataReady s) override {
+        states.push_back(static_cast<int>(s));
         if (onDraw) onDraw(s);
     }
     int state() const { return states.empty() ? -1 : states.back(); }
     std::vector<int> states;
     // Called with every state as it is drawn (the benchmarks time it).
-    std::function<void(int)> onDraw;
+    std::function<void(DataReady)> onDraw;
 };
 
 struct FakeSatellites : GPSSatelliteOutlet {
@@ -142,7 +142,7 @@ struct FakeSettings : GPSSettingsOutlet {
     bool canConnect() const override { return hasPorts; }
     std::optional<QString> port() const override { return acceptedPort; }
     std::optional<QString> rate() const override { return acceptedRate; }
-    unsigned units() const override { return unitCode; }
+    SpeedUnits units() const override { return static_cast<SpeedUnits>(unitCode); }
     bool getGPSSettingsSelection() override {
         if (!hasPorts || !selectedPort || !selectedRate) return false;
         acceptedPort = selectedPort;

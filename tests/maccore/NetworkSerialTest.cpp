@@ -65,7 +65,7 @@ std::string Decoded(const std::vector<std::string>& lines) {
     std::size_t size = 0;
     std::FILE* out = ::open_memstream(&text, &size);
     std::FILE* err = std::tmpfile();
-    EXPECT_EQ(RunFixwatchDecode(in.c_str(), 0, out, err), 0);
+    EXPECT_EQ(RunFixwatchDecode(in.c_str(), SpeedUnits::kMiles, out, err), 0);
     std::fclose(out);
     std::fclose(err);
     std::string all(text, size);

@@ -18,7 +18,7 @@ TEST(DataReadyLamp, GeometryAndColoursOfTheThreeStates) {
     };
     for (const Case& c : cases) {
         DataReadyLamp lamp;
-        lamp.setState(c.state);
+        lamp.setState(static_cast<DataReady>(c.state));
         // A 20 x 20 view: centre (10, 10), disc inscribed in (2, 2, 18, 18), ring of
         // radius 9 and 3 wide, centre dot of radius 2.25 with a 1-wide white outline.
         const DrawList want = {
@@ -45,11 +45,11 @@ TEST(DataReadyLamp, FractionalOriginIsTruncatedAndRadiiFollowTheHeight) {
 
 TEST(DataReadyLamp, SameStateTwiceIsNoChange) {
     DataReadyLamp lamp;
-    EXPECT_FALSE(lamp.setState(0)); // red from the start
-    EXPECT_TRUE(lamp.setState(2));
-    EXPECT_FALSE(lamp.setState(2));
-    EXPECT_TRUE(lamp.setState(1));
-    EXPECT_EQ(lamp.state(), 1);
+    EXPECT_FALSE(lamp.setState(DataReady::kNoData)); // red from the start
+    EXPECT_TRUE(lamp.setState(DataReady::kDecoded));
+    EXPECT_FALSE(lamp.setState(DataReady::kDecoded));
+    EXPECT_TRUE(lamp.setState(DataReady::kUndecoded));
+    EXPECT_EQ(lamp.state(), DataReady::kUndecoded);
 }
 
 } // namespace

@@ -93,7 +93,7 @@ TEST(DrawReplay, ViewsRenderTheirPictures) {
     ViewsTestApp app;
     NSDataReadyView lamp;
     lamp.resize(20, 20);
-    lamp.drawDataReady(GPSDataReadyOutlet::kDecoded);
+    lamp.drawDataReady(DataReady::kDecoded);
     QImage lampImage(20, 20, QImage::Format_ARGB32);
     lampImage.fill(Qt::white);
     lamp.render(&lampImage);
@@ -135,7 +135,7 @@ TEST(NSSatelliteView, PictureStaysInsideTheViewAtEveryHeight) {
     SatelliteTable table;
     for (int i = 0; i < SatelliteTable::kSlots; ++i)
         table.satellite(i)->set(i + 21, 10 + 6 * i, 30 * i, 40 + i);
-    table.setAltitude(1234.0f * SatelliteTable::kFeetPerMetre);
+    table.setAltitude(1234.0f * kFeetPerMetre);
     table.setDop(2.1f, 1.2f, 1.7f);
     NSSatelliteView view;
     view.setTable(&table);
@@ -219,7 +219,7 @@ TEST(DrawListWidget, TextsAndBackgroundsFollowADarkPalette) {
     NSDataReadyView lamp;
     lamp.setPalette(dark);
     lamp.resize(20, 20);
-    lamp.drawDataReady(GPSDataReadyOutlet::kDecoded);
+    lamp.drawDataReady(DataReady::kDecoded);
     QImage lampImage(20, 20, QImage::Format_ARGB32);
     lampImage.fill(window);
     lamp.render(&lampImage, QPoint(), QRegion(), QWidget::DrawChildren);
@@ -233,9 +233,9 @@ TEST(DrawListWidget, RedrawsOnlyWhenThePictureChanges) {
     lamp.drawList();
     const int before = lamp.rebuildCount();
     // Two sentences of the same kind in a row: one redraw.
-    lamp.drawDataReady(2);
+    lamp.drawDataReady(DataReady::kDecoded);
     lamp.drawList();
-    lamp.drawDataReady(2);
+    lamp.drawDataReady(DataReady::kDecoded);
     lamp.drawList();
     EXPECT_EQ(lamp.rebuildCount(), before + 1);
 

@@ -109,14 +109,14 @@ TEST(NSSogFormatter, ShowsSpeedInTheChosenUnit) {
     };
     for (const SogRow& row : rows) {
         NSSogFormatter formatter;
-        formatter.setUnits(row.units);
+        formatter.setUnits(static_cast<SpeedUnits>(row.units));
         EXPECT_EQ(formatter.stringForObjectValue(row.knots), row.expected) << row.legend;
     }
 }
 
 TEST(NSSogFormatter, StartsInMiles) {
     NSSogFormatter formatter;
-    EXPECT_EQ(formatter.units(), 0u);
+    EXPECT_EQ(formatter.units(), SpeedUnits::kMiles);
     EXPECT_EQ(formatter.stringForObjectValue(10.0), QStringLiteral("11.5 MPH"));
 }
 

@@ -24,7 +24,7 @@ TEST_F(FormattedFieldTest, ShowsTheFormattersTextForItsValue) {
     field.setObjectValue(10.0);
     EXPECT_EQ(field.text(), QStringLiteral("11.5 MPH"));
     // A new unit shows at the next value, as the controller sets it.
-    sog.setUnits(2);
+    sog.setUnits(SpeedUnits::kNauticalMiles);
     field.setObjectValue(10.0);
     EXPECT_EQ(field.text(), QStringLiteral("10.0 KNOTS"));
     field.setObjectValue(QVariant());

@@ -66,7 +66,7 @@ TEST(SatelliteSky, TextsInFeetAndMetres) {
         bool meters;
         QString hdop, hpe, alt;
     };
-    const float feet100m = 100 * SatelliteTable::kFeetPerMetre; // 328.083984 in floats
+    const float feet100m = 100 * kFeetPerMetre; // 328.083984 in floats
     const Case cases[] = {
         {"HDOP 1.2 in feet", 1.2f, 0, false, "HDOP  1.2", "HPE 29'", "ALT 0'"},
         {"HDOP 1.2 in metres", 1.2f, 0, true, "HDOP  1.2", "HPE 8m", "ALT 0m"},

@@ -60,7 +60,7 @@ TEST_F(SettingsDrawerTest, ComboBoxesHoldTheirItems) {
     EXPECT_EQ(drawer.rateComboBox()->currentIndex(), 0);
     EXPECT_EQ(drawer.unitsComboBox()->currentIndex(), 0);
     EXPECT_EQ(drawer.portComboBox()->currentIndex(), -1);
-    EXPECT_EQ(controller.units(), 0u);
+    EXPECT_EQ(static_cast<uint32_t>(controller.units()), 0u);
 }
 
 TEST_F(SettingsDrawerTest, PortListShowsAtMostFourRows) {
@@ -84,10 +84,10 @@ TEST_F(SettingsDrawerTest, UnitsCodeFollowsTheSelection) {
     const uint32_t codes[] = {0, 1, 2};
     for (uint32_t code : codes) {
         drawer.unitsComboBox()->setCurrentIndex(static_cast<int>(code));
-        EXPECT_EQ(controller.units(), code);
+        EXPECT_EQ(static_cast<uint32_t>(controller.units()), code);
     }
     drawer.unitsComboBox()->setCurrentIndex(-1);
-    EXPECT_EQ(controller.units(), 0xFFFFFFFFu);
+    EXPECT_EQ(static_cast<uint32_t>(controller.units()), 0xFFFFFFFFu);
 }
 
 TEST_F(SettingsDrawerTest, UserChoiceOfPortOrRateAsksForASettingsChange) {

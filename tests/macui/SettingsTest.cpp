@@ -256,7 +256,7 @@ TEST_F(SettingsFlowTest, QuitWritesTypedValuesAndKeepsUnknownKeys) {
     GPSSettingsController& again = start({kUsb0, kUsb1});
     EXPECT_EQ(again.port(), kUsb1);
     EXPECT_EQ(again.rate(), QStringLiteral("19200"));
-    EXPECT_EQ(again.units(), 2u);
+    EXPECT_EQ(again.units(), SpeedUnits::kNauticalMiles);
     EXPECT_TRUE(display_.panelMessages().isEmpty());
 }
 

@@ -1,5 +1,4 @@
 #include "ViewDescription.h"
-#include "GPSOutlets.h"
 #include "SatelliteTable.h"
 
 #include <QMap>
@@ -55,13 +54,13 @@ TEST(ViewDescription, CompassSaysTheHeadingInThreeDigitsOrThatThereIsNone) {
 TEST(ViewDescription, LampNamesEachStateAndTreatsAnUnknownStateAsNoData) {
     struct Case {
         const char* legend;
-        int state;
+        DataReady state;
         const char* expected;
     } cases[] = {
-        {"red", GPSDataReadyOutlet::kNoData, "No data from the receiver"},
-        {"yellow", GPSDataReadyOutlet::kUndecoded, "Data that is not decoded"},
-        {"green", GPSDataReadyOutlet::kDecoded, "Decoded data"},
-        {"garbage state drawn red", 7, "No data from the receiver"},
+        {"red", DataReady::kNoData, "No data from the receiver"},
+        {"yellow", DataReady::kUndecoded, "Data that is not decoded"},
+        {"green", DataReady::kDecoded, "Decoded data"},
+        {"garbage state drawn red", static_cast<DataReady>(7), "No data from the receiver"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.legend);
@@ -70,7 +69,7 @@ TEST(ViewDescription, LampNamesEachStateAndTreatsAnUnknownStateAsNoData) {
 }
 
 TEST(ViewDescription, WithoutATextTableTheKeysStand) {
-    EXPECT_EQ(ViewDescription::lamp(GPSDataReadyOutlet::kDecoded, nullptr), "NSAXLampDecoded");
+    EXPECT_EQ(ViewDescription::lamp(DataReady::kDecoded, nullptr), "NSAXLampDecoded");
     EXPECT_EQ(ViewDescription::compass(false, 0, [](const QString&) { return QString(); }),
               "NSAXNoHeading");
 }

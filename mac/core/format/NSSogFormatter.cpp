@@ -5,15 +5,15 @@ std::optional<QString> NSSogFormatter::stringForObjectValue(const QVariant& valu
     if (!knots) return QString();
     // Products in single precision, in this order, so the shown tenths match
     // what users of the program have always seen.
-    const float v = *knots;
-    if (units_ == kMiles) {
-        const float mph = v * kMilesPerKnot;
+    const float speed = *knots;
+    if (units_ == SpeedUnits::kMiles) {
+        const float mph = speed * kMilesPerKnot;
         return QString::asprintf("%.1f MPH", static_cast<double>(mph));
     }
-    if (units_ == kKilometers) {
-        const float mph = v * kMilesPerKnot;
+    if (units_ == SpeedUnits::kKilometers) {
+        const float mph = speed * kMilesPerKnot;
         const float kmh = mph * kKilometersPerMile;
         return QString::asprintf("%.1f KM/H", static_cast<double>(kmh));
     }
-    return QString::asprintf("%.1f KNOTS", static_cast<double>(v));
+    return QString::asprintf("%.1f KNOTS", static_cast<double>(speed));
 }

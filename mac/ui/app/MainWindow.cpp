@@ -84,7 +84,7 @@ void MainWindow::showMessageWithKey(const QString& key, const QString& informati
     Alert::showMessageWithKey(this, key, informativeText);
 }
 
-void MainWindow::setUnits(unsigned units) {
+void MainWindow::setUnits(SpeedUnits units) {
     sogFormatter_.setUnits(units);
 }
 

@@ -50,7 +50,7 @@ class MainWindow : public QMainWindow, public GPSWindowOutlet, public GPSSpeedUn
     // Through Alert, so tests can replace how it is shown.
     void showMessageWithKey(const QString& key, const QString& informativeText) override;
     // GPSSpeedUnitsOutlet: the speed field's unit.
-    void setUnits(unsigned units) override;
+    void setUnits(SpeedUnits units) override;
 
   signals:
     // The window is closing (after the delegate was told).

@@ -125,9 +125,9 @@ std::optional<QString> GPSSettingsController::rate() const {
     return rateString_;
 }
 
-uint32_t GPSSettingsController::units() const {
+SpeedUnits GPSSettingsController::units() const {
     // Nothing selected (-1) gives the all-ones code, which shows knots.
-    return static_cast<uint32_t>(drawer_->unitsComboBox()->currentIndex());
+    return static_cast<SpeedUnits>(drawer_->unitsComboBox()->currentIndex());
 }
 
 void GPSSettingsController::loadSettings() {
@@ -159,5 +159,5 @@ void GPSSettingsController::loadSettings() {
 void GPSSettingsController::saveSettings() {
     if (const auto accepted = port()) Settings::setItem(kPortKey, *accepted);
     if (const auto accepted = rate()) Settings::setItem(kRateKey, *accepted);
-    Settings::setItem(kUnitsKey, static_cast<double>(units()));
+    Settings::setItem(kUnitsKey, static_cast<double>(static_cast<std::uint32_t>(units())));
 }

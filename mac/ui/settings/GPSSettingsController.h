@@ -24,10 +24,6 @@ class GPSSettingsController : public QObject, public GPSSettingsOutlet {
     // order, and answers how many there are: Serial::listPorts by default.
     using PortLister = std::function<int32_t(PortListSink*)>;
 
-    static constexpr uint32_t kMiles = 0;
-    static constexpr uint32_t kKilometer = 1;
-    static constexpr uint32_t kNauticalMiles = 2;
-
     // The drawer is not owned (the main window holds it).
     explicit GPSSettingsController(SettingsDrawer* drawer, QObject* parent = nullptr);
     GPSSettingsController(SettingsDrawer* drawer, PortLister listPorts, QObject* parent = nullptr);
@@ -50,9 +46,9 @@ class GPSSettingsController : public QObject, public GPSSettingsOutlet {
     // The accepted port (device path) and rate (decimal text), if any.
     std::optional<QString> port() const override;
     std::optional<QString> rate() const override;
-    // Index of the selected units item: 0 miles, 1 kilometres, 2 nautical miles;
-    // 0xFFFFFFFF when nothing is selected.
-    uint32_t units() const override;
+    // The selected units item (its index); the all-ones code 0xFFFFFFFF when
+    // nothing is selected.
+    SpeedUnits units() const override;
     // True when the port list holds at least one port.
     bool canConnect() const override { return portCount_.load() > 0; }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DrawList.h"
+#include "FixwatchNumbers.h"
 
 #include <cstdint>
 
@@ -11,7 +12,7 @@
 // nothing. Each setter answers whether the picture changed (the view then redraws).
 class CompassTape {
   public:
-    static constexpr std::int32_t kDefaultRange = 120;
+    static constexpr std::int32_t kDefaultRange = kCompassStartRange;
 
     bool setHeading(std::uint32_t heading);
     bool setVariation(float variation);

@@ -1,7 +1,5 @@
 #include "DataReadyLamp.h"
 
-#include "GPSOutlets.h"
-
 namespace {
 
 constexpr float kRingWidth = 3;
@@ -10,11 +8,11 @@ constexpr float kDotOutlineWidth = 1;
 constexpr float kArcStart = 0;
 constexpr float kArcEnd = 359;
 
-Colour stateColour(int state) {
+Colour stateColour(DataReady state) {
     switch (state) {
-    case GPSDataReadyOutlet::kUndecoded:
+    case DataReady::kUndecoded:
         return Colour::yellow();
-    case GPSDataReadyOutlet::kDecoded:
+    case DataReady::kDecoded:
         return Colour::green();
     default:
         return Colour::red();
@@ -23,7 +21,7 @@ Colour stateColour(int state) {
 
 } // namespace
 
-bool DataReadyLamp::setState(int state) {
+bool DataReadyLamp::setState(DataReady state) {
     if (state == state_) return false;
     state_ = state;
     return true;
@@ -36,8 +34,7 @@ DrawList DataReadyLamp::draw(RectF r) const {
     const PointF c{xi + r.width * 0.5f, yi + r.height * 0.5f};
     const float ring = (r.height - 2) * 0.5f;
     const float dot = (r.height - 2) * 0.125f;
-    const Colour dotColour =
-        state_ == GPSDataReadyOutlet::kDecoded ? Colour::white() : Colour::black();
+    const Colour dotColour = state_ == DataReady::kDecoded ? Colour::white() : Colour::black();
 
     DrawList list;
     list.push_back(

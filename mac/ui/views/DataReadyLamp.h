@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DrawList.h"
+#include "FixwatchNumbers.h"
 
 // The state and drawing of the data-ready lamp: a disc in the state's colour (red
 // no data, yellow undecoded data, green decoded data) inside a white ring, with a
@@ -8,12 +9,12 @@
 class DataReadyLamp {
   public:
     // Answers whether the state changed (the view then redraws).
-    bool setState(int state);
-    int state() const { return state_; }
+    bool setState(DataReady state);
+    DataReady state() const { return state_; }
 
     // The picture in the rectangle r.
     DrawList draw(RectF r) const;
 
   private:
-    int state_ = 0;
+    DataReady state_ = DataReady::kNoData;
 };

@@ -17,7 +17,7 @@ void NSDataReadyView::describe() {
     setAccessibleDescription(ViewDescription::lamp(lamp_.state(), text_));
 }
 
-void NSDataReadyView::drawDataReady(int state) {
+void NSDataReadyView::drawDataReady(DataReady state) {
     if (!lamp_.setState(state)) return;
     setNeedsDisplay();
     describe();

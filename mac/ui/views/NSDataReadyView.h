@@ -11,8 +11,8 @@ class NSDataReadyView : public DrawListWidget, public GPSDataReadyOutlet {
   public:
     explicit NSDataReadyView(QWidget* parent = nullptr);
 
-    void drawDataReady(int state) override;
-    int dataReadyState() const { return lamp_.state(); }
+    void drawDataReady(DataReady state) override;
+    DataReady dataReadyState() const { return lamp_.state(); }
 
     // Where the accessible name and the state's words come from.
     void setTextLookup(TextLookup lookup);

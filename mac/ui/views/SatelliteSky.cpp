@@ -26,8 +26,7 @@ int truncated(float value) {
 
 // "label 29'" in feet, or "label 8m" in metres, for a length held in feet.
 QString lengthText(const QString& label, float feet, bool meters) {
-    if (meters)
-        return label + QString::asprintf(" %dm", truncated(feet / SatelliteTable::kFeetPerMetre));
+    if (meters) return label + QString::asprintf(" %dm", truncated(feet / kFeetPerMetre));
     return label + QString::asprintf(" %d'", truncated(feet));
 }
 

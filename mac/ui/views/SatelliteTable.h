@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FixwatchNumbers.h"
 #include "Satellite.h"
 #include "SkySatellite.h"
 
@@ -12,9 +13,7 @@
 class SatelliteTable {
   public:
     // Slots 0 to 11 hold the satellites of GSV messages 1 to 3.
-    static constexpr int kSlots = 12;
-    // Metres to feet.
-    static constexpr float kFeetPerMetre = 3.2808399f;
+    static constexpr int kSlots = kSatelliteSlots;
     // Estimated horizontal position error per unit of HDOP, in feet.
     static constexpr float kFeetOfErrorPerHdop = 24.5f;
 

@@ -1,6 +1,5 @@
 #include "ViewDescription.h"
 
-#include "GPSOutlets.h"
 #include "SatelliteTable.h"
 
 #include <QStringList>
@@ -38,11 +37,11 @@ QString ViewDescription::compass(bool enabled, std::uint32_t heading, const Text
     return look(text, "NSAXHeading").arg(heading % 360, 3, 10, QLatin1Char('0'));
 }
 
-QString ViewDescription::lamp(int state, const TextLookup& text) {
+QString ViewDescription::lamp(DataReady state, const TextLookup& text) {
     switch (state) {
-    case GPSDataReadyOutlet::kUndecoded:
+    case DataReady::kUndecoded:
         return look(text, "NSAXLampUndecoded");
-    case GPSDataReadyOutlet::kDecoded:
+    case DataReady::kDecoded:
         return look(text, "NSAXLampDecoded");
     default:
         return look(text, "NSAXLampNoData");

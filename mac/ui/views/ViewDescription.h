@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FixwatchNumbers.h"
 #include "TextLookup.h"
 
 #include <QString>
@@ -17,7 +18,7 @@ class ViewDescription {
     // "Heading 045°", or "No heading" while the tape is disabled.
     static QString compass(bool enabled, std::uint32_t heading, const TextLookup& text);
     // The lamp's state: no data, undecoded data or decoded data.
-    static QString lamp(int state, const TextLookup& text);
+    static QString lamp(DataReady state, const TextLookup& text);
     // The satellites in view and used (or with a signal, for a GPS-only table
     // that knows no used flag), then each one with its place and signal.
     static QString sky(const SatelliteTable& table, const TextLookup& text);

@@ -9,7 +9,7 @@
 #include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    GPSHeadlessOutlets view(static_cast<unsigned>(size % 3));
+    GPSHeadlessOutlets view(static_cast<SpeedUnits>(size % 3));
     GPSController controller(view.outlets());
     GPSLineFramer framer(GPSController::kLineTerminator, GPSController::kMaxLineLength,
                          [&](std::string&& line, std::uint64_t) {

@@ -37,7 +37,7 @@ void checkSky(const DrawList& list) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    GPSHeadlessOutlets view(static_cast<unsigned>(size % 3));
+    GPSHeadlessOutlets view(static_cast<SpeedUnits>(size % 3));
     GPSController controller(view.outlets());
     const SatelliteLabels labels{QStringLiteral("HDOP"), QStringLiteral("HPE"),
                                  QStringLiteral("ALT")};
