@@ -31,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -116,8 +117,14 @@ TEST(GermanTranslation, HoldsEveryTextOfTheSourcesFinished) {
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     const std::vector<TsMessage> current = UpdatedGermanTs(&error);
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-    // Far more than the message keys: the layouts, menus and drawers are in it.
-    ASSERT_GT(current.size(), std::size_t(MessageTexts::keys().size()) * 2);
+    // More than the message keys: the layouts, menus and drawers are in it.
+    ASSERT_GT(current.size(), std::size_t(MessageTexts::keys().size()));
+    for (const char* form : {"MainWindow", "SettingsDrawer", "MonitorPanel", "SplashPanel"}) {
+        const bool found = std::any_of(current.begin(), current.end(), [&](const TsMessage& m) {
+            return m.context == QLatin1String(form);
+        });
+        EXPECT_TRUE(found) << form << ": no text of this layout was found in the sources";
+    }
 
     QSet<QString> inFile;
     for (const TsMessage& message : committed)
@@ -299,8 +306,24 @@ TEST_F(GermanWindowTest, NoCaptionButtonOrMenuTextStaysEnglish) {
     const std::vector<TsMessage> messages = ReadTs(kGermanTs, &error);
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     QSet<QString> german;
-    for (const TsMessage& message : messages)
-        if (message.finished) german << message.translation;
+    // A translation with placeholders is shown filled in ("... Satelliten (Strg+2)").
+    std::vector<QRegularExpression> filledIn;
+    const QRegularExpression placeholder(QStringLiteral("%\\d"));
+    for (const TsMessage& message : messages) {
+        if (!message.finished) continue;
+        german << message.translation;
+        if (!message.translation.contains(placeholder)) continue;
+        QStringList pieces;
+        for (const QString& piece : message.translation.split(placeholder))
+            pieces << QRegularExpression::escape(piece);
+        filledIn.emplace_back(
+            QRegularExpression::anchoredPattern(pieces.join(QStringLiteral(".+"))));
+    }
+    const auto isGerman = [&](const QString& text) {
+        return german.contains(text) ||
+               std::any_of(filledIn.begin(), filledIn.end(),
+                           [&](const QRegularExpression& re) { return re.match(text).hasMatch(); });
+    };
     const QRegularExpression letter(QStringLiteral("\\p{L}"));
 
     FixwatchLayout& layout = make({QStringLiteral("/dev/ttyUSB0")});
@@ -313,7 +336,7 @@ TEST_F(GermanWindowTest, NoCaptionButtonOrMenuTextStaysEnglish) {
     const std::vector<ShownText> shown = ShownTexts(&layout.window());
     ASSERT_GT(shown.size(), 30u);
     for (const ShownText& item : shown)
-        EXPECT_TRUE(german.contains(item.text) || !item.text.contains(letter))
+        EXPECT_TRUE(isGerman(item.text) || !item.text.contains(letter))
             << item.where << " shows \"" << item.text.toStdString() << "\", not a German text";
 
     // A few by name, so that the walk above cannot miss them all.
