@@ -649,15 +649,20 @@ QString Accessible(QWidget* w, QAccessible::Text kind) {
 
 // Tab walks the setup panel as it stands on screen: the lists, Start GPS, then
 // the row of Cold Start and the check boxes, left to right.
+// Started from the keyboard, the link's button keeps the focus (it is off
+// while the link opens, and Qt moves the focus of a control that goes off).
 TEST_F(MainWindowTest, TabWalksThePanelInItsOrderOnScreen) {
     Open();
-    StartOnPty();
     QWidget* top = window->hwnd->window();
     top->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(top));
     QWidget* start = Button(IDC_START_GPS);
     start->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == start; }));
+    QTest::keyClick(start, Qt::Key_Space);
+    ASSERT_EQ(window->Setup().linkOpen, 1);
+    ASSERT_NE(pty.receiveUntil("*1D\r\n", 2s).find("$PSRF104,"), std::string::npos);
+    EXPECT_EQ(QApplication::focusWidget(), start) << "the focus left Start GPS";
     std::vector<std::string> walked;
     for (int i = 0; i < 4; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

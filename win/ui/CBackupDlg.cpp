@@ -44,8 +44,9 @@ void CBackupDlg::AppendLog(const QString& text) {
 }
 void CBackupDlg::ClearLog() {
     if (!logView) return;
+    // The log is told, not given, the focus: a keyboard user who started the
+    // link stays on its button, and Tab goes on through the panel from there.
     logView->Clear();
-    logView->setFocus();
 }
 int CBackupDlg::LogLineCount() const {
     return logView ? logView->LineCount() : 0;

@@ -165,6 +165,16 @@ void CBaseWnd::OnDestroy(HWND frame) {
 
 LRESULT CBaseWnd::StartOrClose() {
     HWND panel = backup_.hwnd;
+    // The button is off while the link opens or closes; Qt moves the focus of
+    // a control that goes off to the next one. A keyboard user who pressed it
+    // gets the focus back on it, so that Tab goes on from there.
+    struct FocusKeeper {
+        HWND panel;
+        bool had;
+        ~FocusKeeper() {
+            if (had && IsDlgItemEnabled(panel, IDC_START_GPS)) FocusDlgItem(panel, IDC_START_GPS);
+        }
+    } keeper{panel, DlgItemHasFocus(panel, IDC_START_GPS)};
     EnableDlgItem(panel, IDC_START_GPS, false);
     if (session_->IsLinkOpen()) {
         session_->CloseLink();

@@ -56,6 +56,15 @@ void EnableDlgItem(HWND dialog, int id, bool enabled) {
     if (QWidget* w = Find(dialog, id)) w->setEnabled(enabled);
 }
 
+bool DlgItemHasFocus(HWND dialog, int id) {
+    QWidget* w = Find(dialog, id);
+    return w && w->hasFocus();
+}
+
+void FocusDlgItem(HWND dialog, int id) {
+    if (QWidget* w = Find(dialog, id)) w->setFocus(Qt::OtherFocusReason);
+}
+
 void SetDlgItemToolTip(HWND dialog, int id, const QString& tip) {
     if (QWidget* w = Find(dialog, id)) w->setToolTip(tip);
 }

@@ -11,6 +11,9 @@ void SetDlgItemText(HWND dialog, int id, const QString& text);
 QString GetDlgItemText(HWND dialog, int id);
 void EnableDlgItem(HWND dialog, int id, bool enabled);
 bool IsDlgItemEnabled(HWND dialog, int id);
+// Keyboard focus of one control: whether it has it, and giving it back.
+bool DlgItemHasFocus(HWND dialog, int id);
+void FocusDlgItem(HWND dialog, int id);
 // The tip shown when the pointer rests on the control; empty: none.
 void SetDlgItemToolTip(HWND dialog, int id, const QString& tip);
 QString GetDlgItemToolTip(HWND dialog, int id);
