@@ -512,6 +512,39 @@ TEST_F(FixscopeOnXvfb, GetStatusClickedWithTheMousePutsItsCommandOnTheWire) {
     EXPECT_TRUE(sim.waitForInput("$PSRF153,1*3D\r\n", 10s)) << "on the wire: " << sim.inputRecord();
 }
 
+// With the keys alone, in the panel's order on screen: the port typed into its
+// list, Tab Tab to Start GPS and Space; then Tab to Cold Start and Space; then
+// Tab past Power Save and WAAS/EGNOS to VTG and Space. Each step's command must
+// reach the receiver.
+TEST_F(FixscopeOnXvfb, KeysAloneStartTheLinkSendAColdStartAndCheckVtg) {
+    fixtest::GpsSimOptions options;
+    options.ttffSeconds = 2;
+    fixtest::GpsSimProcess sim(options);
+    ASSERT_TRUE(sim.ok()) << sim.error();
+    const QString device = QString::fromStdString(sim.devicePath());
+    StartFixscope({}, device);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ClientOrigin().has_value(); }, 20000));
+    const std::string coldStart = "$PSRF104,0,0,0,96000,237759,1946,12,4*1D\r\n";
+
+    // A window manager gives a new window the focus; without one, the test does.
+    ASSERT_TRUE(
+        Xdotool({"search", "--onlyvisible", "--name", "Fixscope", "windowfocus", "--sync"}));
+    ASSERT_TRUE(Xdotool({"type", "--delay", "60", device}));
+    ASSERT_TRUE(Xdotool({"key", "--delay", "150", "Tab", "Tab", "space"}));
+    ASSERT_TRUE(sim.waitForInput(coldStart, 10s))
+        << "Start GPS did not open the typed port; gpssim received: " << sim.inputRecord();
+
+    ASSERT_TRUE(sim.clearInputRecord());
+    ASSERT_TRUE(Xdotool({"key", "--delay", "150", "Tab", "space"}));
+    EXPECT_TRUE(sim.waitForInput(coldStart, 10s))
+        << "Tab and Space did not send a cold start; gpssim received: " << sim.inputRecord();
+
+    ASSERT_TRUE(sim.clearInputRecord());
+    ASSERT_TRUE(Xdotool({"key", "--delay", "150", "Tab", "Tab", "Tab", "space"}));
+    EXPECT_TRUE(sim.waitForInput("$PSRF103,05,00,01,01*20\r\n", 10s))
+        << "three Tabs and Space did not check VTG; gpssim received: " << sim.inputRecord();
+}
+
 // Installed into a prefix that only root may write and run by an ordinary
 // user: a recording goes to that user's ~/.local/share/fixscope and replays.
 TEST_F(FixscopeOnXvfb, InstalledForAnOrdinaryUserRecordsIntoTheDataFolderAndReplays) {
