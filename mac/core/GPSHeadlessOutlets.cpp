@@ -68,12 +68,5 @@ HeadlessWindow::HeadlessWindow() {
 GPSHeadlessOutlets::GPSHeadlessOutlets(SpeedUnits units) : settings(units) {}
 
 GPSOutlets GPSHeadlessOutlets::outlets() {
-    return {.gpsWindow = window,
-            .sogFormatter = window,
-            .dataReadyView = dataReady,
-            .compassView = compass,
-            .gpsSettingsController = settings,
-            .gpsSatelliteController = satellites,
-            .gpsMonitorController = monitor,
-            .texts = texts};
+    return OutletsOf(*this, window);
 }

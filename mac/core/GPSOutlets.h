@@ -163,3 +163,17 @@ struct GPSOutlets {
     GPSMonitorOutlet& gpsMonitorController;
     GPSTextsOutlet& texts;
 };
+
+// The outlet set of an owner that holds one member per outlet under these
+// names (the headless decoder and the tests' fakes); the speed units are given
+// apart, since the owners differ in what formats the speed.
+template <typename Owner> GPSOutlets OutletsOf(Owner& owner, GPSSpeedUnitsOutlet& units) {
+    return {.gpsWindow = owner.window,
+            .sogFormatter = units,
+            .dataReadyView = owner.dataReady,
+            .compassView = owner.compass,
+            .gpsSettingsController = owner.settings,
+            .gpsSatelliteController = owner.satellites,
+            .gpsMonitorController = owner.monitor,
+            .texts = owner.texts};
+}

@@ -178,16 +178,7 @@ struct FakeOutlets {
     FakeMonitor monitor;
     FakeTexts texts;
 
-    GPSOutlets outlets() {
-        return {.gpsWindow = window,
-                .sogFormatter = units,
-                .dataReadyView = dataReady,
-                .compassView = compass,
-                .gpsSettingsController = settings,
-                .gpsSatelliteController = satellites,
-                .gpsMonitorController = monitor,
-                .texts = texts};
-    }
+    GPSOutlets outlets() { return OutletsOf(*this, units); }
 };
 
 // A sentence body ("$GPGGA,...") framed as a receiver sends it: "*hh\r\n".
