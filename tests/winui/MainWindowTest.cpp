@@ -727,6 +727,10 @@ TEST_F(MainWindowTest, NetworkReceiversTurnOffTheRateAndGpsdTheCommands) {
                    IDC_GET_STATUS, IDC_SEND, IDC_SEND_TEXT}) {
         EXPECT_FALSE(fixui::IsDlgItemEnabled(p, id)) << id;
         EXPECT_TRUE(fixui::GetDlgItemToolTip(p, id).contains("through gpsd")) << id;
+        // A screen reader hears the description, which says why as well.
+        EXPECT_TRUE(
+            Accessible(Panel()->Control(id), QAccessible::Description).contains("through gpsd"))
+            << id;
     }
     EXPECT_TRUE(WaitFor([&] { return Log().contains("connection refused"); }))
         << Log().toStdString();
@@ -736,6 +740,10 @@ TEST_F(MainWindowTest, NetworkReceiversTurnOffTheRateAndGpsdTheCommands) {
     EXPECT_EQ(window->Setup().linkOpen, 0);
     EXPECT_FALSE(fixui::IsDlgItemEnabled(p, IDC_BAUD_LIST)) << "the gpsd is still chosen";
     EXPECT_TRUE(fixui::GetDlgItemToolTip(p, IDC_COLD_START).isEmpty());
+    const QString coldStart =
+        Accessible(Panel()->Control(IDC_COLD_START), QAccessible::Description);
+    EXPECT_FALSE(coldStart.isEmpty());
+    EXPECT_FALSE(coldStart.contains("gpsd")) << coldStart.toStdString();
 
     fixui::ComboSetCurSel(p, IDC_PORT_LIST, 2);
     Click(IDC_START_GPS);

@@ -57,6 +57,7 @@ enum ControlId : int {
     IDC_RECORD_NAME = 1020,   // recording name
     IDC_SIGNAL_OFFSET = 1021, // signal offset ("Mod:")
     IDC_SEND_TEXT = 1022,     // free-text command
+    IDC_LOG_VIEW = 1023,      // the log view: made by the panel, not by its template
     // Static texts have no id of their own.
     IDC_STATIC = -1,
 };

@@ -74,6 +74,60 @@ constexpr ControlPlacement kSetupEngineering[] = {
     {IDC_AUTO_PERIOD, nullptr, 197, 126, 30, 13},
 };
 
+// The setup panel's controls for a screen reader, the engineering ones
+// included. Buttons and check boxes are named by their captions; the lists
+// and fields, whose captions are labels beside them, by those labels' words.
+constexpr ControlDescription kSetupDescriptions[] = {
+    {IDC_PORT_LIST, "COM Port",
+     "Chooses what Start GPS opens: a serial port, a network receiver, or Log File: to replay "
+     "a recorded file"},
+    {IDC_BAUD_LIST, "Baud Rate", "Chooses the rate at which Start GPS opens a serial port"},
+    {IDC_START_GPS, nullptr,
+     "Opens the chosen port at the chosen rate (a serial receiver is sent a cold start) or "
+     "replays a chosen file, and shows what arrives; while the link is open, closes it"},
+    {IDC_FACTORY_RESET, nullptr,
+     "Sends the receiver a factory reset: it forgets everything it has stored, its settings "
+     "included, and starts again as delivered; the status panel is cleared"},
+    {IDC_COLD_START, nullptr,
+     "Sends the receiver a cold start: it forgets its almanac, position and time and searches "
+     "the sky again; the status panel is cleared"},
+    {IDC_POWER_SAVE, nullptr,
+     "Checked, tells the receiver to go into its power-saving mode; cleared, to work at full "
+     "power"},
+    {IDC_WAAS, nullptr,
+     "Checked, tells the receiver to use the WAAS and EGNOS correction satellites; cleared, "
+     "not to use them. The receiver's answer also checks or clears it"},
+    {IDC_VTG, nullptr,
+     "Checked, tells the receiver to send a VTG sentence (course and speed over ground) every "
+     "second; cleared, to stop sending it"},
+    {IDC_SEND, nullptr, "Sends the text of the command field to the receiver as one line"},
+    {IDC_SEND_TEXT, "Command", "A line to send to the receiver with Send, or repeatedly with Auto"},
+    {IDC_LOG_FILE, nullptr,
+     "Checked, records every received line to a file named after the File field, with _log.txt "
+     "added, and adds the Mod field to the signal bars; cleared, ends the recording"},
+    {IDC_RECORD_NAME, "File", "The name of the recording that Log File starts"},
+    {IDC_AUTO, nullptr,
+     "Checked, sends the command field to the receiver every Time seconds; cleared, stops "
+     "sending it"},
+    {IDC_AUTO_PERIOD, "Time",
+     "How often Auto sends the command field, in whole seconds; 0 or nothing sends nothing"},
+    {IDC_GET_STATUS, nullptr, "Asks the receiver for its status; the answer appears in the log"},
+    {IDC_SCAN_PORTS, nullptr, "Lists the serial ports again, for a receiver plugged in since"},
+    {IDC_SIRF_VERSION, "Sirf Version", "The software version the receiver reported"},
+    {IDC_FW_VERSION, "FW Version", "The firmware version the receiver reported"},
+    {IDC_P_VERSION, "P Version", "Stays empty: no answer of the receiver fills it"},
+    {IDC_SET_FILTER, nullptr, "Does nothing: fixscope has no filter of speed or height"},
+    {IDC_FILTER_FIELD, "Filter value", "Speed or Height, for Set Filte, which does nothing"},
+    {IDC_FILTER_OP, "Filter comparison",
+     "Equal, greater or less, for Set Filte, which does nothing"},
+    {IDC_SIGNAL_OFFSET, "Mod",
+     "A number added to every signal bar while Log File records; read when Log File or Auto "
+     "is checked"},
+    {IDC_LOG_VIEW, "Log",
+     "Every line received, coloured by its checksum, and the acknowledgement of each command "
+     "sent"},
+};
+
 constexpr ControlTemplate kAboutControls[] = {
     {K::Static, IDC_STATIC, "Fixscope Version S-0PC-07-1109151", 24, 18, 153, 8, false, false,
      false, false},
@@ -104,6 +158,13 @@ constexpr AcceleratorTemplate kAccelerators[] = {
 const DialogTemplate* FindDialog(int id) {
     for (const DialogTemplate& d : kDialogs)
         if (d.id == id) return &d;
+    return nullptr;
+}
+
+const ControlDescription* FindControlDescription(int dialogId, int controlId) {
+    if (dialogId != IDD_SETUP) return nullptr;
+    for (const ControlDescription& d : kSetupDescriptions)
+        if (d.id == controlId) return &d;
     return nullptr;
 }
 

@@ -68,8 +68,20 @@ inline constexpr int kEngineeringLogTop = 142;
 // How much the setup panel (and the window) grows to hold the rows, in pixels.
 inline constexpr int kEngineeringExtraHeight = 76;
 
+// What assistive technology says of a control: its name and what it does.
+// A null name leaves the name to the caption the control shows, which then
+// follows a caption that changes (Start GPS reads Close GPS while the link is
+// open).
+struct ControlDescription {
+    int id;
+    const char* name;
+    const char* description;
+};
+
 // Null when no dialog has that id.
 const DialogTemplate* FindDialog(int id);
+// Null when the dialog has no words for that control.
+const ControlDescription* FindControlDescription(int dialogId, int controlId);
 std::span<const MenuItemTemplate> MenuBar(int id);
 std::span<const AcceleratorTemplate> Accelerators(int id);
 // Null when the table holds no such string.

@@ -107,6 +107,7 @@ void CBackupDlg::Initialise(HWND dialog) {
 
     logView = new LogView(dialog->Client());
     logView->setObjectName(QStringLiteral("logView"));
+    DescribeControl(*logView, IDD_SETUP, IDC_LOG_VIEW);
     logView->setGeometry(20, 130, 500, 140);
     logView->Clear();
     logView->show();
@@ -139,17 +140,19 @@ void CBackupDlg::StartOrClose() {
     // Over gpsd no command reaches the receiver: its controls stay off and say why.
     const bool commands = open && commandsReach;
     const QString tip = open && !commandsReach ? kGpsdCommandsTip : QString();
-    for (int id : {IDC_COLD_START, IDC_FACTORY_RESET}) {
+    // A screen reader reads the description, not the tip: it says why too.
+    auto offOrOn = [this, commands, &tip](int id) {
         EnableDlgItem(hwnd, id, commands);
         SetDlgItemToolTip(hwnd, id, tip);
-    }
+        if (QWidget* control = hwnd->Control(id)) DescribeControl(*control, IDD_SETUP, id, tip);
+    };
+    for (int id : {IDC_COLD_START, IDC_FACTORY_RESET})
+        offOrOn(id);
     EnableDlgItem(hwnd, IDC_SCAN_PORTS, !open);
     SetDlgItemText(hwnd, IDC_START_GPS,
                    open ? QStringLiteral("Close GPS") : QStringLiteral("Start GPS"));
-    for (int id : kLinkControls) {
-        EnableDlgItem(hwnd, id, commands);
-        SetDlgItemToolTip(hwnd, id, tip);
-    }
+    for (int id : kLinkControls)
+        offOrOn(id);
     EnableRateForChoice();
 }
 

@@ -78,6 +78,16 @@ QWidget* MakeControl(Window& dialog, const fixres::ControlTemplate& c) {
 
 } // namespace
 
+void DescribeControl(QWidget& control, int dialogId, int controlId, const QString& note) {
+    const fixres::ControlDescription* words = fixres::FindControlDescription(dialogId, controlId);
+    if (!words) return;
+    if (words->name) control.setAccessibleName(QString::fromUtf8(words->name));
+    QString description = QString::fromUtf8(words->description);
+    if (!note.isEmpty()) description += QStringLiteral(". ") + note;
+    if (control.accessibleDescription() != description)
+        control.setAccessibleDescription(description);
+}
+
 void LayOutDialog(Window& dialog, const fixres::DialogTemplate& tpl) {
     dialog.Client()->setFont(GdiPainter::PanelFont());
     dialog.Client()->resize(tpl.width * kDialogUnitX, tpl.height * kDialogUnitY);
@@ -93,7 +103,10 @@ void LayOutDialog(Window& dialog, const fixres::DialogTemplate& tpl) {
         w->setVisible(!c.hidden);
         w->setProperty(kTemplateHidden, c.hidden);
         w->setFocusPolicy(c.tabStop ? Qt::StrongFocus : Qt::NoFocus);
-        if (c.id != fixres::IDC_STATIC) dialog.AddControl(c.id, w);
+        if (c.id != fixres::IDC_STATIC) {
+            dialog.AddControl(c.id, w);
+            DescribeControl(*w, tpl.id, c.id);
+        }
     }
     OrderTabsAsShown(dialog);
 }

@@ -6,6 +6,8 @@
 // WM_COMMAND with their id in the low word.
 #include "ResourceTables.h"
 
+#include <QString>
+
 class QWidget;
 
 namespace fixui {
@@ -21,6 +23,11 @@ inline constexpr int kDialogUnitY = 2;
 inline constexpr int kComboHeightUnits = 12;
 
 void LayOutDialog(Window& dialog, const fixres::DialogTemplate& tpl);
+
+// Gives `control` the accessible name and description that the resources
+// hold for control `controlId` of dialog `dialogId`, with `note` (why the
+// control is off, say) after the description. Nothing without such words.
+void DescribeControl(QWidget& control, int dialogId, int controlId, const QString& note = {});
 
 // Shows the controls that the template creates hidden (the engineering set).
 void ShowEngineeringControls(Window& dialog);
