@@ -105,6 +105,29 @@ constexpr KeyText kTexts[] = {
                        "NSAXMonitorClearHelp"),
     QT_TRANSLATE_NOOP3("MessageTexts", "Starts the navigation application, or tells more about it",
                        "NSAXSplashHelp"),
+    QT_TRANSLATE_NOOP3("MessageTexts", "The time the receiver reports, in UTC", "NSAXUtcHelp"),
+    QT_TRANSLATE_NOOP3("MessageTexts", "The latitude of the last position the receiver reported",
+                       "NSAXLatitudeHelp"),
+    QT_TRANSLATE_NOOP3("MessageTexts", "The longitude of the last position the receiver reported",
+                       "NSAXLongitudeHelp"),
+    QT_TRANSLATE_NOOP3("MessageTexts", "The course over ground, in degrees from true north",
+                       "NSAXCourseHelp"),
+    QT_TRANSLATE_NOOP3("MessageTexts",
+                       "The speed over ground, in the unit chosen in the settings drawer",
+                       "NSAXSpeedHelp"),
+    QT_TRANSLATE_NOOP3("MessageTexts",
+                       "Whether the receiver has a fix: its quality, its mode and whether it is "
+                       "2D or 3D",
+                       "NSAXFixHelp"),
+    QT_TRANSLATE_NOOP3("MessageTexts",
+                       "The sentences the receiver sends, newest at the end, while the listing "
+                       "runs",
+                       "NSAXMonitorTextHelp"),
+    QT_TRANSLATE_NOOP3("MessageTexts", "Helmaro picture", "NSAXSplashPicture"),
+    QT_TRANSLATE_NOOP3("MessageTexts",
+                       "A night sky with a plot of satellites, for Helmaro; it shows no data of "
+                       "the receiver",
+                       "NSAXSplashPictureHelp"),
     QT_TRANSLATE_NOOP3("MessageTexts",
                        "The receiver could not be reached over the network. Check that gpsd (or "
                        "the network receiver) runs and answers at the address chosen in the "

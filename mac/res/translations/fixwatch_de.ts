@@ -361,6 +361,51 @@
         <comment>NSGpsdNoSetUp</comment>
         <translation>Gelesen über gpsd: Die Einrichtung des Empfängers entfällt, weil Befehle den Empfänger über gpsd nicht erreichen.</translation>
     </message>
+    <message>
+        <source>The time the receiver reports, in UTC</source>
+        <comment>NSAXUtcHelp</comment>
+        <translation>Die Uhrzeit, die der Empfänger meldet, in UTC</translation>
+    </message>
+    <message>
+        <source>The latitude of the last position the receiver reported</source>
+        <comment>NSAXLatitudeHelp</comment>
+        <translation>Die geografische Breite der letzten Position, die der Empfänger gemeldet hat</translation>
+    </message>
+    <message>
+        <source>The longitude of the last position the receiver reported</source>
+        <comment>NSAXLongitudeHelp</comment>
+        <translation>Die geografische Länge der letzten Position, die der Empfänger gemeldet hat</translation>
+    </message>
+    <message>
+        <source>The course over ground, in degrees from true north</source>
+        <comment>NSAXCourseHelp</comment>
+        <translation>Der Kurs über Grund, in Grad von geografisch Nord</translation>
+    </message>
+    <message>
+        <source>The speed over ground, in the unit chosen in the settings drawer</source>
+        <comment>NSAXSpeedHelp</comment>
+        <translation>Die Geschwindigkeit über Grund, in der Einheit, die in den Einstellungen gewählt ist</translation>
+    </message>
+    <message>
+        <source>Whether the receiver has a fix: its quality, its mode and whether it is 2D or 3D</source>
+        <comment>NSAXFixHelp</comment>
+        <translation>Ob der Empfänger eine Position hat: ihre Qualität, der Modus und ob sie 2D oder 3D ist</translation>
+    </message>
+    <message>
+        <source>The sentences the receiver sends, newest at the end, while the listing runs</source>
+        <comment>NSAXMonitorTextHelp</comment>
+        <translation>Die Sätze, die der Empfänger sendet, die neuesten am Ende, solange die Liste läuft</translation>
+    </message>
+    <message>
+        <source>Helmaro picture</source>
+        <comment>NSAXSplashPicture</comment>
+        <translation>Helmaro-Bild</translation>
+    </message>
+    <message>
+        <source>A night sky with a plot of satellites, for Helmaro; it shows no data of the receiver</source>
+        <comment>NSAXSplashPictureHelp</comment>
+        <translation>Ein Nachthimmel mit einer Karte der Satelliten, für Helmaro; es zeigt keine Daten des Empfängers</translation>
+    </message>
 </context>
 <context>
     <name>MonitorPanel</name>

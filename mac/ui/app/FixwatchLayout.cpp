@@ -209,10 +209,20 @@ void FixwatchLayout::describeControls() {
         {monitorPanel_->startButton(), "NSAXMonitorStartHelp"},
         {monitorPanel_->clearButton(), "NSAXMonitorClearHelp"},
         {splashPanel_->helmaroButton(), "NSAXSplashHelp"},
-        {splashPanel_->learnMoreButton(), "NSAXSplashHelp"}};
+        {splashPanel_->learnMoreButton(), "NSAXSplashHelp"},
+        {ui.utcField, "NSAXUtcHelp"},
+        {ui.latitudeField, "NSAXLatitudeHelp"},
+        {ui.longitudeField, "NSAXLongitudeHelp"},
+        {ui.cogField, "NSAXCourseHelp"},
+        {ui.sogField, "NSAXSpeedHelp"},
+        {ui.fixField, "NSAXFixHelp"},
+        {monitorPanel_->monitorTextView(), "NSAXMonitorTextHelp"},
+        {splashPanel_->splashImageView(), "NSAXSplashPictureHelp"}};
     for (const auto& [widget, key] : helps)
         widget->setAccessibleDescription(lookUp(QString::fromLatin1(key)));
     monitorPanel_->monitorTextView()->setAccessibleName(lookUp(QStringLiteral("NSAXMonitorText")));
+    // The splash picture is an image only: it is named, as the painted views are.
+    splashPanel_->splashImageView()->setAccessibleName(lookUp(QStringLiteral("NSAXSplashPicture")));
 }
 
 void FixwatchLayout::awakeFromNib() {
