@@ -27,6 +27,19 @@ class LineCollector : public fixscope::LineHandOff {
         }
         return 1;
     }
+    // Notes how many lines came in each hand-over, then hands them on one by one.
+    void HandOverLines(const std::vector<std::u16string>& lines,
+                       const std::function<bool()>& linkOpen) override {
+        {
+            std::lock_guard lock(mutex_);
+            batches_.push_back(lines.size());
+        }
+        LineHandOff::HandOverLines(lines, linkOpen);
+    }
+    std::vector<std::size_t> Batches() {
+        std::lock_guard lock(mutex_);
+        return batches_;
+    }
     void ReplayEnded() override {
         std::lock_guard lock(mutex_);
         ++ended_;
@@ -80,6 +93,7 @@ class LineCollector : public fixscope::LineHandOff {
     std::mutex mutex_;
     std::condition_variable wake_;
     std::vector<std::u16string> lines_;
+    std::vector<std::size_t> batches_;
     bool hold_ = false;
     bool inHandOff_ = false;
     int ended_ = 0;

@@ -50,6 +50,40 @@ TEST_F(SerialLinkTest, OpenSendsColdStartAndDeliversLines) {
     EXPECT_EQ(got[2], (std::u16string{0xFFB0, u'x', u'\n'}));
 }
 
+// The lines one read completes go over together; a line is never held back
+// for bytes that have not come yet (the start of the next one).
+TEST_F(SerialLinkTest, LinesOfOneReadGoOverTogetherAndNoneWaitsForTheNext) {
+    ASSERT_TRUE(Open());
+    pty.receiveUntil("\n", 2s);
+    pty.send("$GPGGA,1*00\r\n$GPGSA,2*00\r\n$GPRMC,3*00\r\n");
+    ASSERT_TRUE(lines.WaitForLines(3));
+    EXPECT_EQ(lines.Batches(), std::vector<std::size_t>{3});
+
+    pty.send("$GPVTG,4*00\r\n$GPG");
+    ASSERT_TRUE(lines.WaitForLines(4, 2s)) << "a whole line waited for the partial one after it";
+    EXPECT_EQ(lines.Lines().back(), u"$GPVTG,4*00\r\n");
+    pty.send("LL,5*00\r\n");
+    ASSERT_TRUE(lines.WaitForLines(5));
+    EXPECT_EQ(lines.Lines().back(), u"$GPGLL,5*00\r\n");
+    EXPECT_EQ(lines.Lines().size(), 5u);
+}
+
+// Between lines the reader waits without a time-out; closing the link must
+// still end that wait at once, so that the link's owner can join its reader.
+TEST_F(SerialLinkTest, CloseEndsAnIdleReaderAtOnce) {
+    const auto started = [&] {
+        CSerialLink own{window};
+        EXPECT_TRUE(own.OpenLink(lines, U16(pty.slavePath()), 2));
+        pty.receiveUntil("\n", 2s);
+        pty.send("$GPGGA,1*00\r\n");
+        EXPECT_TRUE(lines.WaitForLines(1));
+        std::this_thread::sleep_for(300ms); // the reader is back in its wait
+        EXPECT_TRUE(own.CloseLink());
+        return std::chrono::steady_clock::now();
+    }(); // the link goes here and joins its reader
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 500ms);
+}
+
 TEST_F(SerialLinkTest, PortEntryWithParenthesesAndAbsolutePath) {
     // The entry names the device inside its last parentheses, under /dev.
     const std::string path = pty.slavePath(); // /dev/pts/N

@@ -1,7 +1,10 @@
 #pragma once
 // The hand-over of one received line from the reader thread to the
 // user-interface thread (message 2726).
+#include <cstddef>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace fixscope {
 
@@ -17,6 +20,21 @@ class LineHandOff {
     // While the window is being destroyed it must return at once instead of
     // waiting for an event loop that no longer runs, so that readers can be joined.
     virtual int HandOverLine(const char16_t* line) = 0;
+
+    // Called on the reader thread with the lines that one read of the device
+    // completed, oldest first, each as HandOverLine takes it. Must not return
+    // before they were handled, in their order. As with single lines, the
+    // first may still be handled after the link was closed, but no other
+    // follows it then: each later line is handled only while `linkOpen()`.
+    // A window that waits on its event loop answers them in one call instead
+    // of one per line; this one hands them over one by one.
+    virtual void HandOverLines(const std::vector<std::u16string>& lines,
+                               const std::function<bool()>& linkOpen) {
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (i > 0 && !linkOpen()) return;
+            HandOverLine(lines[i].c_str());
+        }
+    }
 
     // Called on the reader thread, once, when a replay reaches the end of its
     // file (or can no longer be read). Nothing more arrives until CloseLink.

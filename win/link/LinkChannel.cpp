@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <chrono>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,8 +11,9 @@
 namespace fixscope {
 
 namespace {
-// How long one read waits for a byte, and how long the reader rests after a
-// failed attempt (a vanished device fails every read at once, for ever).
+// How long a read inside a line waits for a byte, and how long the reader
+// rests after a failed attempt (a vanished device fails every read at once,
+// for ever).
 constexpr int kReadTimeoutMs = 100;
 constexpr auto kFailurePause = std::chrono::milliseconds(100);
 // fixscope's own recordings begin with the UTF-16 little-endian byte-order mark.
@@ -21,7 +23,8 @@ constexpr unsigned char kRecordingMark[] = {0xFF, 0xFE};
 constexpr std::uint8_t kForeignUnit = '?';
 } // namespace
 
-LinkChannel::LinkChannel(int fd, bool replay) : fd_(fd), replay_(replay) {
+LinkChannel::LinkChannel(int fd, bool replay)
+    : fd_(fd), stopBell_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), replay_(replay) {
     struct stat st {};
     buffered_ = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     if (buffered_ && replay_) {
@@ -35,9 +38,16 @@ LinkChannel::LinkChannel(int fd, bool replay) : fd_(fd), replay_(replay) {
 
 LinkChannel::~LinkChannel() {
     Stop();
+    if (stopBell_ >= 0) ::close(stopBell_);
 }
 
 void LinkChannel::Stop() {
+    readerRun_.store(0);
+    // A read waiting without a time-out holds readMutex_: wake it first.
+    if (stopBell_ >= 0) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t w = ::write(stopBell_, &one, sizeof one);
+    }
     {
         std::scoped_lock lock(readMutex_, writeMutex_);
         readerRun_.store(0);
@@ -83,7 +93,7 @@ bool LinkChannel::Attach(int fd) {
     return true;
 }
 
-LinkChannel::ReadResult LinkChannel::ReadByte(std::uint8_t& byte) {
+LinkChannel::ReadResult LinkChannel::ReadByte(std::uint8_t& byte, Wait wait) {
     std::lock_guard lock(readMutex_);
     if (readerRun_.load() == 0) return ReadResult::Stopped;
     // Bytes a device gave in one read are handed out first, one at a time,
@@ -93,7 +103,7 @@ LinkChannel::ReadResult LinkChannel::ReadByte(std::uint8_t& byte) {
         return ReadResult::Byte;
     }
     if (fd_ < 0) return ReadResult::Failed; // detached: the device is away
-    return buffered_ ? ReadBuffered(byte) : ReadDevice(byte);
+    return buffered_ ? ReadBuffered(byte) : ReadDevice(byte, wait);
 }
 
 LinkChannel::ReadResult LinkChannel::ReadBuffered(std::uint8_t& byte) {
@@ -124,12 +134,16 @@ LinkChannel::ReadResult LinkChannel::ReadFileByte(std::uint8_t& byte) {
     return ReadResult::Byte;
 }
 
-LinkChannel::ReadResult LinkChannel::ReadDevice(std::uint8_t& byte) {
-    pollfd p{fd_, POLLIN, 0};
-    const int r = ::poll(&p, 1, kReadTimeoutMs);
+LinkChannel::ReadResult LinkChannel::ReadDevice(std::uint8_t& byte, Wait wait) {
+    // Without a bell (no event descriptor to be had) every wait is bounded, so
+    // that Stop() is still seen within 100 ms.
+    const bool idle = wait == Wait::Idle && stopBell_ >= 0;
+    pollfd p[2] = {{fd_, POLLIN, 0}, {stopBell_, POLLIN, 0}};
+    const int r = ::poll(p, stopBell_ >= 0 ? 2 : 1, idle ? -1 : kReadTimeoutMs);
     if (r == 0) return ReadResult::Timeout;
     if (r < 0) return errno == EINTR ? ReadResult::Timeout : ReadResult::Failed;
-    if (!(p.revents & POLLIN)) return ReadResult::Failed; // POLLHUP, POLLERR, POLLNVAL
+    if (stopBell_ >= 0 && p[1].revents != 0) return ReadResult::Stopped;
+    if (!(p[0].revents & POLLIN)) return ReadResult::Failed; // POLLHUP, POLLERR, POLLNVAL
     // All that waits, in one read: a burst of sentences costs a few system
     // calls instead of a poll and a read per byte.
     const ssize_t n = ::read(fd_, buffer_, sizeof buffer_);

@@ -26,19 +26,27 @@ class LinkChannel {
 
     enum class ReadResult {
         Byte,      // one byte read
-        Timeout,   // nothing within 100 ms: a gap in the stream
+        Timeout,   // nothing within 100 ms inside a line: a gap in the stream
         Failed,    // an error, a hang-up, or nothing sooner than the time-out: a
                    // device that did this has gone away (or was never there)
         EndOfFile, // a replay file is exhausted
         Stopped,   // the link was closed
     };
-    ReadResult ReadByte(std::uint8_t& byte);
+    // How long a device read waits for its byte. Inside a line a gap of
+    // 100 ms ends the attempt (the partial line is dropped); between lines
+    // nothing is lost by waiting, so the reader sleeps until a byte, a
+    // failure or Stop() comes, instead of waking ten times a second.
+    enum class Wait { Gap, Idle };
+    ReadResult ReadByte(std::uint8_t& byte, Wait wait = Wait::Gap);
+    // Bytes of the last device read (or of a replay's buffer) not yet handed
+    // out: the next ReadByte answers without waiting. Reader thread only.
+    bool HasReadAhead() const { return bufferPos_ < bufferEnd_; }
 
     // Writes all bytes, waiting at most 100 ms for room; false when not all went.
     bool Write(const char* bytes, std::size_t n);
 
-    // Clears readerRun and closes the descriptor. Waits at most for the read
-    // in progress (100 ms), never for a line being handed over.
+    // Clears readerRun, wakes a read that waits and closes the descriptor.
+    // Never waits for a line being handed over.
     void Stop();
     bool Running() const { return readerRun_.load() != 0; }
     bool IsReplay() const { return replay_; }
@@ -60,13 +68,16 @@ class LinkChannel {
   private:
     ReadResult ReadBuffered(std::uint8_t& byte);
     ReadResult ReadFileByte(std::uint8_t& byte);
-    ReadResult ReadDevice(std::uint8_t& byte);
+    ReadResult ReadDevice(std::uint8_t& byte, Wait wait);
 
     std::mutex readMutex_;
     std::mutex writeMutex_;
     std::mutex pauseMutex_;
     std::condition_variable pauseWake_;
     int fd_;
+    // An event descriptor Stop() rings, so that a read waiting without a
+    // time-out ends at once. It stays rung: every later wait ends too.
+    int stopBell_;
     bool replay_;
     bool buffered_ = false;
     bool recording_ = false; // a replay of a UTF-16LE recording

@@ -11,10 +11,12 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <functional>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace fixscope {
 
@@ -107,15 +109,26 @@ bool AwaitNetworkReturn(LinkChannel& channel, const SerialTarget& target, LineHa
 }
 
 // The reader: line attempts until the link is closed. An attempt ends with a
-// delivered line, a gap of 100 ms, an overflow or a failure; a partial line
-// is never delivered. A serial device that fails has gone away: the window
-// is told, and the reader waits for the receiver to come back.
+// completed line, a gap of 100 ms inside a line, an overflow or a failure; a
+// partial line is never delivered. Lines completed by one read of the device
+// go to the window together, before the reader next waits: a burst of
+// sentences is one hand-over, and no line waits for bytes that come later.
+// A serial device that fails has gone away: the window is told, and the
+// reader waits for the receiver to come back.
 void ReaderThreadProc(std::shared_ptr<LinkChannel> channel, LineHandOff& mainWindow,
                       std::optional<SerialTarget> target) {
     LineFramer framer;
     bool endReported = false;
     const bool network = target && target->network;
     const bool gpsd = network && target->network->kind == NetworkSource::Kind::Gpsd;
+    std::vector<std::u16string> completed;
+    const std::function<bool()> linkOpen = [&channel] { return channel->Running(); };
+    // Outside every lock: the close may run while the lines are handled.
+    auto handOver = [&] {
+        if (completed.empty()) return;
+        mainWindow.HandOverLines(completed, linkOpen);
+        completed.clear();
+    };
     if (network) {
         std::string error;
         if (!ConnectNetwork(*channel, *target->network, true, error) &&
@@ -128,18 +141,26 @@ void ReaderThreadProc(std::shared_ptr<LinkChannel> channel, LineHandOff& mainWin
         framer.Reset();
         LinkChannel::ReadResult result;
         std::uint8_t byte = 0;
-        while ((result = channel->ReadByte(byte)) == LinkChannel::ReadResult::Byte) {
+        // Between lines the wait has no end; inside one, a gap ends it.
+        auto wait = LinkChannel::Wait::Idle;
+        for (;;) {
+            if (!channel->HasReadAhead()) handOver();
+            result = channel->ReadByte(byte, wait);
+            if (result != LinkChannel::ReadResult::Byte) break;
+            wait = LinkChannel::Wait::Gap;
             const auto pushed = framer.Push(byte);
             if (pushed == LineFramer::Result::Line) {
                 // gpsd's own JSON reports are not the receiver's: only its
                 // relayed sentences reach the window.
-                if (gpsd && framer.Line()[0] == u'{') break;
-                // Outside every lock: the close may run while the line is handled.
-                mainWindow.HandOverLine(framer.Line());
+                if (!(gpsd && framer.Line()[0] == u'{')) completed.emplace_back(framer.Line());
                 break;
             }
             if (pushed == LineFramer::Result::Overflow) break;
         }
+        if (result == LinkChannel::ReadResult::Byte) continue;
+        // Closed: lines read but not yet handed over are not shown after it.
+        if (result == LinkChannel::ReadResult::Stopped) break;
+        handOver();
         if (result == LinkChannel::ReadResult::Failed && target) {
             channel->Detach();
             if (!channel->Running()) break;

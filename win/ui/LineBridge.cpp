@@ -10,30 +10,25 @@ LineBridge::~LineBridge() {
     Release();
 }
 
-int LineBridge::HandOverLine(const char16_t* line) {
-    if (released_ || !mainWindow_) return 0;
-    if (QThread::currentThread() == thread())
-        return static_cast<int>(mainWindow_->Dispatch(kMsgLine, reinterpret_cast<WPARAM>(line), 0));
+template <typename Handle> int LineBridge::HandOver(Handle handle) {
+    if (QThread::currentThread() == thread()) return handle();
 
     auto transfer = std::make_shared<Transfer>();
-    transfer->line = line;
     {
         std::lock_guard lock(mutex_);
         if (released_) return 0;
         current_ = transfer;
     }
-    HWND window = mainWindow_;
     QMetaObject::invokeMethod(
         this,
-        [transfer, window] {
+        [transfer, handle] {
             std::unique_lock lock(transfer->mutex);
-            if (transfer->abandoned) return; // the reader has gone on; its line is freed
-            const char16_t* line = transfer->line;
+            // The reader has gone on; what `handle` reads is freed.
+            if (transfer->abandoned) return;
             lock.unlock();
             // Runs on the user-interface thread, where Release() also runs,
-            // so the transfer cannot be abandoned while the line is handled.
-            const int result =
-                static_cast<int>(window->Dispatch(kMsgLine, reinterpret_cast<WPARAM>(line), 0));
+            // so the transfer cannot be abandoned while the lines are handled.
+            const int result = handle();
             lock.lock();
             transfer->result = result;
             transfer->finished = true;
@@ -48,6 +43,27 @@ int LineBridge::HandOverLine(const char16_t* line) {
     std::lock_guard guard(mutex_);
     if (current_ == transfer) current_.reset();
     return result;
+}
+
+int LineBridge::HandOverLine(const char16_t* line) {
+    if (released_ || !mainWindow_) return 0;
+    HWND window = mainWindow_;
+    return HandOver([window, line] {
+        return static_cast<int>(window->Dispatch(kMsgLine, reinterpret_cast<WPARAM>(line), 0));
+    });
+}
+
+void LineBridge::HandOverLines(const std::vector<std::u16string>& lines,
+                               const std::function<bool()>& linkOpen) {
+    if (lines.empty() || released_ || !mainWindow_) return;
+    HWND window = mainWindow_;
+    HandOver([window, &lines, &linkOpen] {
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (i > 0 && !linkOpen()) break;
+            window->Dispatch(kMsgLine, reinterpret_cast<WPARAM>(lines[i].c_str()), 0);
+        }
+        return 0;
+    });
 }
 
 void LineBridge::PostLinkEvent(UINT message, const std::string& port) {

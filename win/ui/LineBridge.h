@@ -11,9 +11,11 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace fixui {
 
@@ -25,6 +27,10 @@ class LineBridge : public QObject, public fixscope::LineHandOff {
 
     void SetWindow(HWND mainWindow) { mainWindow_ = mainWindow; }
     int HandOverLine(const char16_t* line) override;
+    // All the lines in one visit to the event loop: one wake-up of the window
+    // per burst instead of one per line.
+    void HandOverLines(const std::vector<std::u16string>& lines,
+                       const std::function<bool()>& linkOpen) override;
     // Posted to the window as kMsgLinkLost / kMsgLinkRestored, in order with
     // the lines; the reader does not wait for them.
     void LinkLost(const std::string& port) override { PostLinkEvent(kMsgLinkLost, port); }
@@ -35,10 +41,13 @@ class LineBridge : public QObject, public fixscope::LineHandOff {
   private:
     void PostLinkEvent(UINT message, const std::string& port);
 
+    // Runs `handle` on the user-interface thread and waits until it has run,
+    // or until Release(); `handle` must not run after it was abandoned.
+    template <typename Handle> int HandOver(Handle handle);
+
     struct Transfer {
         std::mutex mutex;
         std::condition_variable done;
-        const char16_t* line = nullptr;
         bool finished = false;
         bool abandoned = false;
         int result = 0;
