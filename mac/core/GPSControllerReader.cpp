@@ -1,6 +1,6 @@
 // The reader thread of GPSController: it alone opens, reads and closes the
-// serial link and runs the receiver commands; each verified line goes to its
-// handler on the user-interface thread while the reader waits.
+// serial link and runs the receiver commands; the verified lines of each read
+// go to their handlers on the user-interface thread while the reader waits.
 #include "GPSController.h"
 
 #include "GPSNetworkSource.h"
@@ -10,6 +10,11 @@
 #include "SerialWake.h"
 
 #include <sys/stat.h>
+
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
 
 void GPSController::stopReader() {
     stopping_.store(true);
@@ -80,6 +85,24 @@ NMEASelector GPSController::handleReceivedLine(std::string line) {
 
 void GPSController::getRawSentencesThread() {
     if (!readerSleep(timing_.startDelay)) return;
+    // The verified lines of one read of the device, handed to the window
+    // together before the reader next waits or acts on a command: a burst of
+    // sentences is one hand-over, and no line waits for bytes that come later.
+    std::vector<std::pair<NMEASelector, std::string>> completed;
+    auto handOverCompleted = [this, &completed] {
+        if (completed.empty()) return;
+        // The handlers own their lines: after a release at quit they may run late.
+        handOff_.runAndWait([this, lines = std::move(completed)] {
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                // As for a single line, the first may still be handled after
+                // the user stopped or switched the link, but no other follows.
+                if (i > 0 && threadCommand_.load() != kCommandNone) break;
+                runHandler(lines[i].first, lines[i].second);
+                noteSentence();
+            }
+        });
+        completed.clear();
+    };
     // The automatic connection at start goes through the user's connect action;
     // whether a port exists is asked on the user-interface thread.
     handOff_.post([this] {
@@ -87,6 +110,12 @@ void GPSController::getRawSentencesThread() {
     });
 
     while (!stopping()) {
+        if (!completed.empty()) {
+            const auto current = serialPort();
+            if (threadCommand_.load() != kCommandNone || !current || !current->hasReadAhead())
+                handOverCompleted();
+            if (stopping()) break;
+        }
         // Taken and cleared in one step, so a command given meanwhile is kept.
         const std::uint32_t command = threadCommand_.exchange(kCommandNone);
         if (command == kCommandConnect) {
@@ -132,6 +161,7 @@ void GPSController::getRawSentencesThread() {
         // it at once with gone(), and the link is closed: no CPU either way.
         std::optional<std::string> line = port->readPortUntilChar(kLineTerminator, kMaxLineLength);
         if (port->gone()) {
+            handOverCompleted();
             loseLink(port);
             continue;
         }
@@ -140,11 +170,7 @@ void GPSController::getRawSentencesThread() {
         if (!NMEA::checkSumValid(*line)) continue;
         const NMEASelector selector = selectorForLine(*line);
         if (selector == NMEASelector::none) continue;
-        // The handler owns its line: after a release at quit it may run late.
-        handOff_.runAndWait([this, selector, l = std::move(*line)] {
-            runHandler(selector, l);
-            noteSentence();
-        });
+        completed.emplace_back(selector, std::move(*line));
     }
     // Quitting: the link goes with the thread, closed and released here.
     if (const auto port = serialPort()) port->closePort();

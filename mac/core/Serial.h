@@ -66,6 +66,12 @@ class Serial {
     // False when the object is closed, no byte came, the wake was signalled or
     // the device went away (gone(), answered at once).
     bool readPortChar(char& byte);
+    // Bytes of the last read not yet handed out (and not dropped by a flush or
+    // a reopen since): the next readPortChar() answers without waiting.
+    // Reader thread only, as readPortChar().
+    bool hasReadAhead() const {
+        return readAheadPos_ < readAheadEnd_ && readAheadEpoch_ == readEpoch_.load();
+    }
     // readPortUntilChar:: - a line ending in `terminator`, at most maxLength - 1
     // bytes. No value on a time-out or when maxLength bytes came without the
     // terminator (those bytes are consumed). An empty string, without reading,

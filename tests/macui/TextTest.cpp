@@ -1,6 +1,7 @@
 // Message texts by key in every language, the alerts that show them (through a
 // recording display, so nothing blocks), and the system utilities.
 #include "Alert.h"
+#include "FieldFont.h"
 #include "MacUiTestSupport.h"
 #include "MessageBoxDisplay.h"
 #include "MessageTexts.h"
@@ -241,6 +242,35 @@ TEST(OSXUtil, SystemQueriesReadTheMachine) {
     EXPECT_EQ(OSXUtil::hasRAM(), OSXUtil::isSmallMemory(*bytes));
     EXPECT_TRUE(OSXUtil::isOSXTenDotThree());
     EXPECT_TRUE(OSXUtil::isOSXTenDotFour());
+}
+
+// A field remembers its last fit and measures only the new text while the
+// sample bounds the size. Each text in turn must end in the font a field fitted
+// afresh gets: a wider text shrinks it, and a narrow one gives the size back.
+TEST(FieldFont, RefitAfterEachNewTextEqualsAFreshFit) {
+    testApp();
+    const QString sample = QStringLiteral("000.0");
+    QLineEdit field;
+    field.resize(260, 44);
+    FieldFont::setWidestText(&field, sample);
+    const char* texts[] = {"1.5", "22.5", "1234567890123", "1.5", "", "88888888", "0.0"};
+    int roomy = 0;
+    int wide = 0;
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        field.setText(QString::fromLatin1(text));
+        FieldFont::fit(&field);
+        QLineEdit fresh;
+        fresh.resize(field.size());
+        FieldFont::setWidestText(&fresh, sample);
+        fresh.setText(QString::fromLatin1(text));
+        FieldFont::fit(&fresh);
+        EXPECT_EQ(field.font().pixelSize(), fresh.font().pixelSize());
+        if (QByteArray(text) == "1.5") roomy = field.font().pixelSize();
+        if (QByteArray(text) == "1234567890123") wide = field.font().pixelSize();
+    }
+    EXPECT_EQ(roomy, 44 - 8) << "the sample fits at the field's height";
+    EXPECT_LT(wide, roomy) << "the thirteen digits cannot fit at the sample's size";
 }
 
 TEST(OSXUtil, FieldFontFitsTheFieldHeight) {

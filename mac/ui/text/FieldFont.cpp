@@ -14,6 +14,10 @@
 namespace {
 // The widget property that holds a field's sample text.
 constexpr char kWidestProperty[] = "fieldWidestText";
+// The widget property that remembers the last fit: height, room, sample, size,
+// and whether the sample alone bounds the size (it fills the field's height,
+// or the sample at one size more would not fit).
+constexpr char kLastFitProperty[] = "fieldLastFit";
 // QLineEdit keeps this many pixels free on each side of its text.
 constexpr int kLineEditInnerMargin = 2;
 // ... and a pixel after the text for the cursor.
@@ -68,11 +72,27 @@ void FieldFont::fit(QWidget* field) {
     if (!field) return;
     const QString own = textOf(field);
     const QString sample = widestText(field);
+    const int height = field->height();
+    const int room = textRoom(field);
+    // A value field's text changes with every burst. While the sample bounds
+    // the size and the new text fits at it, the fit would give the same size
+    // again: one measurement instead of a search over sizes.
+    const QVariantList last = field->property(kLastFitProperty).toList();
+    if (last.size() == 5 && last[0].toInt() == height && last[1].toInt() == room &&
+        last[2].toString() == sample && last[4].toBool()) {
+        const int lastSize = last[3].toInt();
+        if (field->font().pixelSize() == lastSize &&
+            (own.isEmpty() || textWidth(field, own, lastSize) <= room))
+            return;
+    }
     const auto widthAt = [&](int size) {
         return std::max(textWidth(field, own, size), textWidth(field, sample, size));
     };
-    const int size = FieldFontFit::pixelSize(field->height(), textRoom(field), widthAt);
+    const int size = FieldFontFit::pixelSize(height, room, widthAt);
     if (size <= 0) return;
+    const bool sampleBounds =
+        size == height - FieldFontFit::kHeightMargin || textWidth(field, sample, size + 1) > room;
+    field->setProperty(kLastFitProperty, QVariantList{height, room, sample, size, sampleBounds});
     // Setting an equal font again would still relayout and repaint the window.
     const QFont font = boldFont(size);
     if (field->font() != font) field->setFont(font);
