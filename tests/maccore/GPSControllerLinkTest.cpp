@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "GpsSimProcess.h"
+#include "GpsdProcess.h"
 
 namespace {
 
@@ -410,6 +411,81 @@ TEST_F(Link, SimulatedReceiverIsInitialisedAndFollowsARateChange) {
     EXPECT_EQ(sim.stateValue("baud"), "9600");
     ASSERT_TRUE(
         pumpUntil([&] { return fake.monitor.contains(openLine(sim.devicePath(), "9600")); }));
+}
+
+// A network receiver (tcp://) that does not answer yet: the alert and a
+// monitor line say why, and the reader tries again by itself, cheaply and
+// without another alert. Once gpssim serves the port the controller connects,
+// sets the receiver up and decodes the fix with no call from the test; gpssim
+// killed is a lost link named in the monitor, and gpssim started again on the
+// same port is found again the same way.
+TEST_F(Link, ANetworkReceiverIsTriedUntilItAnswersAndFoundAgainAfterItWentAway) {
+    const int tcpPort = fixtest::FreeLoopbackPort();
+    ASSERT_GT(tcpPort, 0);
+    const std::string source = "tcp://127.0.0.1:" + std::to_string(tcpPort);
+    const QString opened = QString::fromStdString("#### Open " + source);
+    GPSControllerTiming timing = shortTiming();
+    timing.networkRetry = 300ms;
+    start(source, "4800", timing);
+
+    const QString refused = QString::fromStdString(source + ": connection refused");
+    ASSERT_TRUE(pumpUntil([&] { return !fake.window.sheets.empty(); }, 5s)) << "no alert";
+    EXPECT_EQ(fake.window.sheets.front(),
+              (std::pair<QString, QString>{"NSUnableToReachReceiver", refused}));
+    EXPECT_TRUE(fake.monitor.contains("#### " + refused));
+    EXPECT_FALSE(gps->hasConnection());
+    const double cpuRefused = processCpuSeconds();
+    std::this_thread::sleep_for(1s); // three retries; no events pumped: only the reader runs
+    EXPECT_LT(processCpuSeconds() - cpuRefused, 0.05) << "the retries spin";
+    pumpUntil([] { return false; }, 300ms);
+    EXPECT_EQ(fake.window.sheets.size(), 1u) << "a retry raised another alert";
+
+    fixtest::GpsSimOptions options;
+    options.speed = 5;
+    options.ttffSeconds = 1;
+    options.extraArgs = {"--tcp", std::to_string(tcpPort)};
+    auto sim = std::make_unique<fixtest::GpsSimProcess>(options);
+    ASSERT_TRUE(sim->ok()) << sim->error();
+    auto waitForInput = [&](const std::string& bytes, std::chrono::seconds limit) {
+        return pumpUntil([&] { return sim->waitForInput(bytes, 20ms); }, limit);
+    };
+    {
+        SCOPED_TRACE("gpssim started");
+        EXPECT_TRUE(waitForInput(kSixRates, 10s)) << "not set up: " << sim->inputRecord();
+        EXPECT_TRUE(pumpUntil([&] { return fake.latitude.value.has_value(); }, 20s))
+            << "no fix decoded";
+        EXPECT_EQ(countOf(fake.monitor, opened), 1);
+        EXPECT_TRUE(gps->hasConnection());
+    }
+
+    ASSERT_EQ(::kill(sim->pid(), SIGKILL), 0);
+    sim.reset();
+    const QString gone =
+        QString::fromStdString("#### Receiver disconnected: " + source + ": connection closed");
+    {
+        SCOPED_TRACE("gpssim killed");
+        ASSERT_TRUE(pumpUntil([&] { return fake.monitor.contains(gone); }, 3s))
+            << "the loss was not shown";
+        EXPECT_FALSE(gps->hasConnection());
+        EXPECT_FALSE(fake.latitude.value.has_value()) << "the old fix stayed on show";
+        const double cpuAway = processCpuSeconds();
+        std::this_thread::sleep_for(1s);
+        EXPECT_LT(processCpuSeconds() - cpuAway, 0.05) << "waiting for its return spins";
+        pumpUntil([] { return false; }, 300ms);
+        EXPECT_EQ(fake.window.sheets.size(), 1u) << "an alert while the receiver is away";
+    }
+
+    sim = std::make_unique<fixtest::GpsSimProcess>(options);
+    ASSERT_TRUE(sim->ok()) << sim->error();
+    {
+        SCOPED_TRACE("gpssim started again");
+        EXPECT_TRUE(waitForInput(kSixRates, 10s)) << "not set up: " << sim->inputRecord();
+        EXPECT_TRUE(pumpUntil([&] { return fake.latitude.value.has_value(); }, 20s))
+            << "no fix decoded after the return";
+        EXPECT_EQ(countOf(fake.monitor, opened), 2);
+        EXPECT_EQ(countOf(fake.monitor, gone), 1);
+        EXPECT_TRUE(gps->hasConnection());
+    }
 }
 
 } // namespace
