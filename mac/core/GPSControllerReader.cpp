@@ -10,6 +10,7 @@
 #include "SerialWake.h"
 
 #include <sys/stat.h>
+#include <utility>
 
 void GPSController::stopReader() {
     stopping_.store(true);
@@ -169,7 +170,10 @@ void GPSController::connectLink(const LinkChoice& choice, bool automatic) {
         old->closePort();
         setSerialPort(nullptr);
     }
-    if (!automatic) handOff_.post([this] { connectionClosed(); });
+    if (!automatic) {
+        handOff_.post([this] { connectionClosed(); });
+        gpsdSetUpNoted_ = false;
+    }
     if (stopping()) return;
 
     auto port = std::make_shared<Serial>();
@@ -202,8 +206,10 @@ void GPSController::connectLink(const LinkChoice& choice, bool automatic) {
 
     if (port->throughGpsd()) {
         // gpsd passes the receiver's sentences on but not what is sent to it:
-        // no set-up command goes out, and the monitor says so once per choice.
-        if (!automatic) handOff_.post([this] { gpsdSetUpSkipped(); });
+        // no set-up command goes out, and the monitor says so once per choice:
+        // at the first connection, also when that is a retry of a gpsd that
+        // did not answer at first.
+        if (!std::exchange(gpsdSetUpNoted_, true)) handOff_.post([this] { gpsdSetUpSkipped(); });
         return;
     }
 
