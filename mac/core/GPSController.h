@@ -226,6 +226,9 @@ class GPSController : public QObject {
     // The monitor said, for the choice of the last connect command, that a
     // gpsd link skips the receiver set-up. Reader thread only.
     bool gpsdSetUpNoted_ = false;
+    // A network link was just lost: the first retry waits one networkRetry.
+    // Reader thread only.
+    bool networkJustLost_ = false;
     QTimer silenceTimer_;
     mutable std::mutex choiceMutex_;
     LinkChoice choice_;

@@ -113,7 +113,12 @@ void GPSController::getRawSentencesThread() {
             // connection to it is taken.
             struct stat st {};
             const bool network = lost_ && parseNetworkSource(lostName_).has_value();
-            if (lost_ && (network || ::stat(lostName_.c_str(), &st) == 0)) {
+            // A network link that was just lost is tried again only after one
+            // retry interval: a server being killed (gpsd) closes its clients
+            // before its listening socket, and a connection made at once would
+            // be taken in that moment and dropped, a second loss.
+            const bool waitFirst = network && std::exchange(networkJustLost_, false);
+            if (lost_ && !waitFirst && (network || ::stat(lostName_.c_str(), &st) == 0)) {
                 const LinkChoice choice = *lost_;
                 connectLink(choice, true);
                 if (hasConnection()) lost_.reset();
@@ -173,6 +178,7 @@ void GPSController::connectLink(const LinkChoice& choice, bool automatic) {
     if (!automatic) {
         handOff_.post([this] { connectionClosed(); });
         gpsdSetUpNoted_ = false;
+        networkJustLost_ = false;
     }
     if (stopping()) return;
 
@@ -225,6 +231,7 @@ void GPSController::loseLink(const std::shared_ptr<Serial>& port) {
     if (linked_ && autoReopen_.load()) {
         lost_ = linked_;
         lostName_ = linkedName_;
+        networkJustLost_ = parseNetworkSource(lostName_).has_value();
     }
     QString name = QString::fromStdString(linked_ ? linked_->port : std::string());
     if (const auto network = linked_ ? parseNetworkSource(linked_->port) : std::nullopt)

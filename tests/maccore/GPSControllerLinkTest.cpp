@@ -8,12 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <csignal>
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
+#include <netinet/in.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -486,6 +489,92 @@ TEST_F(Link, ANetworkReceiverIsTriedUntilItAnswersAndFoundAgainAfterItWentAway) 
         EXPECT_EQ(countOf(fake.monitor, gone), 1);
         EXPECT_TRUE(gps->hasConnection());
     }
+}
+
+// A listening socket on 127.0.0.1 at a port the system chose, closed at the end.
+class LoopbackListener {
+  public:
+    LoopbackListener() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof addr;
+        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+            ::listen(fd_, 4) != 0 ||
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+            close();
+        else
+            port_ = ntohs(addr.sin_port);
+    }
+    ~LoopbackListener() { close(); }
+    int port() const { return port_; }
+    // The next connection, or -1 when none comes within `timeout` (events
+    // are pumped meanwhile: the controller's hand-offs need them).
+    int accept(std::chrono::milliseconds timeout) {
+        int client = -1;
+        pumpUntil(
+            [&] {
+                pollfd p{fd_, POLLIN, 0};
+                if (::poll(&p, 1, 0) == 1) client = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+                return client >= 0;
+            },
+            timeout);
+        return client;
+    }
+    void close() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+  private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+// A server that drops the link and goes away a moment later, as a gpsd that
+// is killed closes its clients before its listening socket. The reader waits
+// one retry interval before it connects again, so it neither catches the
+// dying server in that moment nor reports the loss twice.
+TEST_F(Link, ANetworkLinkDroppedByADyingServerIsRetriedOnlyAfterTheRetryInterval) {
+    LoopbackListener server;
+    ASSERT_GT(server.port(), 0);
+    const std::string source = "tcp://127.0.0.1:" + std::to_string(server.port());
+    GPSControllerTiming timing = shortTiming();
+    timing.networkRetry = 1500ms;
+    start(source, "4800", timing);
+    const int link = server.accept(5s);
+    ASSERT_GE(link, 0) << "no connection";
+    const std::string version = "$Version 2.3.2-GSW2-2.05.024-C1Prod1.1\r\n";
+    ASSERT_EQ(::send(link, version.data(), version.size(), MSG_NOSIGNAL),
+              static_cast<ssize_t>(version.size()));
+    std::string wire;
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            char buf[256];
+            pollfd p{link, POLLIN, 0};
+            if (::poll(&p, 1, 0) == 1) {
+                const ssize_t n = ::recv(link, buf, sizeof buf, 0);
+                if (n > 0) wire.append(buf, static_cast<std::size_t>(n));
+            }
+            return wire.find(kSixRates) != std::string::npos;
+        },
+        10s))
+        << "not set up: " << wire;
+
+    ::close(link);
+    const QString gone =
+        QString::fromStdString("#### Receiver disconnected: " + source + ": connection closed");
+    ASSERT_TRUE(pumpUntil([&] { return fake.monitor.contains(gone); }, 3s));
+    const int caught = server.accept(300ms); // still listening: the server's last moment
+    if (caught >= 0) ::close(caught);
+    server.close();
+    pumpUntil([] { return false; }, 2s); // past the first retry, which is refused
+    EXPECT_LT(caught, 0) << "reconnected to the dying server at once";
+    EXPECT_EQ(countOf(fake.monitor, gone), 1);
+    EXPECT_EQ(countOf(fake.monitor, QString::fromStdString("#### Open " + source)), 1);
+    EXPECT_TRUE(fake.window.sheets.empty()) << "an alert for a retry";
+    EXPECT_FALSE(gps->hasConnection());
 }
 
 } // namespace
