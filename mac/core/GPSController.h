@@ -223,6 +223,12 @@ class GPSController : public QObject {
     std::string linkedName_;
     std::optional<LinkChoice> lost_;
     std::string lostName_;
+    // The monitor said, for the choice of the last connect command, that a
+    // gpsd link skips the receiver set-up. Reader thread only.
+    bool gpsdSetUpNoted_ = false;
+    // A network link was just lost: the first retry waits one networkRetry.
+    // Reader thread only.
+    bool networkJustLost_ = false;
     QTimer silenceTimer_;
     mutable std::mutex choiceMutex_;
     LinkChoice choice_;

@@ -10,6 +10,7 @@
 #include "SerialWake.h"
 
 #include <sys/stat.h>
+#include <utility>
 
 #include <cstddef>
 #include <string>
@@ -141,7 +142,12 @@ void GPSController::getRawSentencesThread() {
             // connection to it is taken.
             struct stat st {};
             const bool network = lost_ && parseNetworkSource(lostName_).has_value();
-            if (lost_ && (network || ::stat(lostName_.c_str(), &st) == 0)) {
+            // A network link that was just lost is tried again only after one
+            // retry interval: a server being killed (gpsd) closes its clients
+            // before its listening socket, and a connection made at once would
+            // be taken in that moment and dropped, a second loss.
+            const bool waitFirst = network && std::exchange(networkJustLost_, false);
+            if (lost_ && !waitFirst && (network || ::stat(lostName_.c_str(), &st) == 0)) {
                 const LinkChoice choice = *lost_;
                 connectLink(choice, true);
                 if (hasConnection()) lost_.reset();
@@ -195,7 +201,11 @@ void GPSController::connectLink(const LinkChoice& choice, bool automatic) {
         old->closePort();
         setSerialPort(nullptr);
     }
-    if (!automatic) handOff_.post([this] { connectionClosed(); });
+    if (!automatic) {
+        handOff_.post([this] { connectionClosed(); });
+        gpsdSetUpNoted_ = false;
+        networkJustLost_ = false;
+    }
     if (stopping()) return;
 
     auto port = std::make_shared<Serial>();
@@ -228,8 +238,10 @@ void GPSController::connectLink(const LinkChoice& choice, bool automatic) {
 
     if (port->throughGpsd()) {
         // gpsd passes the receiver's sentences on but not what is sent to it:
-        // no set-up command goes out, and the monitor says so once per choice.
-        if (!automatic) handOff_.post([this] { gpsdSetUpSkipped(); });
+        // no set-up command goes out, and the monitor says so once per choice:
+        // at the first connection, also when that is a retry of a gpsd that
+        // did not answer at first.
+        if (!std::exchange(gpsdSetUpNoted_, true)) handOff_.post([this] { gpsdSetUpSkipped(); });
         return;
     }
 
@@ -245,6 +257,7 @@ void GPSController::loseLink(const std::shared_ptr<Serial>& port) {
     if (linked_ && autoReopen_.load()) {
         lost_ = linked_;
         lostName_ = linkedName_;
+        networkJustLost_ = parseNetworkSource(lostName_).has_value();
     }
     QString name = QString::fromStdString(linked_ ? linked_->port : std::string());
     if (const auto network = linked_ ? parseNetworkSource(linked_->port) : std::nullopt)

@@ -543,6 +543,142 @@ TEST_F(FixwatchOnXvfb, PulledReceiverShowsAtOnceCostsNoCpuAndIsReadAgainWhenItRe
         shot.copy(layout.all()).save(QStringLiteral(FIX_BINARY_DIR "/fixwatch-receiver-back.png"));
 }
 
+// Seconds of CPU fixwatch used over `wait`, or nothing when it ended meanwhile.
+std::optional<double> CpuSecondsOver(qint64 pid, std::chrono::milliseconds wait) {
+    const auto before = CpuTicks(pid);
+    std::this_thread::sleep_for(wait);
+    const auto after = CpuTicks(pid);
+    if (!before || !after) return std::nullopt;
+    return double(*after - *before) / double(sysconf(_SC_CLK_TCK));
+}
+
+// The stored port is a gpsd:// port where nothing listens: an alert comes up
+// over the window, the retries behind it cost no CPU, and a gpsd started there
+// later is read by itself, the alert still open.
+TEST_F(FixwatchOnXvfb, GpsdThatRefusesRaisesAnAlertAndIsReadOnceItAnswers) {
+    const int port = fixtest::FreeLoopbackPort();
+    ASSERT_GT(port, 0);
+    ASSERT_NO_FATAL_FAILURE(
+        StartFixwatch({}, false, QStringLiteral("gpsd://127.0.0.1:%1").arg(port)));
+    Layout layout;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (layout = FindLayout(ViewableWindows())).complete(); },
+                                kPoll));
+    // The alert: a window of its own over the main window.
+    std::optional<XWindow> alert;
+    auto findAlert = [&] {
+        for (const XWindow& w : ViewableWindows())
+            if (w.frame != layout.main && w.frame != layout.satellites &&
+                w.frame != layout.monitor && w.frame != layout.splash &&
+                w.frame.intersects(layout.main))
+                alert = w;
+        return alert.has_value();
+    };
+    ASSERT_TRUE(QTest::qWaitFor(findAlert, kPoll)) << "no alert for the refused connection";
+    QImage shot = Screenshot();
+    if (!shot.isNull())
+        shot.copy(layout.all() | alert->frame)
+            .save(QStringLiteral(FIX_BINARY_DIR "/fixwatch-gpsd-refused.png"));
+    EXPECT_GT(DarkPixels(shot, alert->frame), 100) << "an alert without text";
+
+    // Five seconds of retries (one every two seconds): below 1 % of a core.
+    const auto cpu = CpuSecondsOver(Pid(), 5s);
+    ASSERT_TRUE(cpu.has_value()) << "fixwatch ended";
+    EXPECT_LT(*cpu, 0.05) << "fixwatch used " << *cpu << " s of CPU in 5 s retrying";
+
+    fixtest::GpsdProcess gpsd(port, sim_->slavePath());
+    ASSERT_TRUE(gpsd.ok()) << gpsd.error();
+    int green = 0;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            shot = Screenshot();
+            return !shot.isNull() && (green = Count(shot, LampArea(layout), kGreen)) > 30;
+        },
+        kPoll))
+        << "no sentence on screen after the gpsd came up (" << green << " green lamp pixels)";
+}
+
+// A gpsd killed with SIGKILL while fixwatch reads it: the lamp turns red
+// within 3 s, the wait for its return costs no CPU and no alert, the window
+// still answers the keyboard (Ctrl+1 opens the settings drawer), and a gpsd
+// started again on the port is read again by itself.
+TEST_F(FixwatchOnXvfb, GpsdKilledMidStreamTurnsTheLampRedCostsNoCpuAndIsReadAgain) {
+    xdotool_ = QStandardPaths::findExecutable("xdotool");
+    if (xdotool_.isEmpty()) GTEST_SKIP() << "xdotool is not installed (scripts/deps installs it)";
+    const int port = fixtest::FreeLoopbackPort();
+    ASSERT_GT(port, 0);
+    auto gpsd = std::make_unique<fixtest::GpsdProcess>(port, sim_->slavePath());
+    ASSERT_TRUE(gpsd->ok()) << gpsd->error();
+    ASSERT_NO_FATAL_FAILURE(
+        StartFixwatch({}, false, QStringLiteral("gpsd://127.0.0.1:%1").arg(port)));
+    Layout layout;
+    QImage shot;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            layout = FindLayout(ViewableWindows());
+            if (!layout.complete()) return false;
+            shot = Screenshot();
+            return !shot.isNull() && Count(shot, LampArea(layout), kGreen) > 30;
+        },
+        kPoll))
+        << "the lamp never turned green";
+    std::set<QString> shownBefore;
+    QString mainId;
+    for (const XWindow& w : ViewableWindows()) {
+        shownBefore.insert(w.id);
+        if (w.frame == layout.main) mainId = w.id;
+    }
+    ASSERT_FALSE(mainId.isEmpty());
+
+    gpsd->kill();
+    int red = 0, green = 0;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            shot = Screenshot();
+            if (shot.isNull()) return false;
+            red = RedPixels(shot, LampArea(layout));
+            green = Count(shot, LampArea(layout), kGreen);
+            return red > 30 && green == 0;
+        },
+        3000))
+        << "3 s after gpsd was killed the lamp has " << red << " red and " << green
+        << " green pixels";
+    if (!shot.isNull())
+        shot.copy(layout.all()).save(QStringLiteral(FIX_BINARY_DIR "/fixwatch-gpsd-killed.png"));
+
+    const auto cpu = CpuSecondsOver(Pid(), 5s);
+    ASSERT_TRUE(cpu.has_value()) << "fixwatch ended after gpsd was killed";
+    EXPECT_LT(*cpu, 0.05) << "fixwatch used " << *cpu << " s of CPU in 5 s without its gpsd";
+    std::set<QString> shownAway;
+    for (const XWindow& w : ViewableWindows())
+        shownAway.insert(w.id);
+    EXPECT_EQ(shownAway, shownBefore) << "a window (an alert?) appeared while gpsd was away";
+
+    // Ctrl+1 toggles the drawer: pressed again only when it has not come after
+    // a while (the key came before the window could take it).
+    auto drawerShown = [&] { return ViewableWindows().size() > shownBefore.size(); };
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (drawerShown()) return true;
+            Xdotool({"windowfocus", "--sync", mainId});
+            Xdotool({"key", "ctrl+1"});
+            return QTest::qWaitFor(drawerShown, 3000);
+        },
+        10000))
+        << "the window did not answer Ctrl+1 while gpsd was away";
+
+    gpsd = std::make_unique<fixtest::GpsdProcess>(port, sim_->slavePath());
+    ASSERT_TRUE(gpsd->ok()) << gpsd->error();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            shot = Screenshot();
+            return !shot.isNull() && Count(shot, LampArea(layout), kGreen) > 30;
+        },
+        10000))
+        << "no sentence on screen 10 s after gpsd came back";
+    if (!shot.isNull())
+        shot.copy(layout.all()).save(QStringLiteral(FIX_BINARY_DIR "/fixwatch-gpsd-back.png"));
+}
+
 // GPS > Disconnect while the receiver is away: it stays unread when it comes
 // back, until GPS > Connect (Ctrl+K) connects it.
 TEST_F(FixwatchOnXvfb, DisconnectWhileAwayKeepsTheReturnUnreadUntilConnect) {

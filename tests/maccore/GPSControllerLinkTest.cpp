@@ -8,18 +8,22 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <csignal>
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
+#include <netinet/in.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
 #include "GpsSimProcess.h"
+#include "GpsdProcess.h"
 
 namespace {
 
@@ -410,6 +414,167 @@ TEST_F(Link, SimulatedReceiverIsInitialisedAndFollowsARateChange) {
     EXPECT_EQ(sim.stateValue("baud"), "9600");
     ASSERT_TRUE(
         pumpUntil([&] { return fake.monitor.contains(openLine(sim.devicePath(), "9600")); }));
+}
+
+// A network receiver (tcp://) that does not answer yet: the alert and a
+// monitor line say why, and the reader tries again by itself, cheaply and
+// without another alert. Once gpssim serves the port the controller connects,
+// sets the receiver up and decodes the fix with no call from the test; gpssim
+// killed is a lost link named in the monitor, and gpssim started again on the
+// same port is found again the same way.
+TEST_F(Link, ANetworkReceiverIsTriedUntilItAnswersAndFoundAgainAfterItWentAway) {
+    const int tcpPort = fixtest::FreeLoopbackPort();
+    ASSERT_GT(tcpPort, 0);
+    const std::string source = "tcp://127.0.0.1:" + std::to_string(tcpPort);
+    const QString opened = QString::fromStdString("#### Open " + source);
+    GPSControllerTiming timing = shortTiming();
+    timing.networkRetry = 300ms;
+    start(source, "4800", timing);
+
+    const QString refused = QString::fromStdString(source + ": connection refused");
+    ASSERT_TRUE(pumpUntil([&] { return !fake.window.sheets.empty(); }, 5s)) << "no alert";
+    EXPECT_EQ(fake.window.sheets.front(),
+              (std::pair<QString, QString>{"NSUnableToReachReceiver", refused}));
+    EXPECT_TRUE(fake.monitor.contains("#### " + refused));
+    EXPECT_FALSE(gps->hasConnection());
+    const double cpuRefused = processCpuSeconds();
+    std::this_thread::sleep_for(1s); // three retries; no events pumped: only the reader runs
+    EXPECT_LT(processCpuSeconds() - cpuRefused, 0.05) << "the retries spin";
+    pumpUntil([] { return false; }, 300ms);
+    EXPECT_EQ(fake.window.sheets.size(), 1u) << "a retry raised another alert";
+
+    fixtest::GpsSimOptions options;
+    options.speed = 5;
+    options.ttffSeconds = 1;
+    options.extraArgs = {"--tcp", std::to_string(tcpPort)};
+    auto sim = std::make_unique<fixtest::GpsSimProcess>(options);
+    ASSERT_TRUE(sim->ok()) << sim->error();
+    auto waitForInput = [&](const std::string& bytes, std::chrono::seconds limit) {
+        return pumpUntil([&] { return sim->waitForInput(bytes, 20ms); }, limit);
+    };
+    {
+        SCOPED_TRACE("gpssim started");
+        EXPECT_TRUE(waitForInput(kSixRates, 10s)) << "not set up: " << sim->inputRecord();
+        EXPECT_TRUE(pumpUntil([&] { return fake.latitude.value.has_value(); }, 20s))
+            << "no fix decoded";
+        EXPECT_EQ(countOf(fake.monitor, opened), 1);
+        EXPECT_TRUE(gps->hasConnection());
+    }
+
+    ASSERT_EQ(::kill(sim->pid(), SIGKILL), 0);
+    sim.reset();
+    const QString gone =
+        QString::fromStdString("#### Receiver disconnected: " + source + ": connection closed");
+    {
+        SCOPED_TRACE("gpssim killed");
+        ASSERT_TRUE(pumpUntil([&] { return fake.monitor.contains(gone); }, 3s))
+            << "the loss was not shown";
+        EXPECT_FALSE(gps->hasConnection());
+        EXPECT_FALSE(fake.latitude.value.has_value()) << "the old fix stayed on show";
+        const double cpuAway = processCpuSeconds();
+        std::this_thread::sleep_for(1s);
+        EXPECT_LT(processCpuSeconds() - cpuAway, 0.05) << "waiting for its return spins";
+        pumpUntil([] { return false; }, 300ms);
+        EXPECT_EQ(fake.window.sheets.size(), 1u) << "an alert while the receiver is away";
+    }
+
+    sim = std::make_unique<fixtest::GpsSimProcess>(options);
+    ASSERT_TRUE(sim->ok()) << sim->error();
+    {
+        SCOPED_TRACE("gpssim started again");
+        EXPECT_TRUE(waitForInput(kSixRates, 10s)) << "not set up: " << sim->inputRecord();
+        EXPECT_TRUE(pumpUntil([&] { return fake.latitude.value.has_value(); }, 20s))
+            << "no fix decoded after the return";
+        EXPECT_EQ(countOf(fake.monitor, opened), 2);
+        EXPECT_EQ(countOf(fake.monitor, gone), 1);
+        EXPECT_TRUE(gps->hasConnection());
+    }
+}
+
+// A listening socket on 127.0.0.1 at a port the system chose, closed at the end.
+class LoopbackListener {
+  public:
+    LoopbackListener() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof addr;
+        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+            ::listen(fd_, 4) != 0 ||
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+            close();
+        else
+            port_ = ntohs(addr.sin_port);
+    }
+    ~LoopbackListener() { close(); }
+    int port() const { return port_; }
+    // The next connection, or -1 when none comes within `timeout` (events
+    // are pumped meanwhile: the controller's hand-offs need them).
+    int accept(std::chrono::milliseconds timeout) {
+        int client = -1;
+        pumpUntil(
+            [&] {
+                pollfd p{fd_, POLLIN, 0};
+                if (::poll(&p, 1, 0) == 1) client = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+                return client >= 0;
+            },
+            timeout);
+        return client;
+    }
+    void close() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+  private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+// A server that drops the link and goes away a moment later, as a gpsd that
+// is killed closes its clients before its listening socket. The reader waits
+// one retry interval before it connects again, so it neither catches the
+// dying server in that moment nor reports the loss twice.
+TEST_F(Link, ANetworkLinkDroppedByADyingServerIsRetriedOnlyAfterTheRetryInterval) {
+    LoopbackListener server;
+    ASSERT_GT(server.port(), 0);
+    const std::string source = "tcp://127.0.0.1:" + std::to_string(server.port());
+    GPSControllerTiming timing = shortTiming();
+    timing.networkRetry = 1500ms;
+    start(source, "4800", timing);
+    const int link = server.accept(5s);
+    ASSERT_GE(link, 0) << "no connection";
+    const std::string version = "$Version 2.3.2-GSW2-2.05.024-C1Prod1.1\r\n";
+    ASSERT_EQ(::send(link, version.data(), version.size(), MSG_NOSIGNAL),
+              static_cast<ssize_t>(version.size()));
+    std::string wire;
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            char buf[256];
+            pollfd p{link, POLLIN, 0};
+            if (::poll(&p, 1, 0) == 1) {
+                const ssize_t n = ::recv(link, buf, sizeof buf, 0);
+                if (n > 0) wire.append(buf, static_cast<std::size_t>(n));
+            }
+            return wire.find(kSixRates) != std::string::npos;
+        },
+        10s))
+        << "not set up: " << wire;
+
+    ::close(link);
+    const QString gone =
+        QString::fromStdString("#### Receiver disconnected: " + source + ": connection closed");
+    ASSERT_TRUE(pumpUntil([&] { return fake.monitor.contains(gone); }, 3s));
+    const int caught = server.accept(300ms); // still listening: the server's last moment
+    if (caught >= 0) ::close(caught);
+    server.close();
+    pumpUntil([] { return false; }, 2s); // past the first retry, which is refused
+    EXPECT_LT(caught, 0) << "reconnected to the dying server at once";
+    EXPECT_EQ(countOf(fake.monitor, gone), 1);
+    EXPECT_EQ(countOf(fake.monitor, QString::fromStdString("#### Open " + source)), 1);
+    EXPECT_TRUE(fake.window.sheets.empty()) << "an alert for a retry";
+    EXPECT_FALSE(gps->hasConnection());
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "AppTestSupport.h"
 #include "FakePortList.h"
 #include "GPSSatelliteController.h"
+#include "GpsSimProcess.h"
+#include "GpsdProcess.h"
 #include "MacUiTestSupport.h"
 #include "MainWindow.h"
 #include "NSSatelliteView.h"
@@ -159,6 +161,81 @@ TEST_F(AppLinkTest, PortThatCannotBeOpenedShowsASheetWithItsName) {
     EXPECT_EQ(sheet.window, &layout.window());
     EXPECT_FALSE(layout.gpsController().hasConnection());
     EXPECT_FALSE(monitorText(layout).contains(QStringLiteral("#### Open")));
+}
+
+// Next to gpsd, on real loopback sockets. Nothing listening on the stored
+// gpsd:// port: an alert on the window and a monitor line name it and say
+// "connection refused"; a gpsd started there later is read by itself. A gpsd
+// killed mid-stream: a monitor line says so, the values go, no alert comes;
+// started again, it is read again. The monitor says once that the receiver
+// set-up is skipped, although the first connection was a retry.
+TEST_F(AppLinkTest, GpsdRefusedOrKilledIsShownAndReadAgainWhenItAnswers) {
+    const int port = fixtest::FreeLoopbackPort();
+    ASSERT_GT(port, 0);
+    const QString source = QStringLiteral("gpsd://127.0.0.1:%1").arg(port);
+    FixwatchLayout& layout = start({source}, source);
+    const QString opened = QStringLiteral("#### Open ") + source;
+    auto sheets = [&] {
+        std::vector<RecordingAlertDisplay::Shown> found;
+        for (const auto& shown : display_.shown)
+            if (shown.kind == QStringLiteral("sheet")) found.push_back(shown);
+        return found;
+    };
+    auto positionShown = [&] { return !form().latitudeField->text().isEmpty(); };
+
+    {
+        SCOPED_TRACE("nothing listens");
+        ASSERT_TRUE(waitFor([&] { return !sheets().empty(); })) << "no alert";
+        const auto sheet = sheets().front();
+        EXPECT_EQ(sheet.message, *Alert::localizedStringWithKey("NSUnableToReachReceiver"));
+        EXPECT_EQ(sheet.informative, source + QStringLiteral(": connection refused"));
+        EXPECT_EQ(sheet.window, &layout.window());
+        EXPECT_TRUE(monitorText(layout).contains(QStringLiteral("#### ") + source +
+                                                 QStringLiteral(": connection refused")))
+            << monitorText(layout).toStdString();
+        EXPECT_FALSE(layout.gpsController().hasConnection());
+    }
+
+    fixtest::GpsSimOptions options;
+    options.ttffSeconds = 1;
+    options.speed = 2;
+    fixtest::GpsSimProcess sim(options);
+    ASSERT_TRUE(sim.ok()) << sim.error();
+    auto gpsd = std::make_unique<fixtest::GpsdProcess>(port, sim.slavePath());
+    ASSERT_TRUE(gpsd->ok()) << gpsd->error();
+    {
+        SCOPED_TRACE("a gpsd starts");
+        EXPECT_TRUE(waitFor(positionShown, 20s)) << monitorText(layout).toStdString();
+        EXPECT_EQ(monitorText(layout).count(opened), 1);
+        EXPECT_EQ(sheets().size(), 1u);
+    }
+
+    gpsd->kill();
+    const QString gone = QStringLiteral("#### Receiver disconnected: ") + source +
+                         QStringLiteral(": gpsd closed the connection");
+    {
+        SCOPED_TRACE("the gpsd is killed");
+        EXPECT_TRUE(waitFor([&] { return monitorText(layout).contains(gone); }, 3s))
+            << monitorText(layout).right(600).toStdString();
+        EXPECT_TRUE(waitFor([&] { return !positionShown(); }, 1s)) << "the old position stayed";
+        EXPECT_FALSE(layout.gpsController().hasConnection());
+        waitFor([] { return false; }, 500ms);
+        EXPECT_EQ(sheets().size(), 1u) << "an alert while gpsd is away";
+    }
+
+    gpsd = std::make_unique<fixtest::GpsdProcess>(port, sim.slavePath());
+    ASSERT_TRUE(gpsd->ok()) << gpsd->error();
+    {
+        SCOPED_TRACE("the gpsd starts again");
+        EXPECT_TRUE(waitFor(positionShown, 20s)) << monitorText(layout).right(600).toStdString();
+        const QString monitor = monitorText(layout);
+        EXPECT_EQ(monitor.count(opened), 2);
+        EXPECT_EQ(monitor.count(gone), 1);
+        EXPECT_EQ(monitor.count(*Alert::localizedStringWithKey("NSGpsdNoSetUp")), 1)
+            << monitor.toStdString();
+        EXPECT_EQ(sheets().size(), 1u);
+    }
+    EXPECT_EQ(sim.inputRecord().find("$PSRF"), std::string::npos) << "a command reached gpsd";
 }
 
 TEST_F(AppLinkTest, UnitsSwitchTheSpeedTextAndTheAltitudeUnit) {

@@ -6,7 +6,7 @@ fix_add_gtest(macui_app_test
             ${CMAKE_CURRENT_LIST_DIR}/AppLinkTest.cpp
             ${CMAKE_CURRENT_LIST_DIR}/DrawerPlacementTest.cpp
             ${CMAKE_CURRENT_LIST_DIR}/AppAccessibleTextTest.cpp
-    LIBS fixwatch_app fixtest_support Qt6::Test
+    LIBS fixwatch_app fixtest_support gpssim_harness Qt6::Test
     LABELS widget)
 target_include_directories(macui_app_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 

@@ -10,9 +10,11 @@
 // A receiver pulled out must vanish from the window within seconds, cost no
 // CPU while it is away, and be read again by itself when it is plugged back in.
 // With large fonts on a laptop's screen the window must fit the screen and
-// scroll to the signal bars.
+// scroll to the signal bars. A gpsd that answers is offered in the port list
+// and read from it; without one the list has no such entry.
 #include "DisplayTool.h"
 #include "GpsSimProcess.h"
+#include "GpsdProcess.h"
 #include "QtTestApp.h"
 
 #include <QFile>
@@ -46,6 +48,7 @@ constexpr int kClientHeight = 588;
 constexpr int kEngineeringClientHeight = kClientHeight + 76;
 // Setup panel controls, in client pixels (the panel sits at the client's
 // top left; one dialog unit is two pixels).
+const QRect kStartGpsButton(14, 60, 110, 26);
 const QRect kColdStartButton(14, 92, 110, 26);
 const QRect kWaasBox(250, 94, 124, 20);
 // The engineering controls, where --engineering lays them out.
@@ -158,7 +161,12 @@ class FixscopeOnXvfb : public ::testing::Test {
         env.insert("DISPLAY", display_);
         env.insert("QT_QPA_PLATFORM", "xcb");
         env.insert("TZ", "UTC");
-        if (!extraPorts.isEmpty()) env.insert("FIX_EXTRA_PORTS", extraPorts);
+        if (!extraPorts.isEmpty())
+            env.insert("FIX_EXTRA_PORTS", extraPorts);
+        else
+            env.remove("FIX_EXTRA_PORTS");
+        for (const QString& key : extraEnv_.keys())
+            env.insert(key, extraEnv_.value(key));
         if (!fontDpi_.isEmpty()) env.insert("QT_FONT_DPI", fontDpi_);
         app_.setProcessEnvironment(env);
         app_.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -238,8 +246,30 @@ class FixscopeOnXvfb : public ::testing::Test {
         return QRect(*x, *y, *w, *h);
     }
 
+    // The open popup of a list (a window of its own named "fixscope", where
+    // the main window is "Fixscope"): its place on the screen. Empty while
+    // no list is open.
+    std::optional<QRect> OpenPopup() {
+        static const QRegularExpression row(QStringLiteral(
+            R"(^\s+(0x[0-9a-f]+) "fixscope": \("fixscope" "fixscope"\)\s+(\d+)x(\d+)\+(-?\d+)\+(-?\d+))"));
+        for (const QString& line : WindowTitles(xwininfo_, display_).split('\n')) {
+            const auto m = row.match(line);
+            if (!m.hasMatch()) continue;
+            const QRect frame(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(2).toInt(),
+                              m.captured(3).toInt());
+            if (frame.width() < 50 || frame.height() < 10) continue;
+            QProcess info;
+            info.start(xwininfo_, {"-display", display_, "-id", m.captured(1)});
+            if (info.waitForFinished(10000) &&
+                info.readAllStandardOutput().contains("Map State: IsViewable"))
+                return frame;
+        }
+        return std::nullopt;
+    }
+
     QSize screen_{640, kScreenHeight};
-    QString fontDpi_; // QT_FONT_DPI for fixscope; empty: Qt's own
+    QString fontDpi_;              // QT_FONT_DPI for fixscope; empty: Qt's own
+    QProcessEnvironment extraEnv_; // more variables for fixscope
     QString xvfb_, import_, xwininfo_, xdotool_, display_;
     QProcess server_, app_;
 };
@@ -696,6 +726,67 @@ TEST_F(FixscopeOnXvfb, PulledReceiverVanishesFromTheWindowAndIsReadAgainWhenItRe
     EXPECT_EQ(sim.inputRecord().find("$PSRF104"), std::string::npos)
         << "a returning receiver was cold-started";
     if (!shot.isNull()) shot.copy(0, 0, kWindowWidth, shot.height()).save(backPath);
+}
+
+// The COM Port list with the local gpsd probed at a port of the test's own
+// (FIX_GPSD_PROBE), once with nothing listening there and once with a gpsd
+// that reads gpssim. Opened from the keyboard, the list is one row taller with
+// the gpsd; its second-last entry (the last is "Log File:", and no extra port
+// is given) then reads the fix through gpsd, and no command reaches the receiver.
+TEST_F(FixscopeOnXvfb, PortListOffersTheLocalGpsdOnlyWhileOneAnswersAndReadsTheFixFromIt) {
+    const int port = fixtest::FreeLoopbackPort();
+    ASSERT_GT(port, 0);
+    extraEnv_.insert("FIX_GPSD_PROBE", QStringLiteral("127.0.0.1:%1").arg(port));
+    auto openList = [&](const QString& shotPath) -> std::optional<QRect> {
+        std::optional<QRect> popup;
+        if (!QTest::qWaitFor([&] { return ClientOrigin().has_value(); }, 20000)) return popup;
+        // Without a window manager the test gives the window the focus; the
+        // port list is the panel's first control.
+        if (!Xdotool({"search", "--onlyvisible", "--name", "Fixscope", "windowfocus", "--sync"}) ||
+            !Xdotool({"key", "F4"}))
+            return popup;
+        if (QTest::qWaitFor([&] { return (popup = OpenPopup()).has_value(); }, 5000))
+            Screenshot(shotPath).copy(0, 0, kWindowWidth, 120).save(shotPath);
+        return popup;
+    };
+
+    std::optional<QRect> without;
+    {
+        SCOPED_TRACE("no gpsd answers");
+        StartFixscope({}, {});
+        without = openList(QStringLiteral(FIX_BINARY_DIR "/fixscope-ports-without-gpsd.png"));
+        ASSERT_TRUE(without.has_value()) << "F4 opened no list";
+        app_.terminate();
+        ASSERT_TRUE(app_.waitForFinished(10000));
+    }
+
+    fixtest::GpsSimOptions options;
+    options.ttffSeconds = 2;
+    fixtest::GpsSimProcess sim(options);
+    ASSERT_TRUE(sim.ok()) << sim.error();
+    fixtest::GpsdProcess gpsd(port, sim.slavePath());
+    ASSERT_TRUE(gpsd.ok()) << gpsd.error();
+    SCOPED_TRACE("a gpsd answers");
+    StartFixscope({}, {});
+    const auto with = openList(QStringLiteral(FIX_BINARY_DIR "/fixscope-ports-with-gpsd.png"));
+    ASSERT_TRUE(with.has_value()) << "F4 opened no list";
+    const int row = with->height() - without->height();
+    EXPECT_TRUE(row >= 14 && row <= 40) << "not one row more with the gpsd: " << without->height()
+                                        << " then " << with->height() << " pixels";
+    EXPECT_EQ(with->width(), without->width());
+
+    ASSERT_TRUE(Xdotool({"key", "--delay", "100", "End", "Up", "Return"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !OpenPopup().has_value(); }, 5000));
+    ASSERT_TRUE(sim.clearInputRecord());
+    std::optional<QPoint> origin;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (origin = ClientOrigin()).has_value(); }, 5000));
+    ASSERT_TRUE(Click(*origin, kStartGpsButton));
+    const QString shotPath = QStringLiteral(FIX_BINARY_DIR "/fixscope-gpsd.png");
+    QImage shot;
+    EXPECT_TRUE(WaitForBars(shotPath, shot)) << "no fix painted from the gpsd entry";
+    if (!shot.isNull()) shot.copy(0, 0, kWindowWidth, shot.height()).save(shotPath);
+    // A serial port would have had the cold start on Start GPS; gpsd passes nothing on.
+    EXPECT_EQ(sim.inputRecord().find("$PSRF"), std::string::npos) << sim.inputRecord();
 }
 
 } // namespace

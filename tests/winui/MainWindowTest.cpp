@@ -5,6 +5,7 @@
 #include "CBaseWnd.h"
 #include "Controls.h"
 #include "DialogLayout.h"
+#include "GpsSimProcess.h"
 #include "GpsdProcess.h"
 #include "LogView.h"
 #include "PtyPair.h"
@@ -751,4 +752,47 @@ TEST_F(MainWindowTest, NetworkReceiversTurnOffTheRateAndGpsdTheCommands) {
     for (int id : {IDC_COLD_START, IDC_FACTORY_RESET, IDC_VTG})
         EXPECT_TRUE(fixui::IsDlgItemEnabled(p, id)) << id;
     Click(IDC_START_GPS);
+}
+
+// A gpsd killed under an open link: a red "Receiver disconnected" line names
+// it and why, the values go and the link stays open; a gpsd started again on
+// its port is read again without a click.
+TEST_F(MainWindowTest, AKilledGpsdIsShownInRedAndReadAgainWhenItReturns) {
+    fixtest::GpsSimOptions options;
+    options.speed = 2;
+    options.ttffSeconds = 0;
+    fixtest::GpsSimProcess sim(options);
+    ASSERT_TRUE(sim.ok()) << sim.error();
+    const int port = fixtest::FreeLoopbackPort();
+    auto gpsd = std::make_unique<fixtest::GpsdProcess>(port, sim.slavePath());
+    ASSERT_TRUE(gpsd->ok()) << gpsd->error();
+    const std::string name = "gpsd://127.0.0.1:" + std::to_string(port);
+    fixui::MainWindowOptions o;
+    o.listPorts = [&] { return std::vector<std::string>{name}; };
+    Open(std::move(o));
+    auto positionShown = [&] { return window->Session().State().latText[0] != u'\0'; };
+
+    Click(IDC_START_GPS);
+    ASSERT_EQ(window->Setup().linkOpen, 1);
+    ASSERT_TRUE(QTest::qWaitFor(positionShown, 15000)) << Log().toStdString();
+
+    gpsd->kill();
+    const QString gone = QString::fromStdString("Receiver disconnected: " + name);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Log().contains(gone); }, 3000))
+        << Log().right(600).toStdString();
+    const qsizetype at = Log().indexOf(gone);
+    EXPECT_EQ(window->Setup().Log()->ColourAt(static_cast<int>(at)), QColor(255, 0, 0));
+    EXPECT_TRUE(Log().mid(at).section('\n', 0, 0).contains("gpsd closed the connection"))
+        << Log().mid(at).toStdString();
+    EXPECT_TRUE(WaitFor([&] { return !positionShown(); })) << "the old fix stayed on the panel";
+    EXPECT_TRUE(window->Session().IsLinkOpen());
+    EXPECT_EQ(fixui::GetDlgItemText(Panel(), IDC_START_GPS), "Close GPS");
+
+    gpsd = std::make_unique<fixtest::GpsdProcess>(port, sim.slavePath());
+    ASSERT_TRUE(gpsd->ok()) << gpsd->error();
+    EXPECT_TRUE(QTest::qWaitFor(positionShown, 15000))
+        << "not read again: " << Log().right(600).toStdString();
+    EXPECT_EQ(Log().count(gone), 1);
+    Click(IDC_START_GPS);
+    EXPECT_EQ(window->Setup().linkOpen, 0);
 }
