@@ -1,7 +1,8 @@
 # fixwatch's satellite and monitor drawers (widget tests on the offscreen platform).
 if(FIX_BUILD_GUI)
     fix_add_gtest(macui_drawers_test
-        SOURCES GPSMonitorControllerTest.cpp GPSSatelliteControllerTest.cpp ViewsLeakSuppressions.cpp
-        LIBS fixwatch_drawers Qt6::Test
+        SOURCES GPSMonitorControllerTest.cpp GPSSatelliteControllerTest.cpp BandedScrollerTest.cpp
+            ViewsLeakSuppressions.cpp
+        LIBS fixwatch_drawers fixtest_support Qt6::Test
         LABELS widget)
 endif()

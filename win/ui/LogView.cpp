@@ -1,5 +1,6 @@
 #include "LogView.h"
 
+#include "BandedScrollBar.h"
 #include "Window.h"
 
 #include <QScrollBar>
@@ -13,6 +14,9 @@ LogView::LogView(QWidget* parent) : QPlainTextEdit(parent), flushTimer_(new QTim
     setReadOnly(true);
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Repainted with every burst of lines: see BandedScrollBar.
+    setVerticalScrollBar(new BandedScrollBar(Qt::Vertical, this));
+    setHorizontalScrollBar(new BandedScrollBar(Qt::Horizontal, this));
     setWindowTitle(QStringLiteral("RichEdit"));
     flushTimer_->setSingleShot(true);
     flushTimer_->setInterval(RefreshIntervalMs());
