@@ -6,11 +6,31 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
+#include <QStaticText>
+
+#include <QHash>
 
 namespace {
 
 // Qt draws nothing sensible at a font size of zero or less.
 constexpr float kSmallestFontSize = 1;
+
+// Shaping a text is most of what drawing it costs, and the views draw the same
+// few dozen texts (the compass figures, the satellite numbers) again with
+// every burst of sentences: each text is shaped once per font and kept.
+// The user-interface thread alone paints.
+constexpr qsizetype kShapedTextsKept = 512;
+
+const QStaticText& shapedText(const QString& text, const QFont& font) {
+    static QHash<QString, QStaticText> shaped;
+    const QString key = font.key() + QChar(u'\n') + text;
+    if (const auto it = shaped.constFind(key); it != shaped.constEnd()) return *it;
+    if (shaped.size() >= kShapedTextsKept) shaped.clear();
+    QStaticText staticText(text);
+    staticText.setTextFormat(Qt::PlainText);
+    staticText.prepare(QTransform(), font);
+    return *shaped.insert(key, staticText);
+}
 
 QColor qtColour(Colour c, const QPalette* palette) {
     if (palette) {
@@ -86,8 +106,11 @@ struct Replayer {
         const QFontMetricsF metrics(font, device);
         painter.setFont(font);
         painter.setPen(qtColour(p.colour, palette));
-        // The text's line box stands on `at`: its baseline is the descent above it.
-        painter.drawText(QPointF(p.at.x, height - p.at.y - metrics.descent()), p.text);
+        // The text's line box stands on `at`: its baseline is the descent above
+        // it, and its top the ascent above that.
+        const qreal baseline = height - p.at.y - metrics.descent();
+        painter.drawStaticText(QPointF(p.at.x, baseline - metrics.ascent()),
+                               shapedText(p.text, font));
     }
 };
 
