@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPalette>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -224,6 +225,21 @@ TEST(DrawListWidget, TextsAndBackgroundsFollowADarkPalette) {
     lampImage.fill(window);
     lamp.render(&lampImage, QPoint(), QRegion(), QWidget::DrawChildren);
     EXPECT_EQ(lampImage.pixel(14, 10), qRgb(0, 255, 0)) << "the lamp keeps its green";
+}
+
+// A view that changes is repainted in the event loop's next pass, with the
+// window's other changes of the same burst, not a refresh later.
+TEST(DrawListWidget, AChangeIsPaintedInTheNextPassOfTheEventLoop) {
+    ViewsTestApp app;
+    NSDataReadyView lamp;
+    lamp.resize(20, 20);
+    lamp.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&lamp));
+    QTest::qWait(40); // more than a refresh since it was first painted
+    const int before = lamp.rebuildCount();
+    lamp.drawDataReady(DataReady::kDecoded);
+    QCoreApplication::sendPostedEvents(); // no timer runs here, and no time passes
+    EXPECT_EQ(lamp.rebuildCount(), before + 1);
 }
 
 TEST(DrawListWidget, RedrawsOnlyWhenThePictureChanges) {

@@ -154,6 +154,16 @@ TEST_F(MonitorTest, TextAppearsWithinARefreshWithoutBeingAsked) {
         [this] { return panel.monitorTextView()->toPlainText() == "$GPRMC,later\n"; }, 2000));
 }
 
+// The lines of one burst are written as soon as the burst has been handled,
+// in one write, so that they are painted with the rest of the window: the
+// event loop's next pass writes them, with no time passing.
+TEST_F(MonitorTest, ABurstIsWrittenInTheNextPassOfTheEventLoop) {
+    line("$GPGGA,one", true);
+    line("$GPRMC,two", true);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(panel.monitorTextView()->toPlainText(), "$GPGGA,one\n$GPRMC,two\n");
+}
+
 // A monitor left running keeps the newest lines only, whether they arrive in
 // one refresh or one per refresh, and also after the log has been cleared.
 TEST_F(MonitorTest, KeepsExactlyTheNewestLinesWhenMoreArrive) {

@@ -7,7 +7,7 @@ fix_add_gtest(macui_views_draw_test
 if(FIX_BUILD_GUI)
     fix_add_gtest(macui_views_widget_test
         SOURCES DrawReplayTest.cpp ViewsLeakSuppressions.cpp
-        LIBS fixwatch_views
+        LIBS fixwatch_views Qt6::Test
         LABELS widget)
 endif()
 

@@ -67,16 +67,26 @@ void GPSMonitorController::awakeFromNib() {
 void GPSMonitorController::append(const QString& text, bool recognised) {
     if (!start_ || text.isEmpty()) return;
     pending_.push_back(Piece{text, recognised});
-    if (!flushTimer_.isActive()) flushTimer_.start();
+    if (flushTimer_.isActive() || flushPosted_) return;
+    const qint64 since = flushed_.isValid() ? flushed_.elapsed() : kFlushIntervalMs;
+    if (since >= kFlushIntervalMs) {
+        // Queued behind the rest of the burst, ahead of the window's repaint.
+        flushPosted_ = true;
+        QMetaObject::invokeMethod(this, &GPSMonitorController::flushPending, Qt::QueuedConnection);
+    } else {
+        flushTimer_.start(static_cast<int>(kFlushIntervalMs - since));
+    }
 }
 
 void GPSMonitorController::flushPending() {
     flushTimer_.stop();
+    flushPosted_ = false;
     if (pending_.empty()) return;
     if (!monitorTextView_) {
         pending_.clear();
         return;
     }
+    flushed_.start();
     QTextCursor cursor(monitorTextView_->document());
     cursor.movePosition(QTextCursor::End);
     cursor.beginEditBlock();

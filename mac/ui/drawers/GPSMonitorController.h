@@ -3,6 +3,7 @@
 #include "GPSOutlets.h"
 #include "TextLookup.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -18,9 +19,11 @@ class QWidget;
 // is the text view's own content and holds the newest kMaxLines lines: a monitor
 // left running for days drops its oldest lines instead of growing without end.
 //
-// Lines can arrive far faster than a screen refreshes (a replay), so appended text
-// is collected and written into the view at most once per refresh, in order; the
-// final content is the same as if every piece had been written at once.
+// Lines can arrive far faster than a screen refreshes, so appended text is
+// collected and written into the view at most once per refresh, in order; the
+// final content is the same as if every piece had been written at once. The
+// lines of one burst, handled in one go, are written right after it, so that
+// they are painted with the window's other changes of that burst.
 class GPSMonitorController : public QObject, public GPSMonitorOutlet {
     Q_OBJECT
   public:
@@ -74,4 +77,6 @@ class GPSMonitorController : public QObject, public GPSMonitorOutlet {
     bool start_ = false;
     std::vector<Piece> pending_;
     QTimer flushTimer_;
+    QElapsedTimer flushed_;    // since the last write into the view
+    bool flushPosted_ = false; // a write is queued behind the current burst
 };

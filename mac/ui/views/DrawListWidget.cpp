@@ -14,13 +14,22 @@ constexpr int kRepaintGatherMs = 16;
 
 DrawListWidget::DrawListWidget(QWidget* parent) : QWidget(parent), repaint_(new QTimer(this)) {
     repaint_->setSingleShot(true);
-    repaint_->setInterval(kRepaintGatherMs);
     connect(repaint_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
 }
 
 void DrawListWidget::setNeedsDisplay() {
     stale_ = true;
-    if (!repaint_->isActive()) repaint_->start();
+    if (repaint_->isActive()) return;
+    // A burst of sentences is handled in one go, and Qt gathers the updates
+    // it asks for into one repaint, painted with the window's other changes.
+    // Only when the view was painted less than a refresh ago does the repaint
+    // wait for the rest of that refresh: lines that come faster than the
+    // screen refreshes still cost at most one repaint per refresh.
+    const qint64 since = painted_.isValid() ? painted_.elapsed() : kRepaintGatherMs;
+    if (since >= kRepaintGatherMs)
+        update();
+    else
+        repaint_->start(static_cast<int>(kRepaintGatherMs - since));
 }
 
 const DrawList& DrawListWidget::drawList() {
@@ -33,6 +42,7 @@ const DrawList& DrawListWidget::drawList() {
 }
 
 void DrawListWidget::paintEvent(QPaintEvent*) {
+    painted_.start();
     QPainter painter(this);
     replayDrawList(painter, drawList(), float(height()), &palette());
 }

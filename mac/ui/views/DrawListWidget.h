@@ -2,6 +2,7 @@
 
 #include "DrawList.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 class QTimer;
@@ -12,9 +13,9 @@ class DrawListWidget : public QWidget {
   public:
     explicit DrawListWidget(QWidget* parent = nullptr);
 
-    // Marks the picture stale and asks for a repaint. Requests are gathered
-    // for one screen refresh: the sentences of one burst, handed over one by
-    // one, end in a single repaint.
+    // Marks the picture stale and asks for a repaint. The requests of one
+    // burst, handled in one go, end in a single repaint, and a view is
+    // repainted at most once per screen refresh.
     void setNeedsDisplay();
 
     // The current picture (rebuilt first when stale).
@@ -30,6 +31,7 @@ class DrawListWidget : public QWidget {
 
   private:
     QTimer* repaint_;
+    QElapsedTimer painted_; // since the last paint
     DrawList list_;
     bool stale_ = true;
     int rebuilds_ = 0;
