@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -289,6 +290,23 @@ Layout FindLayout(const std::vector<XWindow>& windows) {
     return layout;
 }
 
+// Waits until the window and its three drawers are shown; an incomplete layout
+// when they are not within kPoll.
+Layout WaitForLayout(const std::function<std::vector<XWindow>()>& viewable) {
+    Layout layout;
+    // Whether it came in time is the layout's own completeness.
+    [[maybe_unused]] const bool shown =
+        QTest::qWaitFor([&] { return (layout = FindLayout(viewable())).complete(); }, kPoll);
+    return layout;
+}
+
+// The X id of the main window of `layout` among `windows`; empty when it is not there.
+QString MainWindowId(const std::vector<XWindow>& windows, const Layout& layout) {
+    for (const XWindow& w : windows)
+        if (w.frame == layout.main) return w.id;
+    return {};
+}
+
 TEST_F(FixwatchOnXvfb, ConnectsByItselfAndShowsTheFixWithTheDrawersOpen) {
     ASSERT_NO_FATAL_FAILURE(StartFixwatch());
     EXPECT_TRUE(Connected()) << "no $PSRF103 set from the stored port; gpssim received: "
@@ -345,12 +363,9 @@ TEST_F(FixwatchOnLaptopScreen, EveryDrawerIsWholeOnTheScreen) {
     ASSERT_NO_FATAL_FAILURE(StartFixwatch());
     ASSERT_TRUE(Connected()) << "gpssim received: " << sim_->inputRecord();
 
-    Layout layout;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (layout = FindLayout(ViewableWindows())).complete(); },
-                                kPoll));
-    QString mainId;
-    for (const XWindow& w : ViewableWindows())
-        if (w.frame == layout.main) mainId = w.id;
+    Layout layout = WaitForLayout([this] { return ViewableWindows(); });
+    ASSERT_TRUE(layout.complete());
+    const QString mainId = MainWindowId(ViewableWindows(), layout);
     ASSERT_FALSE(mainId.isEmpty());
 
     // The drawers around the main window, known by its id: with the settings
@@ -560,9 +575,8 @@ TEST_F(FixwatchOnXvfb, GpsdThatRefusesRaisesAnAlertAndIsReadOnceItAnswers) {
     ASSERT_GT(port, 0);
     ASSERT_NO_FATAL_FAILURE(
         StartFixwatch({}, false, QStringLiteral("gpsd://127.0.0.1:%1").arg(port)));
-    Layout layout;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (layout = FindLayout(ViewableWindows())).complete(); },
-                                kPoll));
+    Layout layout = WaitForLayout([this] { return ViewableWindows(); });
+    ASSERT_TRUE(layout.complete());
     // The alert: a window of its own over the main window.
     std::optional<XWindow> alert;
     auto findAlert = [&] {
@@ -686,12 +700,9 @@ TEST_F(FixwatchOnXvfb, DisconnectWhileAwayKeepsTheReturnUnreadUntilConnect) {
     if (xdotool_.isEmpty()) GTEST_SKIP() << "xdotool is not installed (scripts/deps installs it)";
     ASSERT_NO_FATAL_FAILURE(StartFixwatch());
     ASSERT_TRUE(Connected()) << "gpssim received: " << sim_->inputRecord();
-    Layout layout;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (layout = FindLayout(ViewableWindows())).complete(); },
-                                kPoll));
-    QString mainId;
-    for (const XWindow& w : ViewableWindows())
-        if (w.frame == layout.main) mainId = w.id;
+    Layout layout = WaitForLayout([this] { return ViewableWindows(); });
+    ASSERT_TRUE(layout.complete());
+    const QString mainId = MainWindowId(ViewableWindows(), layout);
     ASSERT_FALSE(mainId.isEmpty());
 
     ASSERT_TRUE(sim_->hangUp());
@@ -731,9 +742,8 @@ TEST_F(FixwatchOnXvfb, WarnsWhenTheReceiverFallsSilent) {
     ASSERT_NO_FATAL_FAILURE(StartFixwatch(env));
     ASSERT_TRUE(Connected()) << "gpssim received: " << sim_->inputRecord();
 
-    Layout layout;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (layout = FindLayout(ViewableWindows())).complete(); },
-                                kPoll));
+    Layout layout = WaitForLayout([this] { return ViewableWindows(); });
+    ASSERT_TRUE(layout.complete());
     // While positions arrive, twice the shortened time-out passes without a warning.
     std::this_thread::sleep_for(12s);
     std::set<QString> shownBefore;
@@ -769,12 +779,9 @@ TEST_F(FixwatchOnXvfb, RatePickedInTheSettingsDrawerSwitchesTheReceiverAndReconn
     ASSERT_NO_FATAL_FAILURE(StartFixwatch());
     ASSERT_TRUE(Connected()) << "gpssim received: " << sim_->inputRecord();
 
-    Layout layout;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (layout = FindLayout(ViewableWindows())).complete(); },
-                                kPoll));
-    QString mainId;
-    for (const XWindow& w : ViewableWindows())
-        if (w.frame == layout.main) mainId = w.id;
+    Layout layout = WaitForLayout([this] { return ViewableWindows(); });
+    ASSERT_TRUE(layout.complete());
+    const QString mainId = MainWindowId(ViewableWindows(), layout);
     ASSERT_FALSE(mainId.isEmpty());
     EXPECT_EQ(sim_->stateValue("line"), "4800");
     // From here on, every byte fixwatch sends belongs to the switch.
