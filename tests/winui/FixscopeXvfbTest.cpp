@@ -202,20 +202,9 @@ class FixscopeOnXvfb : public ::testing::Test {
     // Where the client area of fixscope's window starts on the screen: below
     // its menu bar. Empty until the window is shown.
     std::optional<QPoint> ClientOrigin(int clientHeight = kClientHeight) {
-        const auto geometry = fixtest::RunOnDisplay(
-            xdotool_,
-            {"search", "--onlyvisible", "--name", "Fixscope", "getwindowgeometry", "--shell"},
-            display_);
-        if (!geometry) return std::nullopt;
-        const QString out = QString::fromUtf8(*geometry);
-        auto value = [&out](const char* key) {
-            const QRegularExpression re(QStringLiteral("%1=(-?\\d+)").arg(key));
-            const auto m = re.match(out);
-            return m.hasMatch() ? std::optional<int>(m.captured(1).toInt()) : std::nullopt;
-        };
-        const auto x = value("X"), y = value("Y"), height = value("HEIGHT");
-        if (!x || !y || !height || *height < clientHeight) return std::nullopt;
-        return QPoint(*x, *y + *height - clientHeight);
+        const auto window = WindowGeometry();
+        if (!window || window->height() < clientHeight) return std::nullopt;
+        return QPoint(window->x(), window->y() + window->height() - clientHeight);
     }
 
     // A click on the middle of a panel control.
