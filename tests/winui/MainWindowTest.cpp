@@ -18,10 +18,12 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -41,6 +43,12 @@ namespace {
 using namespace fixres;
 using namespace std::chrono_literals;
 using fixui::CBaseWnd;
+
+// What a screen reader hears for a widget: its accessible name or description.
+QString Accessible(QWidget* w, QAccessible::Text kind) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+    return face ? face->text(kind) : QString();
+}
 
 class MainWindowTest : public ::testing::Test {
   protected:
@@ -355,8 +363,46 @@ TEST_F(MainWindowTest, ReplayOptionStartsAtOnceAndTheTitleShowsTimeToFix) {
     ASSERT_TRUE(WaitFor([&] { return window->Session().State().fixReached; }));
     EXPECT_TRUE(fixui::GetWindowText(window->hwnd).startsWith("Fixscope  "))
         << fixui::GetWindowText(window->hwnd).toStdString();
-    Click(IDC_COLD_START);
-    EXPECT_EQ(fixui::GetWindowText(window->hwnd), "Fixscope") << "the reset restores the title";
+}
+
+// A replay has no receiver to command: every command control is off and says
+// why (a Cold Start would otherwise answer "OK" for a line sent nowhere), and
+// the log says where the file ended and how many lines it held.
+TEST_F(MainWindowTest, AReplayTurnsTheCommandsOffAndSaysWhereItsFileEnded) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath("short drive.nmea");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("$GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1*39\r\n"
+                   "$GPRMC,081836,A,3751.65,S,14507.36,E,000.0,360.0,130998,011.3,E*62\r\n"
+                   "$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K*48\r\n");
+    }
+    fixui::MainWindowOptions o;
+    o.firstReplayFile = path.toLocal8Bit().toStdString();
+    Open(std::move(o));
+    window->StartReplay();
+    ASSERT_EQ(window->Setup().linkOpen, 1);
+    fixui::HWND p = Panel();
+    const int commands[] = {IDC_COLD_START, IDC_FACTORY_RESET, IDC_POWER_SAVE, IDC_WAAS,
+                            IDC_VTG,        IDC_GET_STATUS,    IDC_SEND,       IDC_SEND_TEXT};
+    for (int id : commands) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(fixui::IsDlgItemEnabled(p, id));
+        EXPECT_TRUE(fixui::GetDlgItemToolTip(p, id).contains("during a replay"));
+        EXPECT_TRUE(
+            Accessible(Panel()->Control(id), QAccessible::Description).contains("during a replay"));
+    }
+    ASSERT_TRUE(WaitFor([&] { return Log().contains("End of file"); })) << Log().toStdString();
+    EXPECT_TRUE(Log().trimmed().endsWith("\nEnd of file: short drive.nmea, 3 lines"))
+        << Log().toStdString();
+    EXPECT_EQ(Log().count("End of file"), 1);
+
+    Click(IDC_START_GPS);
+    ASSERT_EQ(window->Setup().linkOpen, 0);
+    for (int id : commands)
+        EXPECT_TRUE(fixui::GetDlgItemToolTip(p, id).isEmpty()) << id;
 }
 
 TEST_F(MainWindowTest, EveryCommandControlPutsItsLineOnTheWire) {
@@ -634,16 +680,6 @@ TEST_F(MainWindowTest, DeviceArrivalPausesAndArmsTimer4096Once) {
     fixui::SendMessage(window->hwnd, fixui::WM_TIMER, fixui::kArrivalTimer, 0);
     EXPECT_FALSE(window->ArrivalTimerArmed());
     EXPECT_FALSE(window->hwnd->TimerRunning(fixui::kArrivalTimer));
-}
-
-} // namespace
-
-namespace {
-
-// What a screen reader hears for a widget: its accessible name or description.
-QString Accessible(QWidget* w, QAccessible::Text kind) {
-    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
-    return face ? face->text(kind) : QString();
 }
 
 } // namespace

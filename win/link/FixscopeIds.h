@@ -8,7 +8,7 @@
 namespace fixscope {
 
 // Private messages to the main window. 2724-2740 come from the setup panel
-// (buttons send, check boxes post); 2741 and 2742 are posted by the reader.
+// (buttons send, check boxes post); 2741-2743 are posted by the reader.
 enum Message : int {
     kMsgStartClose = 2724, // open or close the link (the window's start/close flow)
     kMsgColdStart = 2725,
@@ -30,6 +30,8 @@ enum Message : int {
     // (a std::string) for the time of the call.
     kMsgLinkLost = 2741,
     kMsgLinkRestored = 2742,
+    // LineHandOff::ReplayEnded: the replayed file has no more lines.
+    kMsgReplayEnded = 2743,
 };
 
 // Controls of the setup panel (dialog 106).

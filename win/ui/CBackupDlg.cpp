@@ -30,6 +30,11 @@ const QString kGpsdCommandsTip =
     QStringLiteral("Commands cannot reach a receiver read through gpsd: gpsd passes on what "
                    "the receiver sends, not what is sent to it.");
 
+// Why the command controls are off while fixscope replays a file.
+const QString kReplayCommandsTip =
+    QStringLiteral("Commands cannot reach a receiver during a replay: the lines come from a "
+                   "file, and nothing is sent anywhere.");
+
 bool IsNetworkEntry(const QString& entry) {
     return fixscope::ParseNetworkSource(entry.toLocal8Bit().toStdString()).has_value();
 }
@@ -137,9 +142,13 @@ void CBackupDlg::StartOrClose() {
         EmptyVersionFields();
         ClearLog();
     }
-    // Over gpsd no command reaches the receiver: its controls stay off and say why.
-    const bool commands = open && commandsReach;
-    const QString tip = open && !commandsReach ? kGpsdCommandsTip : QString();
+    // Over gpsd, or from a replayed file, no command reaches a receiver: the
+    // controls stay off and say why.
+    const bool commands = open && commandsReach && !replaying;
+    const QString tip = !open            ? QString()
+                        : replaying      ? kReplayCommandsTip
+                        : !commandsReach ? kGpsdCommandsTip
+                                         : QString();
     // A screen reader reads the description, not the tip: it says why too.
     auto offOrOn = [this, commands, &tip](int id) {
         EnableDlgItem(hwnd, id, commands);

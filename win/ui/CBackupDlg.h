@@ -49,6 +49,8 @@ class CBackupDlg : public CWnd {
     std::int32_t linkOpen = 0;
     // False while the open link is a gpsd one: its receiver cannot be sent commands.
     bool commandsReach = true;
+    // True while the open link replays a file: there is no receiver to command.
+    bool replaying = false;
     std::int32_t scanning = 0;
     // Serial ports found by the last scan; "Log File:" is not counted.
     std::int8_t portCount = 0;

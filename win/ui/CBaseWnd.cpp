@@ -15,6 +15,7 @@
 #include "WindowCreation.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPointer>
 #include <QThread>
 
@@ -179,10 +180,12 @@ LRESULT CBaseWnd::StartOrClose() {
     if (session_->IsLinkOpen()) {
         session_->CloseLink();
         serialLink_ = false;
+        replayName_.clear();
         hwnd->KillTimer(kSilenceTimer);
         SetStale(false);
         backup_.linkOpen = 0;
         backup_.commandsReach = true;
+        backup_.replaying = false;
         for (int id : {IDC_START_GPS, IDC_PORT_LIST, IDC_BAUD_LIST})
             EnableDlgItem(panel, id, true);
         return 1;
@@ -210,6 +213,14 @@ LRESULT CBaseWnd::StartOrClose() {
     session_->MeasurementReset();
     if (ok) {
         serialLink_ = !replay;
+        replayLines_ = 0;
+        replayName_.clear();
+        if (replay && lastReplayChoice_)
+            replayName_ = QFileInfo(QString::fromLocal8Bit(lastReplayChoice_->c_str()))
+                              .fileName()
+                              .toLocal8Bit()
+                              .toStdString();
+        backup_.replaying = replay;
         SetStale(false);
         if (serialLink_) hwnd->SetTimer(kSilenceTimer, kSilenceMs);
         backup_.linkOpen = 1;
@@ -284,6 +295,15 @@ void CBaseWnd::OnLinkRestored(HWND frame, const std::string& port) {
     frame->SetTimer(kSilenceTimer, kSilenceMs);
 }
 
+void CBaseWnd::OnReplayEnded() {
+    // An end reported by a reader whose replay the user closed meanwhile is old news.
+    if (!session_->IsLinkOpen() || serialLink_ || replayName_.empty()) return;
+    const std::string text = "End of file: " + replayName_ + ", " + std::to_string(replayLines_) +
+                             (replayLines_ == 1 ? " line" : " lines");
+    effects_.SetLogColour(fixscope::kBlack);
+    effects_.AppendLog(ToU16(text + "\r\n"));
+}
+
 void CBaseWnd::OnCommand(HWND frame, unsigned id) {
     switch (id) {
     case IDM_ABOUT: {
@@ -354,7 +374,11 @@ LRESULT CBaseWnd::HandleMessage(HWND frame, UINT msg, WPARAM wParam, LPARAM lPar
     case kMsgLinkRestored:
         OnLinkRestored(frame, *reinterpret_cast<const std::string*>(wParam));
         return 0;
+    case kMsgReplayEnded:
+        OnReplayEnded();
+        return 0;
     case kMsgLine: {
+        if (!serialLink_) ++replayLines_;
         const int result = session_->DecodeLine(reinterpret_cast<const char16_t*>(wParam));
         ShowTimeToFix();
         NoteReceived(frame);

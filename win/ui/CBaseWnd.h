@@ -71,6 +71,8 @@ class CBaseWnd : public CWnd {
     void SetStale(bool stale);
     void OnLinkLost(HWND frame, const std::string& port);
     void OnLinkRestored(HWND frame, const std::string& port);
+    // The replayed file has no more lines: the log says so, with how many it held.
+    void OnReplayEnded();
 
     MainWindowOptions options_;
     CBackupDlg backup_;
@@ -85,6 +87,8 @@ class CBaseWnd : public CWnd {
     bool serialLink_ = false; // the open link is a serial port, not a replay
     bool stale_ = false;      // the status panel's values are old (receiver silent)
     std::optional<std::string> lastReplayChoice_;
+    std::string replayName_;        // the file of the open replay; empty: none
+    std::uint64_t replayLines_ = 0; // lines handled from it so far
 };
 
 } // namespace fixui

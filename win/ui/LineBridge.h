@@ -35,6 +35,8 @@ class LineBridge : public QObject, public fixscope::LineHandOff {
     // the lines; the reader does not wait for them.
     void LinkLost(const std::string& port) override { PostLinkEvent(kMsgLinkLost, port); }
     void LinkRestored(const std::string& port) override { PostLinkEvent(kMsgLinkRestored, port); }
+    // Posted as kMsgReplayEnded, after the replay's last lines were handled.
+    void ReplayEnded() override { PostLinkEvent(kMsgReplayEnded, {}); }
     void Release();
     bool Released() const { return released_; }
 
