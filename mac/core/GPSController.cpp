@@ -49,13 +49,14 @@ void GPSController::awakeFromNib() {
 
 void GPSController::onGPSConnect() {
     auto& settings = out_.gpsSettingsController;
+    out_.gpsWindow.makeKeyAndOrderFront();
     if (!settings.port() || !settings.rate()) {
-        out_.gpsWindow.makeKeyAndOrderFront();
+        // Last: the drawer takes the keyboard focus, so the user's next keys
+        // pick the port; raising the window after it would take it back.
         settings.open();
     } else if (!hasConnection()) {
         setCommand(kCommandConnect);
     }
-    out_.gpsWindow.makeKeyAndOrderFront();
 }
 
 void GPSController::onGPSSettingsChange() {

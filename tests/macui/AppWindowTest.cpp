@@ -15,11 +15,13 @@
 #include "ui_main.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
@@ -72,6 +74,16 @@ TEST_F(AppWindowTest, ConnectWithoutAChosenPortOpensTheSettingsDrawer) {
     EXPECT_TRUE(layout.settingsDrawer().isOpen());
     EXPECT_TRUE(layout.settingsDrawerFrame().isVisible());
     EXPECT_EQ(layout.gpsController().threadCommand(), GPSController::kCommandNone);
+    // It opened to ask for a port: the keys go there, not to the window behind it.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QWidget* focus = QApplication::focusWidget();
+            return focus && layout.settingsDrawer().isAncestorOf(focus);
+        },
+        2000))
+        << "focus: "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                        : std::string("none"));
 }
 
 TEST_F(AppWindowTest, ResizingKeepsTheProportionsAndFitsTheFonts) {
