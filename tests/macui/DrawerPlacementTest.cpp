@@ -7,7 +7,7 @@
 
 namespace {
 
-using Edge = Drawer::Edge;
+using Edge = DrawerEdge;
 
 // fixwatch's window at its smallest, and its drawers fully open (with the
 // drawers' margins): settings above, Helmaro on the left, satellites on the

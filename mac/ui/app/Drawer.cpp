@@ -210,7 +210,8 @@ Drawer::Edge Drawer::dockedEdge() const {
 }
 
 QRect Drawer::fullGeometry() const {
-    return dockedGeometry(dockedEdge(), parentWindow_->frameGeometry(), placedSize());
+    return DrawerPlacement::dockedGeometry(dockedEdge(), parentWindow_->frameGeometry(),
+                                           placedSize());
 }
 
 void Drawer::keepOnScreen() {
@@ -222,20 +223,6 @@ void Drawer::keepOnScreen() {
     const QPoint shift =
         DrawerPlacement::windowShift(availableArea(), parentWindow_->frameGeometry(), open);
     if (!shift.isNull()) parentWindow_->move(parentWindow_->pos() + shift);
-}
-
-QRect Drawer::dockedGeometry(Edge edge, const QRect& frame, const QSize& panel) {
-    switch (edge) {
-    case Edge::Left:
-        return {frame.left() - panel.width(), frame.top(), panel.width(), frame.height()};
-    case Edge::Right:
-        return {frame.right() + 1, frame.top(), panel.width(), frame.height()};
-    case Edge::Top:
-        return {frame.left(), frame.top() - panel.height(), frame.width(), panel.height()};
-    case Edge::Bottom:
-        return {frame.left(), frame.bottom() + 1, frame.width(), panel.height()};
-    }
-    return {};
 }
 
 // A partly open drawer shows the edge of the panel nearest the window growing

@@ -6,6 +6,8 @@
 // The drawer follows its content: showing the content opens the drawer and
 // hiding it closes the drawer. The controllers of the drawers only show and hide
 // their panels and never need to know how the drawer is made.
+#include "DrawerEdge.h"
+
 #include <QPointer>
 #include <QVariantAnimation>
 #include <QWidget>
@@ -13,7 +15,7 @@
 class Drawer : public QWidget {
     Q_OBJECT
   public:
-    enum class Edge { Left, Right, Top, Bottom };
+    using Edge = DrawerEdge;
 
     // How long the slide takes. Zero places the drawer at once (tests).
     static void setSlideDuration(int milliseconds);
@@ -46,10 +48,6 @@ class Drawer : public QWidget {
     // The control that gets the focus when the drawer takes it, or nullptr
     // when the panel has none (the sky plot alone).
     QWidget* firstControl() const;
-
-    // Where the drawer sits when fully open, in global coordinates, for a
-    // parent whose frame is `parentFrame` and a panel that wants `panelSize`.
-    static QRect dockedGeometry(Edge edge, const QRect& parentFrame, const QSize& panelSize);
 
   signals:
     void openChanged(bool open);

@@ -19,26 +19,25 @@ int shiftInto(int low, int high, int min, int max, int keepLow, int keepHigh) {
 
 } // namespace
 
-Drawer::Edge DrawerPlacement::opposite(Drawer::Edge edge) {
+DrawerEdge DrawerPlacement::opposite(DrawerEdge edge) {
     switch (edge) {
-    case Drawer::Edge::Left:
-        return Drawer::Edge::Right;
-    case Drawer::Edge::Right:
-        return Drawer::Edge::Left;
-    case Drawer::Edge::Top:
-        return Drawer::Edge::Bottom;
-    case Drawer::Edge::Bottom:
-        return Drawer::Edge::Top;
+    case DrawerEdge::Left:
+        return DrawerEdge::Right;
+    case DrawerEdge::Right:
+        return DrawerEdge::Left;
+    case DrawerEdge::Top:
+        return DrawerEdge::Bottom;
+    case DrawerEdge::Bottom:
+        return DrawerEdge::Top;
     }
     return edge;
 }
 
-Drawer::Edge DrawerPlacement::dockedEdge(Drawer::Edge preferred, const QRect& available,
-                                         const QRect& frame, const QSize& panel,
-                                         bool oppositeFree) {
+DrawerEdge DrawerPlacement::dockedEdge(DrawerEdge preferred, const QRect& available,
+                                       const QRect& frame, const QSize& panel, bool oppositeFree) {
     if (available.isEmpty()) return preferred;
-    const auto inside = [&](Drawer::Edge edge) {
-        return available.contains(Drawer::dockedGeometry(edge, frame, panel));
+    const auto inside = [&](DrawerEdge edge) {
+        return available.contains(dockedGeometry(edge, frame, panel));
     };
     if (inside(preferred) || !oppositeFree) return preferred;
     return inside(opposite(preferred)) ? opposite(preferred) : preferred;
@@ -49,7 +48,7 @@ QPoint DrawerPlacement::windowShift(const QRect& available, const QRect& frame,
     if (available.isEmpty()) return {};
     QRect all = frame;
     for (const OpenDrawer& drawer : open)
-        all = all.united(Drawer::dockedGeometry(drawer.edge, frame, drawer.panel));
+        all = all.united(dockedGeometry(drawer.edge, frame, drawer.panel));
     // The drawers on the window's sides span only its height, those above and
     // below only its width: each axis is settled on its own.
     const int dx = shiftInto(all.left(), all.right(), available.left(), available.right(),
@@ -83,4 +82,18 @@ std::vector<int> DrawerPlacement::shareRoom(int room, const std::vector<Extent>&
         given += share;
     }
     return sizes;
+}
+
+QRect DrawerPlacement::dockedGeometry(DrawerEdge edge, const QRect& frame, const QSize& panel) {
+    switch (edge) {
+    case DrawerEdge::Left:
+        return {frame.left() - panel.width(), frame.top(), panel.width(), frame.height()};
+    case DrawerEdge::Right:
+        return {frame.right() + 1, frame.top(), panel.width(), frame.height()};
+    case DrawerEdge::Top:
+        return {frame.left(), frame.top() - panel.height(), frame.width(), panel.height()};
+    case DrawerEdge::Bottom:
+        return {frame.left(), frame.bottom() + 1, frame.width(), panel.height()};
+    }
+    return {};
 }

@@ -7,7 +7,7 @@
 // they all fit; when they cannot all fit side by side, a drawer that would
 // leave the screen opens on the window's other side instead, if that side is
 // free and it fits there.
-#include "Drawer.h"
+#include "DrawerEdge.h"
 
 #include <QPoint>
 #include <QRect>
@@ -19,13 +19,16 @@ class DrawerPlacement {
     DrawerPlacement() = delete;
 
     struct OpenDrawer {
-        Drawer::Edge edge = Drawer::Edge::Right;
+        DrawerEdge edge = DrawerEdge::Right;
         QSize panel; // the drawer's size when fully open
     };
 
-    static Drawer::Edge opposite(Drawer::Edge edge);
-    static bool sideways(Drawer::Edge edge) {
-        return edge == Drawer::Edge::Left || edge == Drawer::Edge::Right;
+    static DrawerEdge opposite(DrawerEdge edge);
+    // Where a drawer sits when fully open, in global coordinates, for a
+    // parent whose frame is `parentFrame` and a panel that wants `panelSize`.
+    static QRect dockedGeometry(DrawerEdge edge, const QRect& parentFrame, const QSize& panelSize);
+    static bool sideways(DrawerEdge edge) {
+        return edge == DrawerEdge::Left || edge == DrawerEdge::Right;
     }
 
     // The drawers on one axis (those above and below the window, or those on
@@ -48,6 +51,6 @@ class DrawerPlacement {
 
     // The edge a drawer docks to: `preferred`, unless there it would leave
     // `available` while on the opposite edge, when `oppositeFree`, it would not.
-    static Drawer::Edge dockedEdge(Drawer::Edge preferred, const QRect& available,
-                                   const QRect& frame, const QSize& panel, bool oppositeFree);
+    static DrawerEdge dockedEdge(DrawerEdge preferred, const QRect& available, const QRect& frame,
+                                 const QSize& panel, bool oppositeFree);
 };
