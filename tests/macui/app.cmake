@@ -6,6 +6,7 @@ fix_add_gtest(macui_app_test
             ${CMAKE_CURRENT_LIST_DIR}/AppLinkTest.cpp
             ${CMAKE_CURRENT_LIST_DIR}/DrawerPlacementTest.cpp
             ${CMAKE_CURRENT_LIST_DIR}/AppAccessibleTextTest.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/ViewsLeakSuppressions.cpp
     LIBS fixwatch_app fixtest_support gpssim_harness Qt6::Test
     LABELS widget)
 target_include_directories(macui_app_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
@@ -14,6 +15,7 @@ target_include_directories(macui_app_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 # program of its own; so has the real executable, run as a child process.
 fix_add_gtest(macui_app_quit_test
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/AppQuitTest.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/ViewsLeakSuppressions.cpp
     LIBS fixwatch_app Qt6::Test
     LABELS widget)
 target_include_directories(macui_app_quit_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
@@ -28,6 +30,7 @@ add_dependencies(macui_app_program_test fixwatch)
 # set before its application starts.
 fix_add_gtest(macui_highdpi_test
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/HighDpiTest.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/ViewsLeakSuppressions.cpp
     LIBS fixwatch_app fixtest_support Qt6::Test
     LABELS widget)
 target_include_directories(macui_highdpi_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
