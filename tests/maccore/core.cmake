@@ -18,3 +18,7 @@ fix_add_gtest(maccore_quorlin_sim_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/Quorlin
 # Network receivers against the real gpsd and gpssim --tcp on loopback.
 fix_add_gtest(maccore_network_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/NetworkSerialTest.cpp
     LIBS fixwatch_decode fixwatch_core gpssim_harness fixtest_support LABELS pty)
+
+# Positions as text, against GeographicLib's own GeoConvert.
+fix_add_gtest(maccore_position_text_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/GPSPositionTextTest.cpp
+    LIBS fixwatch_position)
