@@ -81,6 +81,12 @@ TEST(FixscopeCommandLine, RefusesWhatItDoesNotKnowAndNamesIt) {
          {"--engineering", "--decode", "a.pgl"},
          "'--engineering'"},
         {"a lone dash", {"-"}, "'-'"},
+        {"export without a format", {"--export"}, "--export"},
+        {"export without a file", {"--export", "gpx"}, "--export"},
+        {"export in an unknown format", {"--export", "xls", "a.pgl"}, "'xls'"},
+        {"-o without export", {"--decode", "a.pgl", "-o", "b"}, "-o"},
+        {"-o without a file", {"--export", "gpx", "a.pgl", "-o"}, "-o"},
+        {"export with a window option", {"--engineering", "--export", "gpx", "a.pgl"}, "--export"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.legend);
@@ -90,10 +96,31 @@ TEST(FixscopeCommandLine, RefusesWhatItDoesNotKnowAndNamesIt) {
     }
 }
 
+TEST(FixscopeCommandLine, ExportTakesAFormatAFileAndAnOutput) {
+    const struct {
+        const char* legend;
+        std::vector<std::string_view> args;
+        std::string format, file;
+        std::optional<std::string> output;
+    } rows[] = {
+        {"to standard output", {"--export", "gpx", "a.pgl"}, "gpx", "a.pgl", {}},
+        {"into a file", {"--export", "kml", "a.pgl", "-o", "a.kml"}, "kml", "a.pgl", "a.kml"},
+        {"output named first", {"-o", "a.csv", "--export", "csv", "-"}, "csv", "-", "a.csv"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.legend);
+        const auto line = ParseFixscopeCommandLine(r.args);
+        EXPECT_EQ(line.action, Action::Export) << line.error;
+        EXPECT_EQ(line.exportFormat, r.format);
+        EXPECT_EQ(line.decodeFile, r.file);
+        EXPECT_EQ(line.output, r.output);
+    }
+}
+
 TEST(FixscopeCommandLine, HelpListsEveryOption) {
     const std::string help = fixui::FixscopeHelpText();
-    for (const char* option :
-         {"--engineering", "--replay", "--port", "--decode", "--help", "--version"})
+    for (const char* option : {"--engineering", "--replay", "--port", "--decode", "--export", "-o",
+                               "--help", "--version"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 

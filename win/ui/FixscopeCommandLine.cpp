@@ -5,6 +5,7 @@ namespace fixui {
 const char* FixscopeHelpText() {
     return "Usage: fixscope [--engineering] [--replay FILE | --port ENTRY]\n"
            "       fixscope --decode FILE\n"
+           "       fixscope --export gpx|kml|csv FILE [-o OUT]\n"
            "The receiver console for GPS receivers that speak NMEA 0183 on a serial line.\n"
            "\n"
            "  --engineering   also show Factory Reset, Get Status, Send, Auto send, the\n"
@@ -13,6 +14,10 @@ const char* FixscopeHelpText() {
            "  --port ENTRY    start at once on that entry of the port list: its text, or\n"
            "                  its device's path (/dev/ttyUSB0, /dev/serial/by-id/...)\n"
            "  --decode FILE   no window: decode FILE and print one JSON object per line\n"
+           "  --export gpx|kml|csv FILE\n"
+           "                  no window: the track of FILE (a capture or a recording),\n"
+           "                  a point per second with a fix, to standard output\n"
+           "  -o OUT          with --export: write the track to OUT instead\n"
            "  --help          this text\n"
            "  --version       fixscope's version and the Qt version it runs on\n"
            "\n"
@@ -61,10 +66,34 @@ FixscopeCommandLine ParseFixscopeCommandLine(const std::vector<std::string_view>
             }
             continue;
         }
+        if (a == "--export") {
+            if (i + 2 >= args.size() || args[i + 1].empty() || args[i + 2].empty())
+                return fail("--export needs a format (gpx, kml or csv) and a FILE");
+            const std::string format(args[i + 1]);
+            if (format != "gpx" && format != "kml" && format != "csv")
+                return fail("unknown track format '" + format + "' (gpx, kml or csv)");
+            line.action = FixscopeCommandLine::Action::Export;
+            line.exportFormat = format;
+            line.decodeFile = std::string(args[i + 2]);
+            i += 2;
+            continue;
+        }
+        if (a == "-o") {
+            if (i + 1 >= args.size() || args[i + 1].empty()) return fail("-o needs a file");
+            line.output = std::string(args[++i]);
+            continue;
+        }
         if (a.starts_with('-') && a.size() > 1)
             return fail("unknown option '" + std::string(a) + "'");
         return fail("unexpected argument '" + std::string(a) + "'");
     }
+    // The export writes the track alone: nothing of the window goes with it,
+    // and -o has no meaning without it.
+    if (line.output && line.action != FixscopeCommandLine::Action::Export)
+        return fail("-o goes with --export only");
+    if (line.action == FixscopeCommandLine::Action::Export &&
+        (line.engineering || line.replay || line.port))
+        return fail("--export cannot go with the window's options");
     return line;
 }
 

@@ -10,12 +10,14 @@
 namespace fixui {
 
 struct FixscopeCommandLine {
-    enum class Action { Window, Decode, Help, Version, Error };
+    enum class Action { Window, Decode, Export, Help, Version, Error };
     Action action = Action::Window;
     bool engineering = false;
     std::optional<std::string> replay; // --replay FILE
     std::optional<std::string> port;   // --port ENTRY
-    std::string decodeFile;            // --decode FILE
+    std::string decodeFile;            // --decode FILE, --export FORMAT FILE
+    std::string exportFormat;          // --export FORMAT: gpx, kml or csv
+    std::optional<std::string> output; // -o OUT (with --export); none: standard output
     std::string error;                 // what is wrong, naming the argument (Action::Error)
 };
 

@@ -10,6 +10,7 @@
 #include "CBaseWnd.h"
 #include "FixscopeCommandLine.h"
 #include "HeadlessDecode.h"
+#include "TrackExport.h"
 #include "Window.h"
 
 #include <QApplication>
@@ -35,6 +36,10 @@ int main(int argc, char** argv) {
         return 2;
     case fixui::FixscopeCommandLine::Action::Decode:
         return fixscope::RunHeadlessDecode(line.decodeFile.c_str(), stdout, stderr);
+    case fixui::FixscopeCommandLine::Action::Export:
+        return fixscope::RunTrackExport(
+            *fixscope::ParseTrackFormat(line.exportFormat), line.decodeFile.c_str(),
+            line.output ? line.output->c_str() : nullptr, stdout, stderr);
     case fixui::FixscopeCommandLine::Action::Window:
         break;
     }

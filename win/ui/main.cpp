@@ -1,5 +1,6 @@
 // fixscope, the receiver console.
 //   fixscope --decode FILE     no window: decodes FILE and prints the state
+//   fixscope --export F FILE   no window: the track of FILE as GPX, KML or CSV
 //   fixscope --help            the options
 //   fixscope [OPTIONS]         the window (see WindowMain.cpp)
 //
@@ -11,6 +12,7 @@
 #include "FixscopeCommandLine.h"
 #include "HeadlessDecode.h"
 #include "RecordingFolder.h"
+#include "TrackExport.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -44,6 +46,10 @@ int main(int argc, char** argv) {
         return 2;
     case fixui::FixscopeCommandLine::Action::Decode:
         return fixscope::RunHeadlessDecode(line.decodeFile.c_str(), stdout, stderr);
+    case fixui::FixscopeCommandLine::Action::Export:
+        return fixscope::RunTrackExport(
+            *fixscope::ParseTrackFormat(line.exportFormat), line.decodeFile.c_str(),
+            line.output ? line.output->c_str() : nullptr, stdout, stderr);
     case fixui::FixscopeCommandLine::Action::Window:
     case fixui::FixscopeCommandLine::Action::Version:
         break;
