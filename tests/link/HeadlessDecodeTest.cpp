@@ -1,7 +1,9 @@
 #include "HeadlessDecode.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
@@ -71,6 +73,16 @@ TEST_F(HeadlessDecodeTest, MissingOrUnreadableFileFailsWithAMessage) {
         EXPECT_EQ(r.out, "");
         EXPECT_NE(r.err.find("cannot read"), std::string::npos) << r.err;
     }
+}
+
+// A read that fails is no end of the capture: the file and the reason are
+// named, and the status is 1 (the decode used to end quietly with status 0).
+TEST_F(HeadlessDecodeTest, ReadErrorFailsWithTheFileAndTheReason) {
+    // Offset 0 of a process's memory is never mapped: its first read fails with EIO.
+    const Outcome r = Decode("/proc/self/mem");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              std::string("fixscope: cannot read /proc/self/mem: ") + std::strerror(EIO) + "\n");
 }
 
 // NUL bytes in a line (receivers pad with them) neither cut it nor take its

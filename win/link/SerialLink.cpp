@@ -180,6 +180,7 @@ void ReaderThreadProc(std::shared_ptr<LinkChannel> channel, LineHandOff& mainWin
                            (result == LinkChannel::ReadResult::Failed && channel->IsReplay());
         if (ended && !endReported) {
             endReported = true;
+            if (channel->ReadError() != 0) mainWindow.ReplayReadFailed(channel->ReadError());
             mainWindow.ReplayEnded();
         }
         if (ended || result == LinkChannel::ReadResult::Failed) channel->PauseAfterFailure();
