@@ -188,7 +188,16 @@ int CDecoder::DecodeLine(const char16_t* line) {
         }
     }
 
-    window_.SetLogColour(ChecksumColour(copy, n));
+    // A sentence is read from its '$': whatever came before it on the line
+    // (junk, commas, another sentence) is not one of its fields. A sentence
+    // whose checksum is wrong is shown red and not decoded: one damaged
+    // character can turn a speed or a position into any other number. A
+    // sentence without a checksum is decoded as it comes.
+    const Found found = ClassifyLine(text);
+    const std::u16string_view sentence = text.substr(found.type != Sentence::None ? found.at : n);
+    const bool damaged =
+        found.type != Sentence::None && CheckSentence(sentence) == SentenceChecksum::Wrong;
+    window_.SetLogColour(damaged ? kRed : ChecksumColour(copy, n));
 
     if (state_.busy != 0) {
         window_.ReplaceLog(kLostData);
@@ -201,22 +210,25 @@ int CDecoder::DecodeLine(const char16_t* line) {
         // tick of exactly 0 would read as "not started": take 1 instead.
         const std::uint32_t now = tick_();
         state_.startTick = now != 0 ? now : 1;
-    } else if (const Found found = ClassifyLine(text); found.type != Sentence::None) {
-        const char16_t first = text[found.at + 1], second = text[found.at + 2];
+    } else if (found.type != Sentence::None && !damaged) {
+        const char16_t first = sentence[1], second = sentence[2];
+        const char16_t* start = sentence.data();
+        const std::size_t length = sentence.size();
         NoteTalker(first, second);
         switch (found.type) {
         case Sentence::Rmc:
-            SplitFieldsStopAtNext(copy, n, rmcFields_.slot, rmcFields_.kSlots);
+            SplitFieldsStopAtNext(start, length, rmcFields_.slot, rmcFields_.kSlots);
             DecodeRmc();
             break;
         case Sentence::Gsa:
-            SplitFieldsStopAtNext(copy, n, gsaFields_.slot, gsaFields_.kSlots);
-            DecodeGsa(text, first, second);
+            SplitFieldsStopAtNext(start, length, gsaFields_.slot, gsaFields_.kSlots);
+            DecodeGsa(sentence, first, second);
             break;
         case Sentence::Gsv: {
-            const int lastField = SplitFieldsStopAtEnd(copy, n, gsvFields_.slot, gsvFields_.kSlots);
+            const int lastField =
+                SplitFieldsStopAtEnd(start, length, gsvFields_.slot, gsvFields_.kSlots);
             if (first == u'G' && second == u'P') DecodeGsv(lastField);
-            if (state_.multiSystem) DecodeSkyGsv(text, first, second);
+            if (state_.multiSystem) DecodeSkyGsv(sentence, first, second);
             break;
         }
         case Sentence::None:
@@ -232,7 +244,7 @@ int CDecoder::DecodeLine(const char16_t* line) {
     return 1;
 }
 
-// $GPRMC,123519.000,A,4807.0381,N,01131.0000,E,022.4,084.4,230311,003.1,W*6A
+// $GPRMC,123519.000,A,4807.0381,N,01131.0000,E,022.4,084.4,230311,003.1,W*78
 void CDecoder::DecodeRmc() {
     const auto& f = rmcFields_.slot;
     if (!Empty(f[9]) && !Empty(f[1])) {
