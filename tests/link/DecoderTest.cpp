@@ -175,6 +175,130 @@ TEST_F(DecoderTest, SentenceIsReadFromItsDollar) {
     }
 }
 
+// Values out of their range are not shown: treated as absent, never clamped
+// into another value. Each row is decoded by a fresh decoder; what it shows
+// is listed: "in view" and each visible GPS slot (number/signal@x,y, or
+// "unplaced"), the sky table of a receiver of several systems (letter,
+// number/signal@elevation,azimuth), and every text that is not empty.
+TEST(DecoderRanges, OutOfRangeValuesAreNotShown) {
+    struct Row {
+        const char* legend;
+        std::vector<const char*> lines; // "*hh": the right checksum
+        const char* shown;
+    };
+    const char* kMulti = "$GNGSA,A,1,,,,,,,,,,,,,,,*hh\r\n"; // a receiver of several systems
+    const Row rows[] = {
+        {"satellite 0",
+         {"$GPGSV,1,1,02,00,45,045,33,05,45,045,33*hh\r\n"},
+         "in view 2; 05/33@99,54"},
+        {"satellite -5",
+         {"$GPGSV,1,1,02,-5,45,045,33,05,45,045,33*hh\r\n"},
+         "in view 2; 05/33@99,54"},
+        {"satellite 999",
+         {"$GPGSV,1,1,02,999,45,045,33,05,45,045,33*hh\r\n"},
+         "in view 2; 05/33@99,54"},
+        {"satellite 4000",
+         {"$GPGSV,1,1,02,4000,45,045,33,05,45,045,33*hh\r\n"},
+         "in view 2; 05/33@99,54"},
+        {"satellite 2147483647",
+         {"$GPGSV,1,1,02,2147483647,45,045,33,05,45,045,33*hh\r\n"},
+         "in view 2; 05/33@99,54"},
+        {"the ends of the ranges are satellites",
+         {"$GPGSV,1,1,03,1,90,000,99,64,00,359,00,96,45,045,33*hh\r\n"},
+         "in view 3; 1/99@77,77 64/0@75,14 96/33@99,54"},
+        {"elevation 900", {"$GPGSV,1,1,01,05,900,045,33*hh\r\n"}, "in view 1; 05/33 unplaced"},
+        {"elevation -90", {"$GPGSV,1,1,01,05,-90,045,33*hh\r\n"}, "in view 1; 05/33 unplaced"},
+        {"azimuth 360", {"$GPGSV,1,1,01,05,45,360,33*hh\r\n"}, "in view 1; 05/33 unplaced"},
+        {"azimuth -1", {"$GPGSV,1,1,01,05,45,-1,33*hh\r\n"}, "in view 1; 05/33 unplaced"},
+        {"signal 100", {"$GPGSV,1,1,01,05,45,045,100*hh\r\n"}, "in view 1; 05/0@99,54"},
+        {"signal -3", {"$GPGSV,1,1,01,05,45,045,-3*hh\r\n"}, "in view 1; 05/0@99,54"},
+        {"in view -3", {"$GPGSV,1,1,-3,05,45,045,33*hh\r\n"}, "in view 0; 05/33@99,54"},
+        {"in view 255", {"$GPGSV,1,1,255,05,45,045,33*hh\r\n"}, "in view 0; 05/33@99,54"},
+        {"in view 99", {"$GPGSV,1,1,99,05,45,045,33*hh\r\n"}, "in view 99; 05/33@99,54"},
+        {"HDOP -1.0", {"$GPGSA,A,3,,,,,,,,,,,,,2.5,-1.0,2.1*hh\r\n"}, "in view 0; fix 3D pdop 2.5"},
+        {"DOPs that are no numbers",
+         {"$GPGSA,A,3,,,,,,,,,,,,,nan,1e9,2.1*hh\r\n"},
+         "in view 0; fix 3D"},
+        {"DOP 0 and 99.9",
+         {"$GPGSA,A,3,,,,,,,,,,,,,99.9,0,2.1*hh\r\n"},
+         "in view 0; fix 3D hdop 0 pdop 99.9"},
+        {"negative speed",
+         {"$GPRMC,123519,A,4807.0381,N,01131.0000,E,-5.0,084.4,230311,,*hh\r\n"},
+         "in view 0; date 2011/03/23 time 12:35:19 course 084.4 speed 0 Km/hr"},
+        {"speed that is no number",
+         {"$GPRMC,123519,A,4807.0381,N,01131.0000,E,inf,084.4,230311,,*hh\r\n"},
+         "in view 0; date 2011/03/23 time 12:35:19 course 084.4 speed 0 Km/hr"},
+        {"time of four digits",
+         {"$GPRMC,1235,A,,,,,1.0,1,230311,,*hh\r\n"},
+         "in view 0; course 1 speed 1 Km/hr"},
+        {"hour 24",
+         {"$GPRMC,240000,A,,,,,1.0,1,230311,,*hh\r\n"},
+         "in view 0; course 1 speed 1 Km/hr"},
+        {"date of four digits",
+         {"$GPRMC,123519,A,,,,,1.0,1,0311,,*hh\r\n"},
+         "in view 0; course 1 speed 1 Km/hr"},
+        {"30 February",
+         {"$GPRMC,123519,A,,,,,1.0,1,300211,,*hh\r\n"},
+         "in view 0; course 1 speed 1 Km/hr"},
+        {"a time with its fraction",
+         {"$GPRMC,123519.25,A,,,,,1.0,1,280211,,*hh\r\n"},
+         "in view 0; date 2011/02/28 time 12:35:19 course 1 speed 1 Km/hr"},
+        {"another system's satellite numbers",
+         {kMulti,
+          "$GLGSV,1,1,04,66,37,078,27,0,37,078,27,4000,37,078,27,2147483647,37,078,27*hh\r\n",
+          "$GAGSV,1,1,03,36,10,010,20,37,10,010,20,301,10,010,20*hh\r\n",
+          "$GBGSV,1,1,02,63,10,010,20,64,10,010,20*hh\r\n",
+          "$GNGSV,1,1,02,97,10,010,20,437,10,010,20*hh\r\n",
+          "$GPGSV,1,1,03,123,10,010,20,193,10,010,20,159,10,010,20*hh\r\n"},
+         "sky R66/27@37,78 E36/20@10,10 E301/20@10,10 C63/20@10,10 C437/20@10,10 G123/20@10,10 "
+         "J193/20@10,10"},
+        {"another system's elevation, azimuth and signal",
+         {kMulti, "$GLGSV,1,1,04,65,900,078,27,66,-90,078,27,67,37,360,27,68,37,078,100*hh\r\n"},
+         "sky R65/27 unplaced R66/27 unplaced R67/27 unplaced R68/0@37,78"},
+    };
+    setenv("TZ", "UTC", 1);
+    tzset();
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.legend);
+        FakeWindow window;
+        CDecoder decoder{window, nullptr, [] { return 5000u; }};
+        decoder.MeasurementReset();
+        decoder.DecodeLine(u"start\r\n");
+        for (const char* line : r.lines)
+            decoder.DecodeLine(U16(fixtest::Summed(line)).c_str());
+        const ReceiverState& s = decoder.State();
+        std::string shown;
+        if (s.multiSystem) {
+            shown = "sky";
+            for (int i = 0; i < s.sky.Count(); ++i) {
+                const SkySatellite& k = s.sky.At(i);
+                shown +=
+                    " " + std::string(1, static_cast<char>(SystemLetter(k.system))) +
+                    std::to_string(k.number) + "/" + std::to_string(k.snr) +
+                    (k.placed ? "@" + std::to_string(k.elevation) + "," + std::to_string(k.azimuth)
+                              : " unplaced");
+            }
+        } else {
+            shown = "in view " + std::to_string(s.satsInView) + ";";
+            for (const SatelliteRecord& sat : s.satellites) {
+                const std::string prn = Text(sat.prn);
+                if (prn.empty() || prn == "00") continue;
+                shown += " " + prn + "/" + std::to_string(sat.snr) +
+                         (sat.unplaced
+                              ? " unplaced"
+                              : "@" + std::to_string(sat.plotX) + "," + std::to_string(sat.plotY));
+            }
+            const std::pair<const char*, const char16_t*> texts[] = {
+                {"date", s.dateText},   {"time", s.timeText}, {"course", s.courseText},
+                {"speed", s.speedText}, {"fix", s.fixText},   {"hdop", s.hdopText},
+                {"pdop", s.pdopText}};
+            for (const auto& [name, text] : texts)
+                if (text[0] != 0) shown += std::string(" ") + name + " " + ToUtf8(text);
+        }
+        EXPECT_EQ(shown, r.shown);
+    }
+}
+
 TEST_F(DecoderTest, RmcTexts) {
     struct Row {
         const char* legend;

@@ -82,6 +82,9 @@ TEST(SatelliteSystemTest, SystemOfTalkerNumberAndId) {
         {"range: 65 GLONASS", SystemOfNumber(65), S::Glonass},
         {"range: 96 GLONASS", SystemOfNumber(96), S::Glonass},
         {"range: 97 nobody", SystemOfNumber(97), S::Unknown},
+        {"range: SBAS 120 by its own number", SystemOfNumber(120), S::Gps},
+        {"range: SBAS 158 by its own number", SystemOfNumber(158), S::Gps},
+        {"range: 159 nobody", SystemOfNumber(159), S::Unknown},
         {"range: 193 QZSS", SystemOfNumber(193), S::Qzss},
         {"range: 214 BeiDou", SystemOfNumber(214), S::BeiDou},
         {"range: 301 Galileo", SystemOfNumber(301), S::Galileo},
@@ -279,15 +282,19 @@ TEST_F(SkyDecodeTest, GpsOnlyReceiverKeepsItsTwelveSlots) {
 
 TEST_F(SkyDecodeTest, FullTableDropsNewSatellitesAndNeverOverruns) {
     Feed(kSeveralSystems);
+    // 120 satellites of the combined talker, each a number of some system's range.
+    std::vector<int> numbers;
+    for (int n = 1; numbers.size() < 120; ++n)
+        if (SystemOfNumber(n) != SatelliteSystem::Unknown) numbers.push_back(n);
     for (int message = 1; message <= 30; ++message) {
         std::string line = "$GNGSV,30,";
         line += std::to_string(message) + ",120";
         for (int j = 0; j < 4; ++j)
-            line += "," + std::to_string(message * 4 + j + 500) + ",10,10,10";
+            line += "," + std::to_string(numbers[(message - 1) * 4 + j]) + ",10,10,10";
         Feed(line + "*hh\r\n");
     }
     EXPECT_EQ(St().sky.Count(), SkyTable::kCapacity);
-    Feed("$GLGSV,1,1,01,66,37,078,27*hh\r\n");
+    Feed("$GAGSV,1,1,01,11,37,078,27*hh\r\n"); // Galileo 11: new, and no room for it
     EXPECT_EQ(St().sky.Count(), SkyTable::kCapacity);
 }
 
