@@ -65,7 +65,7 @@ TEST_F(CommandTest, ColdStartAndFactoryResetStartANewMeasurement) {
         window.title.clear();
         session.ClearDisplay();
         const std::u16string first =
-            u"$GPRMC,123519,A,4807.0381,N,01131.0000,E,022.4,084.4,230311,003.1,W*6A\r\n";
+            u"$GPRMC,123519,A,4807.0381,N,01131.0000,E,022.4,084.4,230311,003.1,W*66\r\n";
         session.DecodeLine(first.c_str()); // starts the clock
         session.DecodeLine(first.c_str());
         ASSERT_NE(TextOf(session.State().speedText), u"");

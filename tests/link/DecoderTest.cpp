@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace fixscope;
 using fixtest::FakeWindow;
@@ -28,8 +31,9 @@ class DecoderTest : public ::testing::Test {
         decoder.MeasurementReset();
         Feed("$GPTXT,first line starts the clock\r\n");
     }
+    // Lines are fed as given, except that a "*hh" becomes the right checksum.
     int Feed(std::string_view line) {
-        const std::u16string u = U16(line);
+        const std::u16string u = U16(fixtest::Summed(std::string(line)));
         return decoder.DecodeLine(u.c_str());
     }
     const ReceiverState& St() const { return decoder.State(); }
@@ -66,6 +70,235 @@ TEST_F(DecoderTest, ChecksumChoosesColourAndNeverStopsDecoding) {
     EXPECT_EQ(Text(St().pdopText), "5.0") << "a line without checksum is still decoded";
 }
 
+// Every value the decoder keeps, as one text: two states give the same text
+// only when nothing of them differs.
+std::string Snapshot(const ReceiverState& s) {
+    std::string out;
+    for (const char16_t* t :
+         {s.dateText, s.timeText, s.courseText, s.speedText, s.fixText, s.hdopText, s.pdopText,
+          s.latHemisphere, s.latText, s.lonHemisphere, s.lonText, s.ttffText})
+        out += ToUtf8(t) + "|";
+    out += std::to_string(s.satsInView) + (s.multiSystem ? " multi" : " gps");
+    for (const SatelliteRecord& r : s.satellites)
+        out += " " + ToUtf8(TextOf(r.prn)) + "/" + std::to_string(r.snr) + "/" +
+               std::to_string(r.plotX) + "," + std::to_string(r.plotY) + (r.used ? "u" : "") +
+               (r.unplaced ? "x" : "");
+    for (int i = 0; i < s.sky.Count(); ++i) {
+        const SkySatellite& k = s.sky.At(i);
+        out += " " + std::string(1, static_cast<char>(SystemLetter(k.system))) +
+               std::to_string(k.number) + "/" + std::to_string(k.snr) + (k.used ? "u" : "");
+    }
+    const SystemTime& t = s.localTime;
+    for (const int v : {int{t.year}, int{t.month}, int{t.day}, int{t.hour}, int{t.minute},
+                        int{t.second}, s.fixReached ? 1 : 0, static_cast<int>(s.startTick)})
+        out += " " + std::to_string(v);
+    return out;
+}
+
+// A sentence whose checksum is wrong is shown red and changes nothing: one
+// damaged character can turn any of its values into another (an RMC ending
+// "*00" showed 1850 km/h, and above 100 km/h its line turned green, hiding the
+// red). A sentence without a checksum is read as it comes.
+TEST_F(DecoderTest, WrongChecksumShowsRedAndDecodesNothing) {
+    struct Row {
+        const char* legend;
+        const char* line; // "*hh": the right checksum
+        Colour colour;
+        bool decoded;
+    };
+    const Row rows[] = {
+        {"RMC at 1850 km/h ending *00",
+         "$GPRMC,235959,A,4807.038,N,01131.0000,E,999.0,3,010311,,*00\r\n", kRed, false},
+        {"the same RMC with its checksum, green above 100 km/h",
+         "$GPRMC,235959,A,4807.038,N,01131.0000,E,999.0,3,010311,,*hh\r\n", kGreen, true},
+        {"GSA with a wrong checksum", "$GPGSA,A,3,04,05,,,,,,,,,,,2.5,1.3,2.1*34\r\n", kRed, false},
+        {"GSV with a wrong checksum", "$GPGSV,1,1,01,05,45,045,33*00\r\n", kRed, false},
+        {"another talker's with a wrong checksum: still GPS only",
+         "$GNGSA,A,3,65,,,,,,,,,,,,1.0,1.0,1.0*2F\r\n", kRed, false},
+        {"a star without digits", "$GPGSA,A,2,,,,,,,,,,,,,9.0,1.0,1.0*\r\n", kRed, false},
+        {"a star and one digit", "$GPGSA,A,2,,,,,,,,,,,,,9.0,1.0,1.0*3\r\n", kRed, false},
+        {"a star and no hex digits", "$GPGSA,A,2,,,,,,,,,,,,,9.0,1.0,1.0*G3\r\n", kRed, false},
+        {"lower-case digits that match", "$GPGSA,A,2,,,,,,,,,,,,,8.0,1.0,1.0*3b\r\n", kBlack, true},
+        {"right checksum, bare line feed", "$GPGSA,A,3,,,,,,,,,,,,,7.0,1.0,1.0*hh\n", kRed, true},
+        {"no checksum", "$GPGSA,A,2,,,,,,,,,,,,,6.0,1.0,1.0\r\n", kRed, true},
+        {"no checksum, over 100 km/h",
+         "$GPRMC,010203,A,4807.038,N,01131.0000,E,055.0,1,020311,,\r\n", kGreen, true},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.legend);
+        const std::string before = Snapshot(St());
+        ASSERT_EQ(Feed(r.line), 1);
+        EXPECT_EQ(window.log.back().colour, r.colour);
+        EXPECT_EQ(Utf8(window.log.back().text), fixtest::Summed(r.line)) << "shown as received";
+        if (r.decoded)
+            EXPECT_NE(Snapshot(St()), before);
+        else
+            EXPECT_EQ(Snapshot(St()), before);
+    }
+    // The receiver's text replies are recognised whatever their checksum.
+    Feed("$PSRF151,WAAS Enable*00\r\n");
+    EXPECT_TRUE(window.checks[IDC_WAAS]);
+    Feed("$PSRF195,Version:GSW3.2.4*00\r\n");
+    EXPECT_EQ(Utf8(window.fields[IDC_SIRF_VERSION]), "GSW3.2.4");
+}
+
+// A sentence starts at its '$': junk before it on the line, commas and all,
+// or a whole other sentence, is none of its fields.
+TEST_F(DecoderTest, SentenceIsReadFromItsDollar) {
+    struct Row {
+        const char* legend;
+        const char* line;
+        const char *date, *course, *speed, *lat, *fix, *pdop, *prn;
+    };
+    const Row rows[] = {
+        {"junk with commas before an RMC",
+         "xx,yy$GPRMC,123519,A,4807.0381,N,01131.0000,E,022.4,084.4,230311,003.1,W*hh\r\n",
+         "2011/03/23", "084.4", "40 Km/hr", "48`07.0381'", "", "", ""},
+        {"a sentence before an RMC",
+         "$GPGGA,1,2,3,4*hh$GPRMC,010203,A,3351.1234,N,01131.0000,E,1.0,001.0,240311,,*hh\r\n",
+         "2011/03/24", "001.0", "1 Km/hr", "33`51.1234'", "", "", ""},
+        {"junk with commas before a GSV", "1,2,$GPGSV,1,1,01,07,45,045,33*hh\r\n", "2011/03/24",
+         "001.0", "1 Km/hr", "33`51.1234'", "", "", "07"},
+        {"junk with commas before a GSA", "a,b,c$GPGSA,A,3,04,05,,,,,,,,,,,2.5,1.3,2.1*hh\r\n",
+         "2011/03/24", "001.0", "1 Km/hr", "33`51.1234'", "3D", "2.5", "07"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.legend);
+        Feed(r.line);
+        EXPECT_EQ(Text(St().dateText), r.date);
+        EXPECT_EQ(Text(St().courseText), r.course);
+        EXPECT_EQ(Text(St().speedText), r.speed);
+        EXPECT_EQ(Text(St().latText), r.lat);
+        EXPECT_EQ(Text(St().fixText), r.fix);
+        EXPECT_EQ(Text(St().pdopText), r.pdop);
+        EXPECT_EQ(Text(St().satellites[0].prn), r.prn);
+    }
+}
+
+// Values out of their range are not shown: treated as absent, never clamped
+// into another value. Each row is decoded by a fresh decoder; what it shows
+// is listed: "in view" and each visible GPS slot (number/signal@x,y, or
+// "unplaced"), the sky table of a receiver of several systems (letter,
+// number/signal@elevation,azimuth), and every text that is not empty.
+TEST(DecoderRanges, OutOfRangeValuesAreNotShown) {
+    struct Row {
+        const char* legend;
+        std::vector<const char*> lines; // "*hh": the right checksum
+        const char* shown;
+    };
+    const char* kMulti = "$GNGSA,A,1,,,,,,,,,,,,,,,*hh\r\n"; // a receiver of several systems
+    const Row rows[] = {
+        {"satellite 0",
+         {"$GPGSV,1,1,02,00,45,045,33,05,45,045,33*hh\r\n"},
+         "in view 2; 05/33@99,54"},
+        {"satellite -5",
+         {"$GPGSV,1,1,02,-5,45,045,33,05,45,045,33*hh\r\n"},
+         "in view 2; 05/33@99,54"},
+        {"satellite 999",
+         {"$GPGSV,1,1,02,999,45,045,33,05,45,045,33*hh\r\n"},
+         "in view 2; 05/33@99,54"},
+        {"satellite 4000",
+         {"$GPGSV,1,1,02,4000,45,045,33,05,45,045,33*hh\r\n"},
+         "in view 2; 05/33@99,54"},
+        {"satellite 2147483647",
+         {"$GPGSV,1,1,02,2147483647,45,045,33,05,45,045,33*hh\r\n"},
+         "in view 2; 05/33@99,54"},
+        {"the ends of the ranges are satellites",
+         {"$GPGSV,1,1,03,1,90,000,99,64,00,359,00,96,45,045,33*hh\r\n"},
+         "in view 3; 1/99@77,77 64/0@75,14 96/33@99,54"},
+        {"elevation 900", {"$GPGSV,1,1,01,05,900,045,33*hh\r\n"}, "in view 1; 05/33 unplaced"},
+        {"elevation -90", {"$GPGSV,1,1,01,05,-90,045,33*hh\r\n"}, "in view 1; 05/33 unplaced"},
+        {"azimuth 360", {"$GPGSV,1,1,01,05,45,360,33*hh\r\n"}, "in view 1; 05/33 unplaced"},
+        {"azimuth -1", {"$GPGSV,1,1,01,05,45,-1,33*hh\r\n"}, "in view 1; 05/33 unplaced"},
+        {"signal 100", {"$GPGSV,1,1,01,05,45,045,100*hh\r\n"}, "in view 1; 05/0@99,54"},
+        {"signal -3", {"$GPGSV,1,1,01,05,45,045,-3*hh\r\n"}, "in view 1; 05/0@99,54"},
+        {"in view -3", {"$GPGSV,1,1,-3,05,45,045,33*hh\r\n"}, "in view 0; 05/33@99,54"},
+        {"in view 255", {"$GPGSV,1,1,255,05,45,045,33*hh\r\n"}, "in view 0; 05/33@99,54"},
+        {"in view 99", {"$GPGSV,1,1,99,05,45,045,33*hh\r\n"}, "in view 99; 05/33@99,54"},
+        {"HDOP -1.0", {"$GPGSA,A,3,,,,,,,,,,,,,2.5,-1.0,2.1*hh\r\n"}, "in view 0; fix 3D pdop 2.5"},
+        {"DOPs that are no numbers",
+         {"$GPGSA,A,3,,,,,,,,,,,,,nan,1e9,2.1*hh\r\n"},
+         "in view 0; fix 3D"},
+        {"DOP 0 and 99.9",
+         {"$GPGSA,A,3,,,,,,,,,,,,,99.9,0,2.1*hh\r\n"},
+         "in view 0; fix 3D hdop 0 pdop 99.9"},
+        {"negative speed",
+         {"$GPRMC,123519,A,4807.0381,N,01131.0000,E,-5.0,084.4,230311,,*hh\r\n"},
+         "in view 0; date 2011/03/23 time 12:35:19 course 084.4 speed 0 Km/hr"},
+        {"speed that is no number",
+         {"$GPRMC,123519,A,4807.0381,N,01131.0000,E,inf,084.4,230311,,*hh\r\n"},
+         "in view 0; date 2011/03/23 time 12:35:19 course 084.4 speed 0 Km/hr"},
+        {"time of four digits",
+         {"$GPRMC,1235,A,,,,,1.0,1,230311,,*hh\r\n"},
+         "in view 0; course 1 speed 1 Km/hr"},
+        {"hour 24",
+         {"$GPRMC,240000,A,,,,,1.0,1,230311,,*hh\r\n"},
+         "in view 0; course 1 speed 1 Km/hr"},
+        {"date of four digits",
+         {"$GPRMC,123519,A,,,,,1.0,1,0311,,*hh\r\n"},
+         "in view 0; course 1 speed 1 Km/hr"},
+        {"30 February",
+         {"$GPRMC,123519,A,,,,,1.0,1,300211,,*hh\r\n"},
+         "in view 0; course 1 speed 1 Km/hr"},
+        {"a time with its fraction",
+         {"$GPRMC,123519.25,A,,,,,1.0,1,280211,,*hh\r\n"},
+         "in view 0; date 2011/02/28 time 12:35:19 course 1 speed 1 Km/hr"},
+        {"another system's satellite numbers",
+         {kMulti,
+          "$GLGSV,1,1,04,66,37,078,27,0,37,078,27,4000,37,078,27,2147483647,37,078,27*hh\r\n",
+          "$GAGSV,1,1,03,36,10,010,20,37,10,010,20,301,10,010,20*hh\r\n",
+          "$GBGSV,1,1,02,63,10,010,20,64,10,010,20*hh\r\n",
+          "$GNGSV,1,1,02,97,10,010,20,437,10,010,20*hh\r\n",
+          "$GPGSV,1,1,03,123,10,010,20,193,10,010,20,159,10,010,20*hh\r\n"},
+         "sky R66/27@37,78 E36/20@10,10 E301/20@10,10 C63/20@10,10 C437/20@10,10 G123/20@10,10 "
+         "J193/20@10,10"},
+        {"another system's elevation, azimuth and signal",
+         {kMulti, "$GLGSV,1,1,04,65,900,078,27,66,-90,078,27,67,37,360,27,68,37,078,100*hh\r\n"},
+         "sky R65/27 unplaced R66/27 unplaced R67/27 unplaced R68/0@37,78"},
+    };
+    setenv("TZ", "UTC", 1);
+    tzset();
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.legend);
+        FakeWindow window;
+        CDecoder decoder{window, nullptr, [] { return 5000u; }};
+        decoder.MeasurementReset();
+        decoder.DecodeLine(u"start\r\n");
+        for (const char* line : r.lines)
+            decoder.DecodeLine(U16(fixtest::Summed(line)).c_str());
+        const ReceiverState& s = decoder.State();
+        std::string shown;
+        if (s.multiSystem) {
+            shown = "sky";
+            for (int i = 0; i < s.sky.Count(); ++i) {
+                const SkySatellite& k = s.sky.At(i);
+                shown +=
+                    " " + std::string(1, static_cast<char>(SystemLetter(k.system))) +
+                    std::to_string(k.number) + "/" + std::to_string(k.snr) +
+                    (k.placed ? "@" + std::to_string(k.elevation) + "," + std::to_string(k.azimuth)
+                              : " unplaced");
+            }
+        } else {
+            shown = "in view " + std::to_string(s.satsInView) + ";";
+            for (const SatelliteRecord& sat : s.satellites) {
+                const std::string prn = Text(sat.prn);
+                if (prn.empty() || prn == "00") continue;
+                shown += " " + prn + "/" + std::to_string(sat.snr) +
+                         (sat.unplaced
+                              ? " unplaced"
+                              : "@" + std::to_string(sat.plotX) + "," + std::to_string(sat.plotY));
+            }
+            const std::pair<const char*, const char16_t*> texts[] = {
+                {"date", s.dateText},   {"time", s.timeText}, {"course", s.courseText},
+                {"speed", s.speedText}, {"fix", s.fixText},   {"hdop", s.hdopText},
+                {"pdop", s.pdopText}};
+            for (const auto& [name, text] : texts)
+                if (text[0] != 0) shown += std::string(" ") + name + " " + ToUtf8(text);
+        }
+        EXPECT_EQ(shown, r.shown);
+    }
+}
+
 TEST_F(DecoderTest, RmcTexts) {
     struct Row {
         const char* legend;
@@ -78,18 +311,19 @@ TEST_F(DecoderTest, RmcTexts) {
          "$GPRMC,123519.000,A,4807.0381,N,01131.0000,E,022.4,084.4,230311,003.1,W*78\r\n",
          "2011/03/23", "12:35:19", "084.4", "40 Km/hr", "N", "48`07.0381'", "E", "011`31.0000'",
          kBlack},
-        {"100 km/h stays black", "$GPRMC,010203,A,3351.1234,S,15112.5,W,054.9,,010100,,*00\r\n",
-         "2000/01/01", "01:02:03", "0", "100 Km/hr", "S", "33`51.1234'", "W", "151`12.5000'", kRed},
-        {"101 km/h turns green", "$GPRMC,010203,A,4807.038,N,01131.0000,E,055.0,1,010100,,*00\r\n",
+        {"100 km/h stays black", "$GPRMC,010203,A,3351.1234,S,15112.5,W,054.9,,010100,,*hh\r\n",
+         "2000/01/01", "01:02:03", "0", "100 Km/hr", "S", "33`51.1234'", "W", "151`12.5000'",
+         kBlack},
+        {"101 km/h turns green", "$GPRMC,010203,A,4807.038,N,01131.0000,E,055.0,1,010100,,*hh\r\n",
          "2000/01/01", "01:02:03", "1", "101 Km/hr", "N", "48`07.0380'", "E", "011`31.0000'",
          kGreen},
-        {"empty speed", "$GPRMC,010203,A,4807.038,N,01131.0000,E,,2,010100,,*00\r\n", "2000/01/01",
-         "01:02:03", "2", "0 Km/hr", "N", "48`07.0380'", "E", "011`31.0000'", kRed},
+        {"empty speed", "$GPRMC,010203,A,4807.038,N,01131.0000,E,,2,010100,,*hh\r\n", "2000/01/01",
+         "01:02:03", "2", "0 Km/hr", "N", "48`07.0380'", "E", "011`31.0000'", kBlack},
         {"month 0 keeps the time, 4-digit speed is cut",
-         "$GPRMC,235959,A,4807.038,N,01131.0000,E,999.0,3,010011,,*00\r\n", "2000/01/01",
+         "$GPRMC,235959,A,4807.038,N,01131.0000,E,999.0,3,010011,,*hh\r\n", "2000/01/01",
          "01:02:03", "3", "1850 Km/h", "N", "48`07.0380'", "E", "011`31.0000'", kGreen},
-        {"30 February keeps the time", "$GPRMC,235959,A,,N,01131.0000,E,1,4,300211,,*00\r\n",
-         "2000/01/01", "01:02:03", "4", "1 Km/hr", "N", "48`07.0380'", "E", "011`31.0000'", kRed},
+        {"30 February keeps the time", "$GPRMC,235959,A,,N,01131.0000,E,1,4,300211,,*hh\r\n",
+         "2000/01/01", "01:02:03", "4", "1 Km/hr", "N", "48`07.0380'", "E", "011`31.0000'", kBlack},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.legend);
@@ -109,11 +343,11 @@ TEST_F(DecoderTest, RmcTexts) {
 TEST_F(DecoderTest, LocalTimeHonoursTimeZone) {
     setenv("TZ", "XST-8", 1); // UTC+8
     tzset();
-    Feed("$GPRMC,123519.000,A,4807.0381,N,01131.0000,E,022.4,084.4,230311,003.1,W*6A\r\n");
+    Feed("$GPRMC,123519.000,A,4807.0381,N,01131.0000,E,022.4,084.4,230311,003.1,W*hh\r\n");
     EXPECT_EQ(Text(St().dateText), "2011/03/23");
     EXPECT_EQ(Text(St().timeText), "20:35:19");
     EXPECT_EQ(St().localTime.dayOfWeek, 3); // a Wednesday
-    Feed("$GPRMC,203519.000,A,4807.0381,N,01131.0000,E,022.4,084.4,311211,003.1,W*6A\r\n");
+    Feed("$GPRMC,203519.000,A,4807.0381,N,01131.0000,E,022.4,084.4,311211,003.1,W*hh\r\n");
     EXPECT_EQ(Text(St().dateText), "2012/01/01");
     EXPECT_EQ(Text(St().timeText), "04:35:19");
 }
@@ -121,8 +355,8 @@ TEST_F(DecoderTest, LocalTimeHonoursTimeZone) {
 TEST_F(DecoderTest, FirstLineAfterResetIsShownButNotDecoded) {
     decoder.MeasurementReset();
     EXPECT_EQ(Utf8(window.title), "Fixscope");
-    const std::string rmc =
-        "$GPRMC,123519,A,4807.0381,N,01131.0000,E,022.4,084.4,230311,003.1,W*6A\r\n";
+    const std::string rmc = fixtest::Summed(
+        "$GPRMC,123519,A,4807.0381,N,01131.0000,E,022.4,084.4,230311,003.1,W*hh\r\n");
     Feed(rmc);
     EXPECT_EQ(Text(St().dateText), "");
     EXPECT_EQ(Utf8(window.log.back().text), rmc);
@@ -133,15 +367,15 @@ TEST_F(DecoderTest, FirstLineAfterResetIsShownButNotDecoded) {
 TEST_F(DecoderTest, TimeToFirstFixTakenOnceAndRestartsTheClock) {
     // SetUp's first line started the clock at 5000.
     now = 47'999;
-    Feed("$GPGSA,A,3,,,,,,,,,,,,,1.0,1.0,1.0*3C\r\n");
+    Feed("$GPGSA,A,3,,,,,,,,,,,,,1.0,1.0,1.0*hh\r\n");
     EXPECT_EQ(Text(St().ttffText), "Fixscope  42 Sec");
     EXPECT_TRUE(St().fixReached);
     EXPECT_EQ(St().startTick, 0u);
-    Feed("$GPGSA,A,2,,,,,,,,,,,,,1.0,1.0,1.0*3C\r\n"); // restarts the clock only
+    Feed("$GPGSA,A,2,,,,,,,,,,,,,1.0,1.0,1.0*hh\r\n"); // restarts the clock only
     EXPECT_EQ(Text(St().fixText), "3D");
     EXPECT_EQ(St().startTick, 47'999u);
     now = 90'000;
-    Feed("$GPGSA,A,3,,,,,,,,,,,,,1.0,1.0,1.0*3C\r\n");
+    Feed("$GPGSA,A,3,,,,,,,,,,,,,1.0,1.0,1.0*hh\r\n");
     EXPECT_EQ(Text(St().ttffText), "Fixscope  42 Sec");
 }
 
@@ -150,14 +384,14 @@ TEST_F(DecoderTest, TimeToFixAcrossTickWrap) {
     now = 0xFFFFF000u;
     Feed("x\n");
     now = 0x00001000u; // 8192 ms later, after the wrap
-    Feed("$GPGSA,A,3*00\r\n");
+    Feed("$GPGSA,A,3*hh\r\n");
     EXPECT_EQ(Text(St().ttffText), "Fixscope  8 Sec");
 }
 
 // An empty elevation or azimuth gives no place in the sky; a zero is a place.
 TEST_F(DecoderTest, GsvWithoutElevationOrAzimuthIsUnplaced) {
-    Feed("$GPGSV,2,1,05,01,,120,40,02,35,,41,03,,,42,04,00,000,43*00\r\n");
-    Feed("$GPGSV,2,2,05,05,45,045,44*00\r\n");
+    Feed("$GPGSV,2,1,05,01,,120,40,02,35,,41,03,,,42,04,00,000,43*hh\r\n");
+    Feed("$GPGSV,2,2,05,05,45,045,44*hh\r\n");
     struct Row {
         int slot;
         bool unplaced;
@@ -169,14 +403,14 @@ TEST_F(DecoderTest, GsvWithoutElevationOrAzimuthIsUnplaced) {
         EXPECT_EQ(St().satellites[r.slot].snr, 40 + r.slot) << "the bar keeps its signal";
     }
     // The next cycle gives satellite 01 a position: it is placed again.
-    Feed("$GPGSV,1,1,01,01,10,120,40*00\r\n");
+    Feed("$GPGSV,1,1,01,01,10,120,40*hh\r\n");
     EXPECT_FALSE(St().satellites[0].unplaced);
 }
 
 TEST_F(DecoderTest, GsvCycleFillsSlotsAndPlots) {
-    Feed("$GPGSV,3,1,11,01,90,000,40,02,00,000,41,03,00,090,,04,00,180,43*00\r\n");
-    Feed("$GPGSV,3,2,11,05,00,270,44,06,45,045,45,07,10,010,46,08,20,020,47*00\r\n");
-    Feed("$GPGSV,3,3,11,09,30,030,48,10,40,040,49,11,50,050,50*00\r\n");
+    Feed("$GPGSV,3,1,11,01,90,000,40,02,00,000,41,03,00,090,,04,00,180,43*hh\r\n");
+    Feed("$GPGSV,3,2,11,05,00,270,44,06,45,045,45,07,10,010,46,08,20,020,47*hh\r\n");
+    Feed("$GPGSV,3,3,11,09,30,030,48,10,40,040,49,11,50,050,50*hh\r\n");
     EXPECT_EQ(St().satsInView, 11);
     struct Row {
         int slot;
@@ -198,7 +432,7 @@ TEST_F(DecoderTest, GsvCycleFillsSlotsAndPlots) {
         EXPECT_FALSE(s.unplaced);
     }
     // GSA marks only satellites among the first satsInView records.
-    Feed("$GPGSA,A,3,01,06,11,12,,,,,,,,,2.5,1.3,2.1*00\r\n");
+    Feed("$GPGSA,A,3,01,06,11,12,,,,,,,,,2.5,1.3,2.1*hh\r\n");
     EXPECT_TRUE(St().satellites[0].used);
     EXPECT_TRUE(St().satellites[5].used);
     EXPECT_TRUE(St().satellites[10].used);
@@ -206,12 +440,12 @@ TEST_F(DecoderTest, GsvCycleFillsSlotsAndPlots) {
     EXPECT_EQ(Text(St().hdopText), "1.3");
     EXPECT_EQ(Text(St().pdopText), "2.5");
     Feed("$GPTXT,after the first 3D fix: restarts the clock only\r\n");
-    Feed("$GPGSV,3,3,05,09,30,030,48*00\r\n");
-    Feed("$GPGSA,A,1,01,06,,,,,,,,,,,2.5,1.3,2.1*00\r\n");
+    Feed("$GPGSV,3,3,05,09,30,030,48*hh\r\n");
+    Feed("$GPGSA,A,1,01,06,,,,,,,,,,,2.5,1.3,2.1*hh\r\n");
     EXPECT_EQ(Text(St().fixText), "No Fix");
     EXPECT_TRUE(St().satellites[0].used);
     EXPECT_FALSE(St().satellites[5].used) << "slot 5 lies beyond satsInView 5";
-    Feed("$GPGSA,A,,01*00\r\n");
+    Feed("$GPGSA,A,,01*hh\r\n");
     EXPECT_EQ(Text(St().fixText), "No Fix");
 }
 
@@ -233,9 +467,9 @@ TEST_F(DecoderTest, LineArrivingDuringADecodeIsLost) {
     int inner = -1;
     window.onAppend = [&] {
         window.onAppend = nullptr;
-        inner = Feed("$GPGSA,A,3,,,,,,,,,,,,,1.0,1.0,1.0*3C\r\n");
+        inner = Feed("$GPGSA,A,3,,,,,,,,,,,,,1.0,1.0,1.0*hh\r\n");
     };
-    EXPECT_EQ(Feed("$GPGSA,A,2,,,,,,,,,,,,,1.0,1.0,1.0*3C\r\n"), 1);
+    EXPECT_EQ(Feed("$GPGSA,A,2,,,,,,,,,,,,,1.0,1.0,1.0*hh\r\n"), 1);
     EXPECT_EQ(inner, 0);
     EXPECT_EQ(Text(St().fixText), "2D");
     ASSERT_FALSE(window.log.empty());
@@ -254,7 +488,7 @@ TEST_F(DecoderTest, LogClearedAbove500Lines) {
 }
 
 TEST_F(DecoderTest, TruncatedRmcKeepsEarlierSlots) {
-    Feed("$GPRMC,123519,A,4807.0381,N,01131.0000,E,022.4,084.4,230311,003.1,W*6A\r\n");
+    Feed("$GPRMC,123519,A,4807.0381,N,01131.0000,E,022.4,084.4,230311,003.1,W*hh\r\n");
     // Cut after the longitude: the line feed lands in field 7, and fields 8
     // and 9 keep the earlier sentence's course and date.
     Feed("$GPRMC,010203,A,4900.0000,S,00100.0000,W\r\n");
@@ -269,12 +503,12 @@ TEST_F(DecoderTest, TruncatedRmcKeepsEarlierSlots) {
 TEST_F(DecoderTest, OverlongInputNeverOverrunsTexts) {
     const std::string big(60, '7');
     Feed("$GPRMC,123519,A," + big + ",NNNNNNNNNNNNNNNN," + big + ",E," + big + "," + big +
-         ",230311*00\r\n");
+         ",230311*hh\r\n");
     EXPECT_EQ(Text(St().courseText).size(), 9u);
     EXPECT_EQ(Text(St().latHemisphere), "NNNNNNNNN");
     EXPECT_EQ(Text(St().speedText).size(), 9u);
     EXPECT_EQ(Text(St().latText).size(), 14u);
-    Feed("$GPGSV,1,1,99,123," + big + "," + big + "," + big + "*00\r\n");
+    Feed("$GPGSV,1,1,99,123," + big + "," + big + "," + big + "*hh\r\n");
     EXPECT_EQ(Text(St().satellites[0].prn), "12");
     // A line longer than the private copy is cut to 255 units.
     Feed(std::string(400, 'x') + "\r\n");

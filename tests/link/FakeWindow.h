@@ -74,4 +74,21 @@ inline std::u16string U16(std::string_view ascii) {
     return std::u16string(ascii.begin(), ascii.end());
 }
 
+// The sentences with their right checksums: each "*hh" in `line` becomes '*'
+// and the exclusive OR of the bytes between the '$' before it and the '*', in
+// upper-case hex. A line without "*hh" comes back as it is.
+inline std::string Summed(std::string line) {
+    for (std::size_t star = line.find("*hh"); star != std::string::npos;
+         star = line.find("*hh", star + 1)) {
+        const std::size_t dollar = line.rfind('$', star);
+        unsigned sum = 0;
+        for (std::size_t i = dollar == std::string::npos ? 0 : dollar + 1; i < star; ++i)
+            sum ^= static_cast<unsigned char>(line[i]);
+        const char* hex = "0123456789ABCDEF";
+        line[star + 1] = hex[sum >> 4];
+        line[star + 2] = hex[sum & 15];
+    }
+    return line;
+}
+
 } // namespace fixtest

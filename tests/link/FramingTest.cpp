@@ -33,7 +33,12 @@ TEST(LineFramer, CutsAtLineFeedKeepingCarriageReturn) {
         {"line feed alone", "\n", {u"\n"}},
         {"CR kept", "$GPGSA*3A\r\n", {u"$GPGSA*3A\r\n"}},
         {"two lines, partial tail dropped", "a\nb\r\nc", {u"a\n", u"b\r\n"}},
-        {"NUL byte kept", std::string("a\0b\n", 4), {std::u16string(u"a\0b\n", 4)}},
+        {"NUL bytes dropped, the line and its end kept",
+         std::string("a\0\0b\n\0c\n", 8),
+         {u"ab\n", u"c\n"}},
+        {"a NUL does not count toward the longest line",
+         std::string(510, 'x') + std::string(3, '\0') + "\n",
+         {std::u16string(510, u'x') + u"\n"}},
         {"510 characters and LF",
          std::string(510, 'x') + "\n",
          {std::u16string(510, u'x') + u"\n"}},
@@ -44,6 +49,59 @@ TEST(LineFramer, CutsAtLineFeedKeepingCarriageReturn) {
         SCOPED_TRACE(r.legend);
         EXPECT_EQ(Frame(r.input), r.expected);
     }
+}
+
+// Over gpsd: its JSON reports are left out up to their line feed, however
+// long; a report longer than a line used to leave its tail to be framed as a
+// line of its own (and decoded, when it held "$GPRMC").
+TEST(LineFramer, GpsdReportsAreLeftOutWhateverTheirLength) {
+    // A report quotes the sentence it holds, without its line end.
+    const std::string rmc = "$GPRMC,123519,A,4807.0381,N,01131.0000,E,022.4,x,230311,,*hh";
+    const std::string longReport =
+        "{\"class\":\"SKY\",\"satellites\":[" + std::string(600, ' ') + rmc + "]}\n";
+    struct Row {
+        const char* legend;
+        std::string input;
+        std::vector<std::u16string> expected;
+    };
+    const Row rows[] = {
+        {"a short report", "{\"class\":\"VERSION\"}\n$GPGSA*00\r\n", {u"$GPGSA*00\r\n"}},
+        {"a report longer than a line, holding a sentence",
+         longReport + "$GPGSA*00\r\n",
+         {u"$GPGSA*00\r\n"}},
+        {"two long reports in a row", longReport + longReport + "a\n", {u"a\n"}},
+        {"a report cut by NULs", std::string("{\"class\"\0\0:1}\nb\n", 16), {u"b\n"}},
+        {"a brace inside a sentence is no report", "$X,{\"class\":1}\n", {u"$X,{\"class\":1}\n"}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.legend);
+        LineFramer framer(true);
+        std::vector<std::u16string> lines;
+        for (const char c : r.input) {
+            const auto pushed = framer.Push(static_cast<std::uint8_t>(c));
+            if (pushed == LineFramer::Result::Line)
+                lines.emplace_back(framer.Line(), framer.Size());
+            // The reader starts a new attempt after every end of one.
+            if (pushed != LineFramer::Result::More) framer.Reset();
+        }
+        EXPECT_EQ(lines, r.expected);
+    }
+    // A gap inside a report ends the reader's attempt; the report is still left
+    // out up to its line feed. A new connection forgets it.
+    LineFramer framer(true);
+    for (const char c : std::string("{\"class\":\"TPV\",\"mode\""))
+        framer.Push(static_cast<std::uint8_t>(c));
+    framer.Reset();
+    for (const char c : std::string(":3,$GPRMC,1,A*hh"))
+        EXPECT_EQ(framer.Push(static_cast<std::uint8_t>(c)), LineFramer::Result::More);
+    EXPECT_EQ(framer.Push('\n'), LineFramer::Result::Skipped);
+    framer.Push('{');
+    framer.Restart();
+    framer.Push('c');
+    ASSERT_EQ(framer.Push('\n'), LineFramer::Result::Line);
+    EXPECT_EQ(std::u16string(framer.Line()), u"c\n");
+    // Without gpsd a brace is a line's first character like any other.
+    EXPECT_EQ(Frame("{\"class\":1}\n"), std::vector<std::u16string>{u"{\"class\":1}\n"});
 }
 
 TEST(LineFramer, WidensBySignExtension) {

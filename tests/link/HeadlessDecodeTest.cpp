@@ -1,7 +1,9 @@
 #include "HeadlessDecode.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
@@ -73,13 +75,45 @@ TEST_F(HeadlessDecodeTest, MissingOrUnreadableFileFailsWithAMessage) {
     }
 }
 
+// A read that fails is no end of the capture: the file and the reason are
+// named, and the status is 1 (the decode used to end quietly with status 0).
+TEST_F(HeadlessDecodeTest, ReadErrorFailsWithTheFileAndTheReason) {
+    // Offset 0 of a process's memory is never mapped: its first read fails with EIO.
+    const Outcome r = Decode("/proc/self/mem");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              std::string("fixscope: cannot read /proc/self/mem: ") + std::strerror(EIO) + "\n");
+}
+
+// NUL bytes in a line (receivers pad with them) neither cut it nor take its
+// line end: the sentence after them is decoded, and the line after it is a
+// line of its own.
+TEST_F(HeadlessDecodeTest, SentenceAfterNulBytesIsDecoded) {
+    const std::string path = ::testing::TempDir() + "headless-nul.pgl";
+    constexpr char kCapture[] =
+        "$GPTXT,clock\r\n"
+        "\0\0\0\0$GPRMC,123519.000,A,4807.0381,N,01131.0000,E,022.4,084.4,230311,003.1,W*78\r\n"
+        "$GPGSV,1,1,01,05,45,045,33*4D\r\n";
+    std::ofstream(path, std::ios::binary).write(kCapture, sizeof kCapture - 1);
+    const Outcome r = Decode(path);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines[1].find("\"colour\":\"black\",\"date\":\"2011/03/23\",\"time\":\"12:35:19\""),
+              std::string::npos)
+        << lines[1];
+    EXPECT_NE(lines[2].find("{\"prn\":\"05\",\"used\":false,\"snr\":33,\"x\":99,\"y\":54}"),
+              std::string::npos)
+        << lines[2];
+}
+
 TEST_F(HeadlessDecodeTest, OneObjectPerLineAfterItWasHandled) {
     const std::string path = ::testing::TempDir() + "headless.pgl";
     std::ofstream(path, std::ios::binary)
         << "$GPTXT,clock\r\n"
            "$GPRMC,123519.000,A,4807.0381,N,01131.0000,E,022.4,084.4,230311,003.1,W*78\r\n"
            "$PSRF151,WAAS Enable\r\n"
-           "$GPGSV,1,1,01,05,45,045,33*00\r\n"
+           "$GPGSV,1,1,01,05,45,045,33*4D\r\n"
            "Version:GSW3 \"q\"*00\r\n";
     const Outcome r = Decode(path);
     ASSERT_EQ(r.status, 0) << r.err;
@@ -138,9 +172,11 @@ TEST_F(HeadlessDecodeTest, EveryCaptureReplaysToItsEnd) {
         SCOPED_TRACE(f);
         std::ifstream in(f, std::ios::binary);
         const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-        // Lines as the reader cuts them: up to a line feed, at most 511 units.
+        // Lines as the reader cuts them: up to a line feed, at most 511 units;
+        // NUL bytes are dropped.
         std::size_t expected = 0, run = 0;
         for (const char c : bytes) {
+            if (c == '\0') continue;
             if (run > 510)
                 run = 0; // overflow: the byte is dropped with the partial line
             else if (c == '\n')

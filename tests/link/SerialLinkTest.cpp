@@ -6,12 +6,16 @@
 #include "PortSettings.h"
 #include "PtyPair.h"
 
+#include <algorithm>
+#include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
 #include <ctime>
 #include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -66,6 +70,69 @@ TEST_F(SerialLinkTest, LinesOfOneReadGoOverTogetherAndNoneWaitsForTheNext) {
     ASSERT_TRUE(lines.WaitForLines(5));
     EXPECT_EQ(lines.Lines().back(), u"$GPGLL,5*00\r\n");
     EXPECT_EQ(lines.Lines().size(), 5u);
+}
+
+// NUL bytes (receivers pad with them) are dropped: the sentence after them
+// arrives whole, with its line end, and the next line stays a line of its own.
+TEST_F(SerialLinkTest, NulBytesNeitherCutALineNorGlueTheNextOn) {
+    ASSERT_TRUE(Open());
+    pty.receiveUntil("\n", 2s);
+    constexpr char kBytes[] = "\0\0\0$GPGSA,A,3*3A\r\n$GPGLL,5\0*00\r\n";
+    pty.send(std::string_view(kBytes, sizeof kBytes - 1));
+    ASSERT_TRUE(lines.WaitForLines(2));
+    EXPECT_EQ(lines.Lines(),
+              (std::vector<std::u16string>{u"$GPGSA,A,3*3A\r\n", u"$GPGLL,5*00\r\n"}));
+}
+
+// A gpsd of the test's own on loopback: it answers the watch request with a
+// report longer than a line, which holds a sentence of its own, and then a
+// sentence relayed from the receiver. Only the relayed sentence is a line.
+TEST(GpsdLinkTest, LongReportsLeaveNoTailBehind) {
+    const int server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(server, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    ASSERT_EQ(::bind(server, reinterpret_cast<sockaddr*>(&address), size), 0);
+    ASSERT_EQ(::listen(server, 1), 0);
+    ASSERT_EQ(::getsockname(server, reinterpret_cast<sockaddr*>(&address), &size), 0);
+    const std::string relayed = "$GPGSA,A,3,,,,,,,,,,,,,1.0,1.0,1.0*33\r\n";
+    const std::string report =
+        "{\"class\":\"SKY\",\"device\":\"/dev/ttyUSB0\",\"satellites\":[" + std::string(600, ' ') +
+        "\"$GPRMC,123519,A,4807.0381,N,01131.0000,E,022.4,x,230311,,*00\"]}\r\n";
+    std::thread gpsd([&] {
+        const int client = ::accept(server, nullptr, nullptr);
+        if (client < 0) return;
+        char request[256];
+        [[maybe_unused]] const ssize_t got = ::read(client, request, sizeof request);
+        const std::string answer = "{\"class\":\"VERSION\"}\n" + report + relayed;
+        [[maybe_unused]] const ssize_t sent = ::write(client, answer.data(), answer.size());
+        // Held open until the link has read everything and closes.
+        [[maybe_unused]] const ssize_t end = ::read(client, request, sizeof request);
+        ::close(client);
+    });
+
+    FakeWindow window;
+    LineCollector lines;
+    {
+        CSerialLink link{window};
+        EXPECT_TRUE(link.OpenLink(
+            lines, U16("gpsd://127.0.0.1:" + std::to_string(ntohs(address.sin_port))), 2));
+        // The relayed sentence comes last: once it is there, so is everything
+        // that came before it.
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        auto arrived = [&] {
+            const auto got = lines.Lines();
+            return std::find(got.begin(), got.end(), U16(relayed)) != got.end();
+        };
+        while (!arrived() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(10ms);
+        EXPECT_EQ(lines.Lines(), std::vector<std::u16string>{U16(relayed)});
+    }
+    ::shutdown(server, SHUT_RDWR); // ends the accept should the link never have come
+    gpsd.join();
+    ::close(server);
 }
 
 // Between lines the reader waits without a time-out; closing the link must

@@ -30,12 +30,13 @@ class SkyDecodeTest : public ::testing::Test {
         decoder.MeasurementReset();
         Feed("$GPTXT,first line starts the clock\r\n");
     }
+    // A "*hh" in a line becomes its right checksum.
     void Feed(std::string_view line) {
-        const std::u16string u = U16(line);
+        const std::u16string u = U16(fixtest::Summed(std::string(line)));
         decoder.DecodeLine(u.c_str());
     }
     // Any sentence of a talker other than GP: the receiver tracks more than GPS.
-    static constexpr const char* kSeveralSystems = "$GNRMC,,V,,,,,,,,,,N*00\r\n";
+    static constexpr const char* kSeveralSystems = "$GNRMC,,V,,,,,,,,,,N*hh\r\n";
     void FeedAll(const std::vector<std::string>& lines) {
         for (const auto& l : lines)
             Feed(l);
@@ -81,6 +82,9 @@ TEST(SatelliteSystemTest, SystemOfTalkerNumberAndId) {
         {"range: 65 GLONASS", SystemOfNumber(65), S::Glonass},
         {"range: 96 GLONASS", SystemOfNumber(96), S::Glonass},
         {"range: 97 nobody", SystemOfNumber(97), S::Unknown},
+        {"range: SBAS 120 by its own number", SystemOfNumber(120), S::Gps},
+        {"range: SBAS 158 by its own number", SystemOfNumber(158), S::Gps},
+        {"range: 159 nobody", SystemOfNumber(159), S::Unknown},
         {"range: 193 QZSS", SystemOfNumber(193), S::Qzss},
         {"range: 214 BeiDou", SystemOfNumber(214), S::BeiDou},
         {"range: 301 Galileo", SystemOfNumber(301), S::Galileo},
@@ -114,23 +118,23 @@ TEST_F(SkyDecodeTest, AnyTalkerIsDecodedKeepingWhichTestWins) {
         bool multiSystem;
     };
     const Row rows[] = {
-        {"GP stays GPS-only", "$GPRMC,123519,A,4807.0381,N,01131.0000,E,0,0,230311,,*00\r\n",
+        {"GP stays GPS-only", "$GPRMC,123519,A,4807.0381,N,01131.0000,E,0,0,230311,,*hh\r\n",
          "2011/03/23", "", false},
-        {"GN RMC", "$GNRMC,123519,A,4807.0381,N,01131.0000,E,0,0,240311,,*00\r\n", "2011/03/24", "",
+        {"GN RMC", "$GNRMC,123519,A,4807.0381,N,01131.0000,E,0,0,240311,,*hh\r\n", "2011/03/24", "",
          true},
-        {"GL GSA", "$GLGSA,A,3,65,,,,,,,,,,,,1.0,1.0,1.0*00\r\n", "", "3D", true},
-        {"BD GSA", "$BDGSA,A,2,01,,,,,,,,,,,,1.0,1.0,1.0*00\r\n", "", "2D", true},
-        {"IN talker RMC", "$INRMC,123519,A,4807.0381,N,01131.0000,E,0,0,250311,,*00\r\n",
+        {"GL GSA", "$GLGSA,A,3,65,,,,,,,,,,,,1.0,1.0,1.0*hh\r\n", "", "3D", true},
+        {"BD GSA", "$BDGSA,A,2,01,,,,,,,,,,,,1.0,1.0,1.0*hh\r\n", "", "2D", true},
+        {"IN talker RMC", "$INRMC,123519,A,4807.0381,N,01131.0000,E,0,0,250311,,*hh\r\n",
          "2011/03/25", "", true},
-        {"junk before the $", "xx$GARMC,123519,A,4807.0381,N,01131.0000,E,0,0,260311,,*00\r\n",
+        {"junk before the $", "xx$GARMC,123519,A,4807.0381,N,01131.0000,E,0,0,260311,,*hh\r\n",
          "2011/03/26", "", true},
-        {"RMC wins over an earlier GSA", "$GNGSA,A,3*00$GNRMC,1,2,3,4,5,6,7,8,270311*00\r\n", "",
-         "", true},
-        {"proprietary $PGRMC is no talker's RMC", "$PGRMC,A,218.8,100,,,,,,A,3,1,2,4,30*00\r\n", "",
+        {"RMC wins over an earlier GSA, read from its own $",
+         "$GNGSA,A,3*hh$GNRMC,123519,A,,,,,0,0,270311,,*hh\r\n", "2011/03/27", "", true},
+        {"proprietary $PGRMC is no talker's RMC", "$PGRMC,A,218.8,100,,,,,,A,3,1,2,4,30*hh\r\n", "",
          "", false},
-        {"lower-case talker", "$gnRMC,123519,A,4807.0381,N,01131.0000,E,0,0,280311,,*00\r\n", "",
+        {"lower-case talker", "$gnRMC,123519,A,4807.0381,N,01131.0000,E,0,0,280311,,*hh\r\n", "",
          "", false},
-        {"a digit is no talker", "$G1GSA,A,3,,,,,,,,,,,,,1.0,1.0,1.0*00\r\n", "", "", false},
+        {"a digit is no talker", "$G1GSA,A,3,,,,,,,,,,,,,1.0,1.0,1.0*hh\r\n", "", "", false},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.legend);
@@ -141,8 +145,6 @@ TEST_F(SkyDecodeTest, AnyTalkerIsDecodedKeepingWhichTestWins) {
         EXPECT_EQ(Text(St().fixText), r.fix);
         EXPECT_EQ(St().multiSystem, r.multiSystem);
     }
-    // Fields are still cut from the start of the line: the glued line above
-    // decoded its RMC from the GSA's fields, as a GPRMC line always did.
 }
 
 TEST_F(SkyDecodeTest, SystemOfEachSatelliteInGsv) {
@@ -153,17 +155,17 @@ TEST_F(SkyDecodeTest, SystemOfEachSatelliteInGsv) {
     };
     const Row rows[] = {
         {"GP talker, SBAS and QZSS numbers by range",
-         "$GPGSV,1,1,03,05,10,010,30,46,20,020,,193,30,030,*00\r\n", "G5 G46 J193"},
-        {"GL talker", "$GLGSV,1,1,02,66,37,078,27,67,62,349,26*00\r\n", "R66 R67"},
-        {"GA talker: 11 is Galileo 11", "$GAGSV,1,1,01,11,45,120,38*00\r\n", "E11"},
-        {"GB talker", "$GBGSV,1,1,02,201,00,000,44,202,14,089,35*00\r\n", "C201 C202"},
-        {"BD talker", "$BDGSV,1,1,01,01,00,000,45*00\r\n", "C1"},
-        {"QZ talker", "$QZGSV,1,1,01,193,34,332,,,,,,,,,,,,,*00\r\n", "J193"},
-        {"GQ talker", "$GQGSV,1,1,01,02,34,332,20*00\r\n", "J2"},
-        {"GI talker", "$GIGSV,1,1,01,03,34,332,20*00\r\n", "I3"},
-        {"GN talker by range", "$GNGSV,1,1,03,07,10,010,30,70,20,020,,301,30,030,*00\r\n",
+         "$GPGSV,1,1,03,05,10,010,30,46,20,020,,193,30,030,*hh\r\n", "G5 G46 J193"},
+        {"GL talker", "$GLGSV,1,1,02,66,37,078,27,67,62,349,26*hh\r\n", "R66 R67"},
+        {"GA talker: 11 is Galileo 11", "$GAGSV,1,1,01,11,45,120,38*hh\r\n", "E11"},
+        {"GB talker", "$GBGSV,1,1,02,201,00,000,44,202,14,089,35*hh\r\n", "C201 C202"},
+        {"BD talker", "$BDGSV,1,1,01,01,00,000,45*hh\r\n", "C1"},
+        {"QZ talker", "$QZGSV,1,1,01,193,34,332,,,,,,,,,,,,,*hh\r\n", "J193"},
+        {"GQ talker", "$GQGSV,1,1,01,02,34,332,20*hh\r\n", "J2"},
+        {"GI talker", "$GIGSV,1,1,01,03,34,332,20*hh\r\n", "I3"},
+        {"GN talker by range", "$GNGSV,1,1,03,07,10,010,30,70,20,020,,301,30,030,*hh\r\n",
          "G7 R70 E301"},
-        {"NMEA 4.11 signal id is no satellite", "$GAGSV,1,1,01,12,30,210,,7*00\r\n", "E12"},
+        {"NMEA 4.11 signal id is no satellite", "$GAGSV,1,1,01,12,30,210,,7*hh\r\n", "E12"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.legend);
@@ -183,21 +185,21 @@ TEST_F(SkyDecodeTest, EachTalkersCycleReplacesOnlyItsOwnSatellites) {
     };
     const Row rows[] = {
         {"GPS then GLONASS: both in view",
-         {"$GPGSV,2,1,05,01,53,280,36,03,29,301,24,04,55,223,37,08,38,166,16*00\r\n",
-          "$GPGSV,2,2,05,11,40,245,29*00\r\n", "$GLGSV,1,1,02,66,37,078,27,67,62,349,26*00\r\n"},
+         {"$GPGSV,2,1,05,01,53,280,36,03,29,301,24,04,55,223,37,08,38,166,16*hh\r\n",
+          "$GPGSV,2,2,05,11,40,245,29*hh\r\n", "$GLGSV,1,1,02,66,37,078,27,67,62,349,26*hh\r\n"},
          "G1 G3 G4 G8 G11 R66 R67"},
         {"GPS 3 leaves at the next complete GPS cycle, GLONASS stays",
-         {"$GPGSV,2,1,04,01,53,280,36,04,55,223,37,08,38,166,16,11,40,245,29*00\r\n"},
+         {"$GPGSV,2,1,04,01,53,280,36,04,55,223,37,08,38,166,16,11,40,245,29*hh\r\n"},
          "G1 G3 G4 G8 G11 R66 R67"},
-        {"... and is gone once that cycle ends", {"$GPGSV,2,2,04*00\r\n"}, "G1 G4 G8 G11 R66 R67"},
+        {"... and is gone once that cycle ends", {"$GPGSV,2,2,04*hh\r\n"}, "G1 G4 G8 G11 R66 R67"},
         {"Galileo 11 and GPS 11 are two satellites",
-         {"$GAGSV,1,1,01,11,45,120,38*00\r\n"},
+         {"$GAGSV,1,1,01,11,45,120,38*hh\r\n"},
          "G1 G4 G8 G11 R66 R67 E11"},
         {"a second signal of Galileo is a cycle of its own",
-         {"$GAGSV,1,1,01,12,30,210,20,7*00\r\n", "$GAGSV,1,1,01,11,45,120,38,1*00\r\n"},
+         {"$GAGSV,1,1,01,12,30,210,20,7*hh\r\n", "$GAGSV,1,1,01,11,45,120,38,1*hh\r\n"},
          "G1 G4 G8 G11 R66 R67 E11 E12"},
         {"GLONASS empty cycle: its satellites leave",
-         {"$GLGSV,1,1,00*00\r\n"},
+         {"$GLGSV,1,1,00*hh\r\n"},
          "G1 G4 G8 G11 E11 E12"},
     };
     decoder.MeasurementReset();
@@ -214,13 +216,13 @@ TEST_F(SkyDecodeTest, EachTalkersCycleReplacesOnlyItsOwnSatellites) {
 TEST_F(SkyDecodeTest, GsaSentencesOfOneEpochAddUp) {
     const std::vector<std::string> sky = {
         // The first 3D fix restarts the clock: the line after it is not decoded.
-        "$GPGSA,A,3,,,,,,,,,,,,,1.0,1.0,1.0*00\r\n",
+        "$GPGSA,A,3,,,,,,,,,,,,,1.0,1.0,1.0*hh\r\n",
         "after the first fix\r\n",
-        "$GNVTG is not decoded; this GNRMC is*00\r\n",
-        "$GNRMC,1,A,,,,,,,010100*00\r\n",
-        "$GPGSV,1,1,02,01,53,280,36,03,29,301,24*00\r\n",
-        "$GLGSV,1,1,02,65,37,078,27,67,62,349,26*00\r\n",
-        "$GAGSV,1,1,02,01,45,120,38,03,45,120,38*00\r\n",
+        "$GNVTG is not decoded; this GNRMC is*hh\r\n",
+        "$GNRMC,1,A,,,,,,,010100*hh\r\n",
+        "$GPGSV,1,1,02,01,53,280,36,03,29,301,24*hh\r\n",
+        "$GLGSV,1,1,02,65,37,078,27,67,62,349,26*hh\r\n",
+        "$GAGSV,1,1,02,01,45,120,38,03,45,120,38*hh\r\n",
     };
     struct Row {
         const char* legend;
@@ -229,19 +231,19 @@ TEST_F(SkyDecodeTest, GsaSentencesOfOneEpochAddUp) {
     };
     const Row rows[] = {
         {"GN GSA by ranges: 01 is GPS, 65 GLONASS",
-         {"$GNGSA,A,3,01,03,,,,,,,,,,,1.5,0.9,1.2*00\r\n",
-          "$GNGSA,A,3,65,67,,,,,,,,,,,1.5,0.9,1.2*00\r\n"},
+         {"$GNGSA,A,3,01,03,,,,,,,,,,,1.5,0.9,1.2*hh\r\n",
+          "$GNGSA,A,3,65,67,,,,,,,,,,,1.5,0.9,1.2*hh\r\n"},
          "G1* G3* R65* R67* E1 E3"},
         {"a new epoch replaces the used set",
-         {"$GNRMC,1,A,,,,,,,010100*00\r\n", "$GNGSA,A,3,03,,,,,,,,,,,,1.5,0.9,1.2*00\r\n"},
+         {"$GNRMC,1,A,,,,,,,010100*hh\r\n", "$GNGSA,A,3,03,,,,,,,,,,,,1.5,0.9,1.2*hh\r\n"},
          "G1 G3* R65 R67 E1 E3"},
         {"NMEA 4.11 system id: 3 makes 01 and 03 Galileo",
-         {"$GNRMC,1,A,,,,,,,010100*00\r\n", "$GNGSA,A,3,01,,,,,,,,,,,,1.5,0.9,1.2,1*00\r\n",
-          "$GNGSA,A,3,01,03,,,,,,,,,,,1.5,0.9,1.2,3*00\r\n"},
+         {"$GNRMC,1,A,,,,,,,010100*hh\r\n", "$GNGSA,A,3,01,,,,,,,,,,,,1.5,0.9,1.2,1*hh\r\n",
+          "$GNGSA,A,3,01,03,,,,,,,,,,,1.5,0.9,1.2,3*hh\r\n"},
          "G1* G3 R65 R67 E1* E3*"},
         {"one GSA per system, by its talker: GA 03 is Galileo 3",
-         {"$GNRMC*00\r\n", "$GAGSA,A,3,03,,,,,,,,,,,,1.0,1.0,1.0*00\r\n",
-          "$GLGSA,A,3,67,,,,,,,,,,,,1.0,1.0,1.0*00\r\n"},
+         {"$GNRMC*hh\r\n", "$GAGSA,A,3,03,,,,,,,,,,,,1.0,1.0,1.0*hh\r\n",
+          "$GLGSA,A,3,67,,,,,,,,,,,,1.0,1.0,1.0*hh\r\n"},
          "G1 G3 R65 R67* E1 E3*"},
     };
     decoder.MeasurementReset();
@@ -260,8 +262,8 @@ TEST_F(SkyDecodeTest, GsaSentencesOfOneEpochAddUp) {
 TEST_F(SkyDecodeTest, GpsOnlyReceiverKeepsItsTwelveSlots) {
     // A GP-only stream never switches: the slots and satsInView are as before,
     // and the table of every system stays empty (a GPS receiver pays nothing).
-    Feed("$GPGSV,1,1,02,01,90,000,40,02,00,000,41*00\r\n");
-    Feed("$GPGSA,A,2,02,,,,,,,,,,,,2.5,1.3,2.1*00\r\n");
+    Feed("$GPGSV,1,1,02,01,90,000,40,02,00,000,41*hh\r\n");
+    Feed("$GPGSA,A,2,02,,,,,,,,,,,,2.5,1.3,2.1*hh\r\n");
     EXPECT_FALSE(St().multiSystem);
     EXPECT_EQ(St().satsInView, 2);
     EXPECT_EQ(Text(St().satellites[1].prn), "02");
@@ -269,26 +271,30 @@ TEST_F(SkyDecodeTest, GpsOnlyReceiverKeepsItsTwelveSlots) {
     EXPECT_EQ(Sky(), "");
     // A GLONASS cycle leaves the GPS slots alone (it used to clear all twelve);
     // the GPS satellites join the table at their next cycle.
-    Feed("$GLGSV,1,1,01,66,37,078,27*00\r\n");
+    Feed("$GLGSV,1,1,01,66,37,078,27*hh\r\n");
     EXPECT_TRUE(St().multiSystem);
     EXPECT_EQ(St().satsInView, 2);
     EXPECT_EQ(Text(St().satellites[0].prn), "01");
     EXPECT_EQ(Sky(), "R66");
-    Feed("$GPGSV,1,1,02,01,90,000,40,02,00,000,41*00\r\n");
+    Feed("$GPGSV,1,1,02,01,90,000,40,02,00,000,41*hh\r\n");
     EXPECT_EQ(Sky(), "R66 G1 G2");
 }
 
 TEST_F(SkyDecodeTest, FullTableDropsNewSatellitesAndNeverOverruns) {
     Feed(kSeveralSystems);
+    // 120 satellites of the combined talker, each a number of some system's range.
+    std::vector<int> numbers;
+    for (int n = 1; numbers.size() < 120; ++n)
+        if (SystemOfNumber(n) != SatelliteSystem::Unknown) numbers.push_back(n);
     for (int message = 1; message <= 30; ++message) {
         std::string line = "$GNGSV,30,";
         line += std::to_string(message) + ",120";
         for (int j = 0; j < 4; ++j)
-            line += "," + std::to_string(message * 4 + j + 500) + ",10,10,10";
-        Feed(line + "*00\r\n");
+            line += "," + std::to_string(numbers[(message - 1) * 4 + j]) + ",10,10,10";
+        Feed(line + "*hh\r\n");
     }
     EXPECT_EQ(St().sky.Count(), SkyTable::kCapacity);
-    Feed("$GLGSV,1,1,01,66,37,078,27*00\r\n");
+    Feed("$GAGSV,1,1,01,11,37,078,27*hh\r\n"); // Galileo 11: new, and no room for it
     EXPECT_EQ(St().sky.Count(), SkyTable::kCapacity);
 }
 

@@ -197,8 +197,8 @@ TEST_F(MainWindowTest, StartAndCloseOnAPty) {
         EXPECT_FALSE(fixui::IsDlgItemEnabled(p, id)) << id;
 
     // The first line only starts the time-to-fix clock; the next is decoded.
-    Receiver("$GPRMC,123519.000,A,4807.0381,N,01131.0000,E,022.4,084.4,230311,,*2D\r\n");
-    Receiver("$GPRMC,123519.000,A,4807.0381,N,01131.0000,E,022.4,084.4,230311,,*2D\r\n");
+    Receiver("$GPRMC,123519.000,A,4807.0381,N,01131.0000,E,022.4,084.4,230311,,*03\r\n");
+    Receiver("$GPRMC,123519.000,A,4807.0381,N,01131.0000,E,022.4,084.4,230311,,*03\r\n");
     ASSERT_TRUE(WaitFor([&] { return Log().count("$GPRMC") == 2; })) << Log().toStdString();
     EXPECT_EQ(std::u16string(window->Session().State().latText), u"48`07.0381'");
 
@@ -233,8 +233,8 @@ TEST_F(MainWindowTest, PortOptionFollowsALinkToTheListedDevice) {
 TEST_F(MainWindowTest, SilentReceiverGoesStaleAndAPulledOneIsReportedWithTheLinkKept) {
     Open();
     StartOnPty();
-    Receiver("$GPRMC,123519.000,A,4807.0381,N,01131.0000,E,022.4,084.4,230311,,*2D\r\n");
-    Receiver("$GPRMC,123519.000,A,4807.0381,N,01131.0000,E,022.4,084.4,230311,,*2D\r\n");
+    Receiver("$GPRMC,123519.000,A,4807.0381,N,01131.0000,E,022.4,084.4,230311,,*03\r\n");
+    Receiver("$GPRMC,123519.000,A,4807.0381,N,01131.0000,E,022.4,084.4,230311,,*03\r\n");
     ASSERT_TRUE(WaitFor([&] { return Log().count("$GPRMC") == 2; }));
     EXPECT_FALSE(window->Stale());
     QTest::qWait(4000);
@@ -242,7 +242,7 @@ TEST_F(MainWindowTest, SilentReceiverGoesStaleAndAPulledOneIsReportedWithTheLink
     EXPECT_TRUE(WaitFor([&] { return window->Stale(); }))
         << "not stale after five seconds of silence";
     EXPECT_EQ(std::u16string(window->Session().State().latText), u"48`07.0381'");
-    Receiver("$GPRMC,123520.000,A,4807.0381,N,01131.0000,E,022.4,084.4,230311,,*2C\r\n");
+    Receiver("$GPRMC,123520.000,A,4807.0381,N,01131.0000,E,022.4,084.4,230311,,*09\r\n");
     EXPECT_TRUE(WaitFor([&] { return !window->Stale(); })) << "a new line left the values stale";
 
     Receiver("$GPGSA,A,3,04,07,12,,,,,,,,,,2.3,1.4,1.8*3F\r\n"); // the first 3D fix
@@ -721,8 +721,8 @@ TEST_F(MainWindowTest, StatusPanelDescribesTheDecodedBurstToAssistiveTechnology)
     // The first RMC starts the time-to-fix clock, the next is decoded; a GSA
     // marks the used ones among the satellites of the GSV before it.
     const std::string burst =
-        "$GPRMC,123519.000,A,4807.0381,N,01131.0000,E,022.4,084.4,230311,,*2D\r\n"
-        "$GPRMC,123520.000,A,4807.0381,N,01131.0000,E,022.4,084.4,230311,,*2C\r\n"
+        "$GPRMC,123519.000,A,4807.0381,N,01131.0000,E,022.4,084.4,230311,,*03\r\n"
+        "$GPRMC,123520.000,A,4807.0381,N,01131.0000,E,022.4,084.4,230311,,*09\r\n"
         "$GPGSV,1,1,03,04,40,120,45,17,90,000,,29,05,270,38*47\r\n"
         "$GPGSA,A,3,04,29,,,,,,,,,,,2.5,1.3,2.1*3B\r\n";
     Receiver(burst);

@@ -5,12 +5,14 @@
 #include "LineFramer.h"
 #include "LocalTime.h"
 #include "Recorder.h"
+#include "SatelliteSystem.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <string_view>
 
 namespace fixscope {
@@ -67,6 +69,45 @@ Found ClassifyLine(std::u16string_view text) {
     if (gsa != npos) return {Sentence::Gsa, gsa};
     if (gsv != npos) return {Sentence::Gsv, gsv};
     return {};
+}
+
+// The largest count of satellites in view a GSV can give (two digits), and
+// the ranges of a satellite's elevation, azimuth and signal in degrees and dB-Hz.
+constexpr std::int32_t kMaxInView = 99;
+constexpr std::int32_t kMaxElevation = 90;
+constexpr std::int32_t kMaxAzimuth = 359;
+constexpr std::int32_t kMaxSignal = 99;
+
+// "hhmmss" or "ddmmyy": six digits, then (a time only) a '.' and its
+// fraction, then nothing but blanks. Anything else is no time or date at all,
+// rather than one read from the wrong digits ("1235" would read as 00:00:00).
+bool IsClockDigits(const char16_t* field, bool fraction) {
+    int i = 0;
+    for (; i < 6; ++i)
+        if (!(field[i] >= u'0' && field[i] <= u'9')) return false;
+    if (fraction && field[i] == u'.') {
+        ++i;
+        while (field[i] >= u'0' && field[i] <= u'9')
+            ++i;
+    }
+    for (; field[i] != 0; ++i)
+        if (field[i] != u' ' && !(field[i] >= u'\t' && field[i] <= u'\r')) return false;
+    return true;
+}
+
+// The satellite a field names in a sentence of `talker`'s system; nothing
+// when the field is empty or its number names no satellite of that talker.
+std::optional<std::int32_t> SatelliteNumber(const char16_t* field, SatelliteSystem talker) {
+    const auto number = NumberWithin(field, std::numeric_limits<std::int32_t>::min(),
+                                     std::numeric_limits<std::int32_t>::max());
+    if (!number || !IsSatelliteNumber(talker, *number)) return std::nullopt;
+    return number;
+}
+
+// A DOP as the receiver wrote it when it is one (a non-negative decimal);
+// empty, as when absent, otherwise.
+std::u16string_view DopText(const char16_t* field) {
+    return IsDecimal(field) ? std::u16string_view(field) : std::u16string_view();
 }
 
 // Commas before the sentence's end (its '*', CR or the end of the text), so
@@ -188,7 +229,16 @@ int CDecoder::DecodeLine(const char16_t* line) {
         }
     }
 
-    window_.SetLogColour(ChecksumColour(copy, n));
+    // A sentence is read from its '$': whatever came before it on the line
+    // (junk, commas, another sentence) is not one of its fields. A sentence
+    // whose checksum is wrong is shown red and not decoded: one damaged
+    // character can turn a speed or a position into any other number. A
+    // sentence without a checksum is decoded as it comes.
+    const Found found = ClassifyLine(text);
+    const std::u16string_view sentence = text.substr(found.type != Sentence::None ? found.at : n);
+    const bool damaged =
+        found.type != Sentence::None && CheckSentence(sentence) == SentenceChecksum::Wrong;
+    window_.SetLogColour(damaged ? kRed : ChecksumColour(copy, n));
 
     if (state_.busy != 0) {
         window_.ReplaceLog(kLostData);
@@ -201,22 +251,25 @@ int CDecoder::DecodeLine(const char16_t* line) {
         // tick of exactly 0 would read as "not started": take 1 instead.
         const std::uint32_t now = tick_();
         state_.startTick = now != 0 ? now : 1;
-    } else if (const Found found = ClassifyLine(text); found.type != Sentence::None) {
-        const char16_t first = text[found.at + 1], second = text[found.at + 2];
+    } else if (found.type != Sentence::None && !damaged) {
+        const char16_t first = sentence[1], second = sentence[2];
+        const char16_t* start = sentence.data();
+        const std::size_t length = sentence.size();
         NoteTalker(first, second);
         switch (found.type) {
         case Sentence::Rmc:
-            SplitFieldsStopAtNext(copy, n, rmcFields_.slot, rmcFields_.kSlots);
+            SplitFieldsStopAtNext(start, length, rmcFields_.slot, rmcFields_.kSlots);
             DecodeRmc();
             break;
         case Sentence::Gsa:
-            SplitFieldsStopAtNext(copy, n, gsaFields_.slot, gsaFields_.kSlots);
-            DecodeGsa(text, first, second);
+            SplitFieldsStopAtNext(start, length, gsaFields_.slot, gsaFields_.kSlots);
+            DecodeGsa(sentence, first, second);
             break;
         case Sentence::Gsv: {
-            const int lastField = SplitFieldsStopAtEnd(copy, n, gsvFields_.slot, gsvFields_.kSlots);
+            const int lastField =
+                SplitFieldsStopAtEnd(start, length, gsvFields_.slot, gsvFields_.kSlots);
             if (first == u'G' && second == u'P') DecodeGsv(lastField);
-            if (state_.multiSystem) DecodeSkyGsv(text, first, second);
+            if (state_.multiSystem) DecodeSkyGsv(sentence, first, second);
             break;
         }
         case Sentence::None:
@@ -232,10 +285,10 @@ int CDecoder::DecodeLine(const char16_t* line) {
     return 1;
 }
 
-// $GPRMC,123519.000,A,4807.0381,N,01131.0000,E,022.4,084.4,230311,003.1,W*6A
+// $GPRMC,123519.000,A,4807.0381,N,01131.0000,E,022.4,084.4,230311,003.1,W*78
 void CDecoder::DecodeRmc() {
     const auto& f = rmcFields_.slot;
-    if (!Empty(f[9]) && !Empty(f[1])) {
+    if (IsClockDigits(f[9], false) && IsClockDigits(f[1], true)) {
         // "ddmmyy" and "hhmmss" are read as numbers from their first, third and
         // fifth digit, so each pair is the difference of two tails: 230311 - 311
         // leaves the day times 10000, 311 - 11 the month times 100.
@@ -264,7 +317,7 @@ void CDecoder::DecodeRmc() {
         CopyText(state_.courseText, TextOf(f[8]));
     else
         CopyText(state_.courseText, u"0");
-    if (!Empty(f[7])) {
+    if (IsDecimal(f[7])) {
         const auto kmh = static_cast<std::int64_t>(FieldNumber(f[7]) * kKmPerKnot);
         AsciiText speed;
         speed.Int(static_cast<long long>(kmh)) << " Km/hr";
@@ -273,6 +326,7 @@ void CDecoder::DecodeRmc() {
         // once a second, so nothing here may hold up the reader.
         if (kmh > kGreenSpeedKmh) window_.SetLogColour(kGreen);
     } else {
+        // Absent, or no speed (negative, not a number): as absent.
         CopyText(state_.speedText, u"0 Km/hr");
     }
     if (!Empty(f[3]) && !Empty(f[4]) && !Empty(f[5]) && !Empty(f[6])) {
@@ -313,8 +367,8 @@ void CDecoder::DecodeGsa(std::u16string_view text, char16_t first, char16_t seco
         state_.startTick = 0;
     }
     if (first == u'G' && second == u'P') MarkUsedSlots();
-    CopyText(state_.hdopText, TextOf(f[16]));
-    CopyText(state_.pdopText, TextOf(f[15]));
+    CopyText(state_.hdopText, DopText(f[16]));
+    CopyText(state_.pdopText, DopText(f[15]));
 
     // Every system: one epoch's GSA sentences (one per system on most
     // receivers) follow each other, and each adds its satellites.
@@ -326,10 +380,10 @@ void CDecoder::DecodeGsa(std::u16string_view text, char16_t first, char16_t seco
     const SatelliteSystem bySentence =
         hasSystemId ? SystemOfId(FieldNumber(f[kSystemIdField])) : SystemOfTalker(first, second);
     for (int k = 3; k <= 14; ++k) {
-        if (Empty(f[k])) continue;
-        const std::int32_t number = FieldNumber(f[k]);
-        state_.sky.MarkUsed(hasSystemId ? bySentence : SystemOfSatellite(bySentence, number),
-                            number);
+        const auto number = SatelliteNumber(f[k], bySentence);
+        if (!number) continue;
+        state_.sky.MarkUsed(hasSystemId ? bySentence : SystemOfSatellite(bySentence, *number),
+                            *number);
     }
 }
 
@@ -341,7 +395,8 @@ void CDecoder::MarkUsedSlots() {
         sat.used = false;
     const int inView = std::clamp<std::int32_t>(state_.satsInView, 0, kSatelliteSlots);
     for (int k = 3; k <= 14; ++k) {
-        if (Empty(f[k])) continue;
+        // "00" or "-5" names no satellite (and "00" is the hidden slot's mark).
+        if (!SatelliteNumber(f[k], SatelliteSystem::Gps)) continue;
         for (int s = 0; s < inView; ++s) {
             if (TextOf(state_.satellites[s].prn) == TextOf(f[k])) {
                 state_.satellites[s].used = true;
@@ -354,7 +409,8 @@ void CDecoder::MarkUsedSlots() {
 // $GPGSV,3,1,11,03,03,111,00,04,15,270,00,06,01,010,00,13,06,292,00*74
 void CDecoder::DecodeGsv(int lastField) {
     const auto& f = gsvFields_.slot;
-    state_.satsInView = FieldNumber(f[3]);
+    // A count beyond what the field can hold is as absent: none.
+    state_.satsInView = NumberWithin(f[3], 0, kMaxInView).value_or(0);
     const std::int64_t message = FieldNumber(f[2]);
     if (message == 1)
         for (auto& sat : state_.satellites)
@@ -365,14 +421,23 @@ void CDecoder::DecodeGsv(int lastField) {
         if (record < 0 || record >= kSatelliteSlots) continue;
         SatelliteRecord& sat = state_.satellites[record];
         const int block = 4 + 4 * j; // number, elevation, azimuth, SNR
+        if (!Empty(f[block]) && !SatelliteNumber(f[block], SatelliteSystem::Gps)) {
+            // A number no system gives a satellite: the slot stays hidden.
+            CopyText(sat.prn, u"00");
+            sat.snr = 0;
+            sat.used = false;
+            continue;
+        }
         CopyText(sat.prn, TextOf(f[block]));
-        sat.snr = Empty(f[block + 3]) ? 0 : FieldNumber(f[block + 3]);
-        // An empty elevation or azimuth reads as 0 for the plot position, but
+        // A value out of its range is as absent: no signal, no place.
+        sat.snr = NumberWithin(f[block + 3], 0, kMaxSignal).value_or(0);
+        const auto elevation = NumberWithin(f[block + 1], 0, kMaxElevation);
+        const auto azimuth = NumberWithin(f[block + 2], 0, kMaxAzimuth);
+        // An absent elevation or azimuth reads as 0 for the plot position, but
         // the satellite is not placed: the sky plot leaves it out rather than
         // draw it on the northern horizon, where it is not.
-        sat.unplaced = Empty(f[block + 1]) || Empty(f[block + 2]);
-        SkyTable::PlotPlace(FieldNumber(f[block + 1]), FieldNumber(f[block + 2]), sat.plotX,
-                            sat.plotY);
+        sat.unplaced = !elevation || !azimuth;
+        SkyTable::PlotPlace(elevation.value_or(0), azimuth.value_or(0), sat.plotX, sat.plotY);
     }
 }
 
@@ -397,14 +462,18 @@ void CDecoder::DecodeSkyGsv(std::u16string_view text, char16_t first, char16_t s
     const int blocks = std::min(afterHeader / 4, kMaxBlocks);
     for (int j = 0; j < blocks; ++j) {
         const int block = kHeaderFields + 4 * j; // number, elevation, azimuth, SNR
-        if (Empty(f[block])) continue;
+        const auto number = SatelliteNumber(f[block], talker);
+        if (!number) continue; // absent, or no satellite of this talker
         SkySatellite sat;
-        sat.number = FieldNumber(f[block]);
+        sat.number = *number;
         sat.system = SystemOfSatellite(talker, sat.number);
-        sat.elevation = FieldNumber(f[block + 1]);
-        sat.azimuth = FieldNumber(f[block + 2]);
-        sat.snr = Empty(f[block + 3]) ? 0 : FieldNumber(f[block + 3]);
-        sat.placed = !Empty(f[block + 1]) && !Empty(f[block + 2]);
+        // A value out of its range is as absent: no signal, no place.
+        const auto elevation = NumberWithin(f[block + 1], 0, kMaxElevation);
+        const auto azimuth = NumberWithin(f[block + 2], 0, kMaxAzimuth);
+        sat.elevation = elevation.value_or(0);
+        sat.azimuth = azimuth.value_or(0);
+        sat.snr = NumberWithin(f[block + 3], 0, kMaxSignal).value_or(0);
+        sat.placed = elevation && azimuth;
         state_.sky.Report(source, sat);
     }
     if (message >= 1 && message == FieldNumber(f[1])) state_.sky.EndCycle(source);

@@ -104,9 +104,15 @@ class JsonPrinter final : public LineHandOff {
         ended_ = true;
         wake_.notify_all();
     }
-    void WaitForEnd() {
+    void ReplayReadFailed(int error) override {
+        std::lock_guard lock(mutex_);
+        readError_ = error;
+    }
+    // The errno of the read that ended the input early; 0 when it was read to its end.
+    int WaitForEnd() {
         std::unique_lock lock(mutex_);
         wake_.wait(lock, [this] { return ended_; });
+        return readError_;
     }
 
   private:
@@ -210,6 +216,7 @@ class JsonPrinter final : public LineHandOff {
     std::mutex mutex_;
     std::condition_variable wake_;
     bool ended_ = false;
+    int readError_ = 0;
     int writeError_ = 0;
 };
 
@@ -248,6 +255,7 @@ int RunHeadlessDecode(const char* path, std::FILE* out, std::FILE* err) {
     ::tzset();
     HeadlessWindow window(path);
     JsonPrinter printer(window, out);
+    int readError = 0;
     {
         CLinkSession session(window, printer);
         printer.Attach(&session);
@@ -256,14 +264,19 @@ int RunHeadlessDecode(const char* path, std::FILE* out, std::FILE* err) {
             std::fprintf(err, "fixscope: cannot read %s: %s\n", name, std::strerror(errno));
             return 1;
         }
-        printer.WaitForEnd();
+        // A read that fails (an I/O error, a file the kernel will not hand
+        // out) is no end of the capture: what was decoded is kept, and the
+        // failure is reported.
+        readError = printer.WaitForEnd();
         session.CloseLink();
     }
-    if (const int error = printer.FinishOutput(); error != 0) {
-        std::fprintf(err, "fixscope: cannot write the decoded output: %s\n", std::strerror(error));
-        return 1;
-    }
-    return 0;
+    const int writeError = printer.FinishOutput();
+    if (readError != 0)
+        std::fprintf(err, "fixscope: cannot read %s: %s\n", name, std::strerror(readError));
+    if (writeError != 0)
+        std::fprintf(err, "fixscope: cannot write the decoded output: %s\n",
+                     std::strerror(writeError));
+    return readError != 0 || writeError != 0 ? 1 : 0;
 }
 
 } // namespace fixscope

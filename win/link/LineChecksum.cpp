@@ -14,6 +14,14 @@ unsigned DigitValue(char16_t unit) {
     if (code >= 0x30) return code - 0x30;
     return code;
 }
+
+// A hex digit of either case, or -1.
+int HexDigit(char16_t unit) {
+    if (unit >= u'0' && unit <= u'9') return unit - u'0';
+    if (unit >= u'A' && unit <= u'F') return unit - u'A' + 10;
+    if (unit >= u'a' && unit <= u'f') return unit - u'a' + 10;
+    return -1;
+}
 } // namespace
 
 Colour ChecksumColour(const char16_t* line, std::size_t n) {
@@ -24,6 +32,21 @@ Colour ChecksumColour(const char16_t* line, std::size_t n) {
     const auto received =
         static_cast<std::uint8_t>((16 * DigitValue(line[n - 4]) + DigitValue(line[n - 3])) & 0xFF);
     return computed == received ? kBlack : kRed;
+}
+
+SentenceChecksum CheckSentence(std::u16string_view sentence) {
+    std::uint8_t computed = 0;
+    std::size_t i = 1;
+    for (; i < sentence.size(); ++i) {
+        const char16_t c = sentence[i];
+        if (c == u'*' || c == u'$' || c == u'\r' || c == u'\n') break;
+        computed ^= static_cast<std::uint8_t>(c & 0xFF);
+    }
+    if (i >= sentence.size() || sentence[i] != u'*') return SentenceChecksum::Absent;
+    if (i + 2 >= sentence.size()) return SentenceChecksum::Wrong;
+    const int high = HexDigit(sentence[i + 1]), low = HexDigit(sentence[i + 2]);
+    if (high < 0 || low < 0) return SentenceChecksum::Wrong;
+    return computed == 16 * high + low ? SentenceChecksum::Right : SentenceChecksum::Wrong;
 }
 
 } // namespace fixscope

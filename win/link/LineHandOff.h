@@ -39,6 +39,10 @@ class LineHandOff {
     // Called on the reader thread, once, when a replay reaches the end of its
     // file (or can no longer be read). Nothing more arrives until CloseLink.
     virtual void ReplayEnded() {}
+    // Called on the reader thread just before ReplayEnded when the replay
+    // ended because its input could not be read (not at its end): `error` is
+    // the errno of the failed read, for a message that says why.
+    virtual void ReplayReadFailed(int error) { (void)error; }
 
     // Called on the reader thread, without waiting for the window: the serial
     // device `port` went away (hang-up, I/O error, node removed); the link

@@ -126,7 +126,10 @@ LinkChannel::ReadResult LinkChannel::ReadFileByte(std::uint8_t& byte) {
             n = ::read(fd_, buffer_, sizeof buffer_);
         while (n < 0 && errno == EINTR);
         if (n == 0) return ReadResult::EndOfFile;
-        if (n < 0) return ReadResult::Failed;
+        if (n < 0) {
+            readError_ = errno;
+            return ReadResult::Failed;
+        }
         bufferPos_ = 0;
         bufferEnd_ = static_cast<std::size_t>(n);
     }
@@ -154,6 +157,7 @@ LinkChannel::ReadResult LinkChannel::ReadDevice(std::uint8_t& byte, Wait wait) {
         return ReadResult::Byte;
     }
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) return ReadResult::Timeout;
+    if (n < 0) readError_ = errno;
     // Readable, yet nothing (sooner than the time-out) or an error: the other
     // end is gone, and every further read would do the same at once. A replay of
     // a pipe or a character device ends here too.

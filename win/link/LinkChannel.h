@@ -41,6 +41,10 @@ class LinkChannel {
     // Bytes of the last device read (or of a replay's buffer) not yet handed
     // out: the next ReadByte answers without waiting. Reader thread only.
     bool HasReadAhead() const { return bufferPos_ < bufferEnd_; }
+    // The errno of the last read that failed with an error (EIO, ...); 0 when
+    // none did. An end of input (end of file, a pipe's writer gone) is no
+    // error. Reader thread only.
+    int ReadError() const { return readError_; }
 
     // Writes all bytes, waiting at most 100 ms for room; false when not all went.
     bool Write(const char* bytes, std::size_t n);
@@ -86,6 +90,7 @@ class LinkChannel {
     unsigned char buffer_[4096];
     std::size_t bufferPos_ = 0;
     std::size_t bufferEnd_ = 0;
+    int readError_ = 0;
 };
 
 } // namespace fixscope

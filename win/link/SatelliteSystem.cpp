@@ -26,14 +26,58 @@ SatelliteSystem SystemOfTalker(char16_t first, char16_t second) {
     return SatelliteSystem::Unknown;
 }
 
+namespace {
+
+// The number ranges of the combined numbering, one row per range.
+struct NumberRange {
+    std::int32_t first, last;
+    SatelliteSystem system;
+};
+constexpr NumberRange kNumberRanges[] = {
+    {1, 64, SatelliteSystem::Gps}, // GPS 1-32, SBAS 33-64
+    {65, 96, SatelliteSystem::Glonass},
+    {120, 158, SatelliteSystem::Gps}, // SBAS by its own PRN, as many GPS receivers send it
+    {193, 199, SatelliteSystem::Qzss},
+    {201, 237, SatelliteSystem::BeiDou},
+    {301, 336, SatelliteSystem::Galileo},
+    {401, 437, SatelliteSystem::BeiDou},
+};
+
+// The numbers a system gives its own satellites, as its own talker sends them
+// (NMEA 4.10 and later: Galileo 1-36, BeiDou 1-63, QZSS 1-10, NavIC 1-14).
+// GPS and GLONASS numbers are those of the ranges above.
+std::int32_t OwnNumbers(SatelliteSystem system) {
+    switch (system) {
+    case SatelliteSystem::Galileo:
+        return 36;
+    case SatelliteSystem::BeiDou:
+        return 63;
+    case SatelliteSystem::Qzss:
+        return 10;
+    case SatelliteSystem::Navic:
+        return 14;
+    case SatelliteSystem::Gps:
+    case SatelliteSystem::Glonass:
+    case SatelliteSystem::Unknown:
+        break;
+    }
+    return 0;
+}
+
+} // namespace
+
 SatelliteSystem SystemOfNumber(std::int32_t number) {
-    if (number >= 1 && number <= 64) return SatelliteSystem::Gps;
-    if (number >= 65 && number <= 96) return SatelliteSystem::Glonass;
-    if (number >= 193 && number <= 199) return SatelliteSystem::Qzss;
-    if (number >= 201 && number <= 237) return SatelliteSystem::BeiDou;
-    if (number >= 301 && number <= 336) return SatelliteSystem::Galileo;
-    if (number >= 401 && number <= 437) return SatelliteSystem::BeiDou;
+    for (const NumberRange& range : kNumberRanges)
+        if (number >= range.first && number <= range.last) return range.system;
     return SatelliteSystem::Unknown;
+}
+
+bool IsSatelliteNumber(SatelliteSystem talker, std::int32_t number) {
+    const SatelliteSystem byNumber = SystemOfNumber(number);
+    // GPS and the combined talker carry every system's numbers.
+    if (talker == SatelliteSystem::Gps || talker == SatelliteSystem::Unknown)
+        return byNumber != SatelliteSystem::Unknown;
+    return byNumber == talker || (number >= 1 && number <= OwnNumbers(talker));
 }
 
 SatelliteSystem SystemOfId(std::int32_t id) {

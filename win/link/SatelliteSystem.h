@@ -14,9 +14,17 @@ enum class SatelliteSystem : std::uint8_t { Unknown, Gps, Glonass, Galileo, BeiD
 // GN (several systems) and every other talker give Unknown.
 SatelliteSystem SystemOfTalker(char16_t first, char16_t second);
 // NMEA 4.0 numbers: 1-32 GPS, 33-64 SBAS (sent under the GPS talker, so GPS
-// here), 65-96 GLONASS; and the ranges receivers use beyond them: 193-199
-// QZSS, 201-237 and 401-437 BeiDou, 301-336 Galileo. Unknown elsewhere.
+// here), 65-96 GLONASS; and the ranges receivers use beyond them: 120-158
+// SBAS by its own PRN (GPS here too), 193-199 QZSS, 201-237 and 401-437
+// BeiDou, 301-336 Galileo. Unknown elsewhere.
 SatelliteSystem SystemOfNumber(std::int32_t number);
+// Whether a sentence of a talker of system `talker` can name satellite
+// `number`: GPS and the combined talker (Unknown) send the numbers of the
+// ranges above; a talker of one other system sends its system's range or the
+// numbers that system gives its satellites itself (Galileo 1-36, BeiDou 1-63,
+// QZSS 1-10, NavIC 1-14). 0, negative numbers and numbers beyond every range
+// name no satellite.
+bool IsSatelliteNumber(SatelliteSystem talker, std::int32_t number);
 // NMEA 4.11 system id: 1 GPS, 2 GLONASS, 3 Galileo, 4 BeiDou, 5 QZSS, 6 NavIC.
 SatelliteSystem SystemOfId(std::int32_t id);
 // The system of satellite `number` in a sentence of a talker of system

@@ -75,6 +75,34 @@ std::int32_t FieldNumber(const char16_t* field) {
     return static_cast<std::int32_t>(value);
 }
 
+std::optional<std::int32_t> NumberWithin(const char16_t* field, std::int32_t low,
+                                         std::int32_t high) {
+    std::size_t i = 0;
+    while (field[i] != 0 && IsBlank(field[i]))
+        ++i;
+    if (field[i] == u'+' || field[i] == u'-') ++i;
+    if (!(field[i] >= u'0' && field[i] <= u'9')) return std::nullopt;
+    const std::int32_t value = FieldNumber(field);
+    if (value < low || value > high) return std::nullopt;
+    return value;
+}
+
+bool IsDecimal(const char16_t* field) {
+    std::size_t i = 0;
+    int digits = 0, points = 0;
+    for (; field[i] != 0 && !IsBlank(field[i]); ++i) {
+        if (field[i] >= u'0' && field[i] <= u'9')
+            ++digits;
+        else if (field[i] == u'.' && points == 0)
+            ++points;
+        else
+            return false;
+    }
+    for (; field[i] != 0; ++i)
+        if (!IsBlank(field[i])) return false;
+    return digits > 0;
+}
+
 std::int32_t FieldNumberFrom(const char16_t* field, int j) {
     for (int k = 1; k < j; ++k) {
         if (*field == 0) return 0;

@@ -3,6 +3,7 @@
 // field text the way "%d" does.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace fixscope {
@@ -26,6 +27,16 @@ int SplitFieldsStopAtEnd(const char16_t* text, std::size_t n, char16_t (*slots)[
 // "%d": optional blanks, optional sign, digits up to the first other
 // character; 0 when there are no digits; saturates at the 32-bit limits.
 std::int32_t FieldNumber(const char16_t* field);
+// The field's number when it holds one (digits, read as FieldNumber reads
+// them) and it lies within [low, high]; nothing when the field holds no digit
+// or the number is out of range, so that it is treated as absent, never
+// clamped into another value.
+std::optional<std::int32_t> NumberWithin(const char16_t* field, std::int32_t low,
+                                         std::int32_t high);
+// A non-negative decimal number, finite by its form: digits with at most one
+// '.', at least one digit, and nothing after them but blanks (a line's end).
+// "1.0", "022.4", ".5" and "7." are; "", "-1.0", "1e9", "nan" and "1.2.3" are not.
+bool IsDecimal(const char16_t* field);
 // The same, starting at the field's j-th character (1-based); 0 past its end.
 std::int32_t FieldNumberFrom(const char16_t* field, int j);
 // The fraction of a minute that starts at the field's j-th character, as

@@ -117,10 +117,12 @@ bool AwaitNetworkReturn(LinkChannel& channel, const SerialTarget& target, LineHa
 // reader waits for the receiver to come back.
 void ReaderThreadProc(std::shared_ptr<LinkChannel> channel, LineHandOff& mainWindow,
                       std::optional<SerialTarget> target) {
-    LineFramer framer;
     bool endReported = false;
     const bool network = target && target->network;
     const bool gpsd = network && target->network->kind == NetworkSource::Kind::Gpsd;
+    // gpsd's own JSON reports are not the receiver's: only its relayed
+    // sentences reach the window.
+    LineFramer framer(gpsd);
     std::vector<std::u16string> completed;
     const std::function<bool()> linkOpen = [&channel] { return channel->Running(); };
     // Outside every lock: the close may run while the lines are handled.
@@ -150,12 +152,11 @@ void ReaderThreadProc(std::shared_ptr<LinkChannel> channel, LineHandOff& mainWin
             wait = LinkChannel::Wait::Gap;
             const auto pushed = framer.Push(byte);
             if (pushed == LineFramer::Result::Line) {
-                // gpsd's own JSON reports are not the receiver's: only its
-                // relayed sentences reach the window.
-                if (!(gpsd && framer.Line()[0] == u'{')) completed.emplace_back(framer.Line());
+                completed.emplace_back(framer.Line());
                 break;
             }
-            if (pushed == LineFramer::Result::Overflow) break;
+            if (pushed == LineFramer::Result::Overflow || pushed == LineFramer::Result::Skipped)
+                break;
         }
         if (result == LinkChannel::ReadResult::Byte) continue;
         // Closed: lines read but not yet handed over are not shown after it.
@@ -167,6 +168,7 @@ void ReaderThreadProc(std::shared_ptr<LinkChannel> channel, LineHandOff& mainWin
             if (network) {
                 const char* why = gpsd ? "gpsd closed the connection" : "connection closed";
                 if (!AwaitNetworkReturn(*channel, *target, mainWindow, why, false)) break;
+                framer.Restart(); // a new connection starts between lines
                 continue;
             }
             mainWindow.LinkLost(target->port);
@@ -178,6 +180,7 @@ void ReaderThreadProc(std::shared_ptr<LinkChannel> channel, LineHandOff& mainWin
                            (result == LinkChannel::ReadResult::Failed && channel->IsReplay());
         if (ended && !endReported) {
             endReported = true;
+            if (channel->ReadError() != 0) mainWindow.ReplayReadFailed(channel->ReadError());
             mainWindow.ReplayEnded();
         }
         if (ended || result == LinkChannel::ReadResult::Failed) channel->PauseAfterFailure();
