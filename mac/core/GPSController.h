@@ -145,7 +145,8 @@ class GPSController : public QObject {
 
     void positionTimer();
     void resetPositionDate();
-    // "hhmmss..." to "hh:mm:ss" (UTC, fraction dropped); "" for no or empty text.
+    // "hhmmss..." to "hh:mm:ss" (UTC, fraction dropped); "" for no text and for
+    // a time that does not exist.
     static QString formatUtcToLocal(const Field& utc);
     void clearFields();
     // A status line of the program itself, shown as not decoded.
