@@ -15,7 +15,10 @@ class Settings {
     // value is missing (undefined or null).
     static void setItem(const QString& key, const QJsonValue& value);
     // The stored value when there is one of the expected type. A value of
-    // another type shows the "NSCorruptSettings" message and gives nothing.
+    // another type gives nothing and is dropped, so the next save writes the
+    // value the program then uses (or leaves the key out); it shows the
+    // "NSCorruptSettings" message unless the file was reported since it was
+    // read: a damaged file is reported once.
     static std::optional<QJsonValue> item(const QString& key, Type expected);
     // Writes the settings to disk now; false when that failed, and the first
     // failure shows the "NSSettingsNotSaved" message with the file and why.
