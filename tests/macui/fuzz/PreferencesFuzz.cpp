@@ -36,6 +36,7 @@ class CountingDisplay : public AlertDisplay {
     }
     void showSheet(QWidget*, const QString&, const QString&, const QString&) override { ++shown; }
     void beep() override {}
+    void closePanels() override {}
     int shown = 0;
 };
 
