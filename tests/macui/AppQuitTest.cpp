@@ -4,8 +4,8 @@
 #include "Alert.h"
 #include "AppTestSupport.h"
 #include "FakePortList.h"
-#include "MainWindow.h"
 #include "MacUiTestSupport.h"
+#include "MainWindow.h"
 #include "QStringPrinter.h"
 #include "QuitOnSignals.h"
 #include "RecordingAlertDisplay.h"
@@ -178,7 +178,8 @@ TEST_F(AppQuitTest, SignalDuringAStartUpAlertQuitsAtOnceAndSavesWhatWasRead) {
         display_.modalPanels = false;
 
         EXPECT_EQ(display_.panelsTimedOut, 0) << "the alert waited for its OK after the signal";
-        EXPECT_EQ(display_.panelMessages().size(), 1) << display_.panelMessages().join('|').toStdString();
+        EXPECT_EQ(display_.panelMessages().size(), 1)
+            << display_.panelMessages().join('|').toStdString();
         EXPECT_TRUE(layout->quitBeforeStart());
         EXPECT_TRUE(layout->terminating());
         EXPECT_FALSE(layout->window().isVisible());
@@ -190,6 +191,63 @@ TEST_F(AppQuitTest, SignalDuringAStartUpAlertQuitsAtOnceAndSavesWhatWasRead) {
         EXPECT_EQ(QJsonDocument::fromJson(file.readAll()).object(), c.saved);
         EXPECT_EQ(QFile::exists(Settings::path() + ".corrupt"), c.damagedKeptAside);
     }
+}
+
+// Settings that cannot be written, at a quit: the reason goes to standard
+// error and to the monitor, and no dialog asks for an OK (a log-out would wait
+// for it). Here the settings folder's place is taken by a file.
+TEST_F(AppQuitTest, AFailedSaveAtAQuitIsLoggedAndNeverAskedAbout) {
+    const struct {
+        const char* legend;
+        std::function<void(FixwatchLayout&)> quit;
+    } rows[] = {
+        {"SIGTERM", [](FixwatchLayout&) { ::raise(SIGTERM); }},
+        {"SIGINT", [](FixwatchLayout&) { ::raise(SIGINT); }},
+        {"the quit menu item",
+         [](FixwatchLayout& layout) { layout.window().form().quitMenuItem->trigger(); }},
+    };
+    const QString folder = QFileInfo(Settings::path()).absolutePath();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.legend);
+        Alert::setQuitting(false);
+        display_.shown.clear();
+        QDir(folder).removeRecursively();
+        QFile::remove(folder);
+        {
+            QFile blocker(folder);
+            ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        }
+        Settings::reload();
+
+        FixwatchLayout* layout = &make({"/dev/ttyUSB3"}, {}, true);
+        QuitOnSignals quitOnSignals([layout] { layout->quitOnSignal(); });
+        layout->awakeFromNib();
+
+        // Standard error into a file while the program quits.
+        QTemporaryFile errors;
+        ASSERT_TRUE(errors.open());
+        std::fflush(stderr);
+        const int savedError = ::dup(STDERR_FILENO);
+        ASSERT_GE(savedError, 0);
+        ::dup2(errors.handle(), STDERR_FILENO);
+        QTimer::singleShot(0, [&] { row.quit(*layout); });
+        const bool quit = runUntilQuit();
+        std::fflush(stderr);
+        ::dup2(savedError, STDERR_FILENO);
+        ::close(savedError);
+        ASSERT_TRUE(quit) << "the program did not quit";
+
+        EXPECT_TRUE(display_.panelMessages().isEmpty())
+            << display_.panelMessages().join('|').toStdString();
+        errors.seek(0);
+        const QString said = QString::fromLocal8Bit(errors.readAll());
+        EXPECT_TRUE(said.contains("fixwatch: ") && said.contains(folder)) << said.toStdString();
+        const QString monitor = monitorText(*layout);
+        EXPECT_TRUE(monitor.contains("#### ") && monitor.contains(folder)) << monitor.toStdString();
+        layout_.reset();
+        QFile::remove(folder);
+    }
+    Alert::setQuitting(false);
 }
 
 // The quit without a serial port writes the file as every quit does: settings

@@ -70,12 +70,15 @@ std::optional<QJsonValue> Settings::item(const QString& key, Type expected) {
 }
 
 bool Settings::save() {
+    return save([](const QString& message) { Alert::showMessage(message); });
+}
+
+bool Settings::save(const std::function<void(const QString&)>& log) {
     PreferencesStore& preferences = store();
     if (preferences.save()) return true;
-    if (!saveFailureReported()) {
-        saveFailureReported() = true;
+    if (!std::exchange(saveFailureReported(), true)) {
         if (const auto text = Alert::localizedStringWithKey(kNotSavedKey))
-            Alert::showMessage(text->arg(preferences.path(), preferences.saveError()));
+            log(text->arg(preferences.path(), preferences.saveError()));
     }
     return false;
 }

@@ -3,6 +3,7 @@
 // PreferencesStore::defaultPath(), read on first use). User-interface thread only.
 #include <QJsonValue>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class Settings {
@@ -23,6 +24,10 @@ class Settings {
     // Writes the settings to disk now; false when that failed, and the first
     // failure shows the "NSSettingsNotSaved" message with the file and why.
     static bool save();
+    // The save of a program that quits: the first failure's message goes to
+    // `log` (standard error and the monitor), never to a dialog, which nobody
+    // may be left to answer (a log-out waits for the program to end).
+    static bool save(const std::function<void(const QString&)>& log);
 
     // Forgets what was read and reads the file again at the next use (the file
     // path follows the environment at that moment).
