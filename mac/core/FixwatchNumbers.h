@@ -28,5 +28,9 @@ inline constexpr float kFeetPerMetre = 3.2808399f;
 // The satellite drawer's slots: four satellites in each of GSV messages 1 to 3.
 inline constexpr int kSatelliteSlots = 12;
 
+// The elevation of a satellite slot whose elevation or azimuth is unknown: the
+// drawer places no marker for it.
+inline constexpr std::int32_t kUnplacedElevation = -1;
+
 // Degrees across the compass tape until the controller sets its own range.
 inline constexpr std::int32_t kCompassStartRange = 120;

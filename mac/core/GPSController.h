@@ -145,7 +145,8 @@ class GPSController : public QObject {
 
     void positionTimer();
     void resetPositionDate();
-    // "hhmmss..." to "hh:mm:ss" (UTC, fraction dropped); "" for no or empty text.
+    // "hhmmss..." to "hh:mm:ss" (UTC, fraction dropped); "" for no text and for
+    // a time that does not exist.
     static QString formatUtcToLocal(const Field& utc);
     void clearFields();
     // A status line of the program itself, shown as not decoded.
@@ -187,6 +188,12 @@ class GPSController : public QObject {
     // The reader's side of a device that went away: the link is closed as a
     // disconnect closes it, and its choice kept for the return.
     void loseLink(const std::shared_ptr<Serial>& port);
+    // While the receiver set-up waits for the receiver's version reply after
+    // a connection: `line` is what the last read gave (no value or empty when
+    // the receiver was silent). The set-up goes out at the reply, at the last
+    // line waited for, or when the receiver is silent. The line itself is
+    // decoded as every other one.
+    void noteSetUpReply(Serial& port, const std::optional<std::string>& line);
     // A sentence was handled: the silence watch starts again.
     void noteSentence();
     // Replaces the live link; the old object lives on while a connection test
@@ -226,6 +233,9 @@ class GPSController : public QObject {
     // The monitor said, for the choice of the last connect command, that a
     // gpsd link skips the receiver set-up. Reader thread only.
     bool gpsdSetUpNoted_ = false;
+    // Lines the receiver set-up still waits for the version reply; 0: it
+    // waits for nothing. Reader thread only.
+    int setUpLinesLeft_ = 0;
     // A network link was just lost: the first retry waits one networkRetry.
     // Reader thread only.
     bool networkJustLost_ = false;

@@ -2,6 +2,7 @@
 // handlers, the fields, the no-position watch and the monitor relay.
 #include "GPSController.h"
 #include "GPSFieldValue.h"
+#include "GPSValueRanges.h"
 
 namespace {
 
@@ -36,8 +37,11 @@ void GPSController::setPosition(const Field& utc, const Field& latitude, const F
         if (!time.isEmpty()) out_.gpsWindow.setStringValue(GPSField::utc, time);
     }
 
-    if (filled(altitude))
-        out_.gpsSatelliteController.setAltitude(GPSFieldFloat(*altitude) * kFeetPerMetre);
+    if (filled(altitude)) {
+        const float metres = GPSFieldFloat(*altitude);
+        if (GPSAltitudeValid(metres))
+            out_.gpsSatelliteController.setAltitude(metres * kFeetPerMetre);
+    }
 
     if (filled(latitude) && filled(longitude) && fix_ > 0) {
         const float lon = NMEA::position(longitude, eastWest);
@@ -52,13 +56,14 @@ void GPSController::setPosition(const Field& utc, const Field& latitude, const F
 }
 
 void GPSController::setCogSog(const Field& course, const Field& speed) {
-    if (filled(course)) {
+    // A course or speed out of its range is left out, as an empty field is.
+    if (filled(course) && GPSCourseValid(GPSFieldFloat(*course))) {
         cog_ = GPSFieldFloat(*course);
         out_.gpsWindow.setObjectValue(GPSField::cog, cog_);
         std::uint32_t heading = 0;
         if (GPSHeadingOf(cog_, &heading)) out_.compassView.setHeading(heading);
     }
-    if (filled(speed)) {
+    if (filled(speed) && GPSMagnitudeValid(GPSFieldFloat(*speed))) {
         // The unit is taken afresh for every speed, so a change in the settings
         // shows at the next speed value.
         out_.sogFormatter.setUnits(out_.gpsSettingsController.units());
@@ -67,9 +72,10 @@ void GPSController::setCogSog(const Field& course, const Field& speed) {
     }
 }
 
-// 123519.00 -> "12:35:19": the time stays UTC; the fraction is dropped.
+// 123519.00 -> "12:35:19": the time stays UTC; the fraction is dropped. A
+// time that does not exist ("999999") gives "".
 QString GPSController::formatUtcToLocal(const Field& utc) {
-    if (!utc || utc->size() < kUtcDigits) return QString();
+    if (!utc || !GPSUtcValid(*utc)) return QString();
     const std::string& hhmmss = *utc;
     const char text[] = {hhmmss[0], hhmmss[1], ':',       hhmmss[2],
                          hhmmss[3], ':',       hhmmss[4], hhmmss[5]};

@@ -2,6 +2,7 @@
 // the catch-all that shows every other "$" sentence as not decoded.
 #include "GPSController.h"
 #include "GPSFieldValue.h"
+#include "GPSValueRanges.h"
 #include "NMEAFields.h"
 
 #include <algorithm>
@@ -19,6 +20,14 @@ bool present(const GPSController::Field& f) {
 }
 bool filled(const GPSController::Field& f) {
     return f && !f->empty();
+}
+
+// A dilution of precision as the drawer takes it: 0 for an empty field and
+// for one that holds no dilution (negative, infinite).
+float dilution(const GPSController::Field& f) {
+    if (!filled(f)) return 0.0f;
+    const float value = GPSFieldFloat(*f);
+    return GPSMagnitudeValid(value) ? value : 0.0f;
 }
 
 } // namespace
@@ -65,16 +74,23 @@ void GPSController::updateSkyGSV(const std::string& line, const NMEAFields& f) {
         const int first = kFirstSatelliteField + kFieldsPerSatellite * j;
         const std::string_view number = f.view(first);
         if (number.empty()) continue;
-        const std::string_view elevation = f.view(first + 1);
-        const std::string_view azimuth = f.view(first + 2);
-        const std::string_view snr = f.view(first + 3);
         GPSSkySatellite sat;
         sat.number = GPSFieldInt(number);
+        if (!GPSSatelliteInSentenceValid(talker, sat.number)) continue;
         sat.system = GPSSystemOfSatellite(talker, sat.number);
-        sat.placed = !elevation.empty() && !azimuth.empty();
-        if (!elevation.empty()) sat.elevation = GPSFieldInt(elevation);
-        if (!azimuth.empty()) sat.degrees = GPSFieldInt(azimuth);
-        if (!snr.empty()) sat.strength = GPSFieldInt(snr);
+        // A value out of its range counts as an empty field.
+        const std::string_view elevationField = f.view(first + 1);
+        const std::string_view azimuthField = f.view(first + 2);
+        const std::string_view snr = f.view(first + 3);
+        const std::int32_t elevation = GPSFieldInt(elevationField);
+        const std::int32_t azimuth = GPSFieldInt(azimuthField);
+        sat.placed = !elevationField.empty() && GPSElevationValid(elevation) &&
+                     !azimuthField.empty() && GPSAzimuthValid(azimuth);
+        if (sat.placed) {
+            sat.elevation = elevation;
+            sat.degrees = azimuth;
+        }
+        if (!snr.empty() && GPSSignalValid(GPSFieldInt(snr))) sat.strength = GPSFieldInt(snr);
         sky_.report(source, sat);
     }
     if (messageNumber >= 1 && messageNumber == GPSFieldInt(messages)) {
@@ -97,7 +113,10 @@ void GPSController::updateSkyGSA(const std::string& line, const NMEAFields& f) {
         const std::string_view used = f.view(k);
         if (used.empty()) continue;
         const std::int32_t number = GPSFieldInt(used);
-        sky_.markUsed(hasId ? bySentence : GPSSystemOfSatellite(bySentence, number), number);
+        const GPSSatelliteSystem system =
+            hasId ? bySentence : GPSSystemOfSatellite(bySentence, number);
+        if (!GPSSatelliteNumberValid(system, number)) continue;
+        sky_.markUsed(system, number);
     }
     out_.gpsSatelliteController.setSky(sky_);
 }
@@ -144,6 +163,7 @@ void GPSController::updateSatelliteGSV(const std::string& line) {
     const std::int32_t messageNumber = GPSFieldInt(f.view(2));
     const std::int32_t messageCount = GPSFieldInt(f.view(1));
     if (messageNumber == 1) out_.gpsSatelliteController.clear();
+    const GPSSatelliteSystem talker = GPSSystemOfTalker(std::string_view(line).substr(1, 2));
     for (int j = 0; j < kSatellitesPerMessage; ++j) {
         const int first = kFirstSatelliteField + kFieldsPerSatellite * j;
         if (!f.has(first) || !f.has(first + 1) || !f.has(first + 2) || !f.has(first + 3)) continue;
@@ -152,9 +172,21 @@ void GPSController::updateSatelliteGSV(const std::string& line) {
         const std::int64_t slot =
             (static_cast<std::int64_t>(messageNumber) - 1) * kSatellitesPerMessage + j;
         if (slot < INT32_MIN || slot > INT32_MAX) continue;
-        out_.gpsSatelliteController.setSatellite(
-            static_cast<int>(slot), GPSFieldInt(f.view(first)), GPSFieldInt(f.view(first + 1)),
-            GPSFieldInt(f.view(first + 2)), GPSFieldInt(f.view(first + 3)));
+        // A satellite of no system's numbers is not shown; a position out of
+        // range leaves it unplaced (elevation -1, which the view draws no
+        // marker for), a signal out of range untracked.
+        const std::int32_t number = GPSFieldInt(f.view(first));
+        if (!GPSSatelliteInSentenceValid(talker, number)) continue;
+        std::int32_t elevation = GPSFieldInt(f.view(first + 1));
+        std::int32_t azimuth = GPSFieldInt(f.view(first + 2));
+        if (!GPSElevationValid(elevation) || !GPSAzimuthValid(azimuth)) {
+            elevation = kUnplacedElevation;
+            azimuth = 0;
+        }
+        std::int32_t strength = GPSFieldInt(f.view(first + 3));
+        if (!GPSSignalValid(strength)) strength = 0;
+        out_.gpsSatelliteController.setSatellite(static_cast<int>(slot), number, elevation, azimuth,
+                                                 strength);
     }
     if (messageNumber == messageCount) out_.gpsSatelliteController.update();
 }
@@ -194,10 +226,9 @@ void GPSController::updateSatelliteGSA(const std::string& line) {
                                      : fix_ == 2 ? QStringLiteral("NSDGPS")
                                                  : QStringLiteral("NSInvalid"));
 
-    float pdop = 0.0f, hdop = 0.0f, vdop = 0.0f;
-    if (filled(pdopField)) pdop = GPSFieldFloat(*pdopField);
-    if (filled(hdopField)) hdop = GPSFieldFloat(*hdopField);
-    if (filled(vdopField)) vdop = GPSFieldFloat(*vdopField);
+    const float pdop = dilution(pdopField);
+    const float hdop = dilution(hdopField);
+    const float vdop = dilution(vdopField);
 
     const QString dash = QStringLiteral("-");
     out_.gpsWindow.setStringValue(GPSField::fix,

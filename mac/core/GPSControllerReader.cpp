@@ -171,6 +171,7 @@ void GPSController::getRawSentencesThread() {
             loseLink(port);
             continue;
         }
+        if (setUpLinesLeft_ > 0) noteSetUpReply(*port, line);
         if (!line || line->empty()) continue;
         line->push_back('\0');
         if (!NMEA::checkSumValid(*line)) continue;
@@ -183,7 +184,18 @@ void GPSController::getRawSentencesThread() {
     setSerialPort(nullptr);
 }
 
+void GPSController::noteSetUpReply(Serial& port, const std::optional<std::string>& line) {
+    const bool silent = !line || line->empty();
+    if (!silent && !Quorlin::isVersionReply(*line) && --setUpLinesLeft_ > 0) return;
+    setUpLinesLeft_ = 0;
+    if (!linked_) return;
+    Quorlin quorlin;
+    quorlin.setPort(&port, linked_->port, linked_->rate.value_or(std::string()));
+    quorlin.setNMEA();
+}
+
 void GPSController::connectLink(const LinkChoice& choice, bool automatic) {
+    setUpLinesLeft_ = 0;
     // A network link has no rate to switch, nor has a receiver left for one:
     // the old link is simply closed.
     if (const auto old = serialPort();
@@ -245,13 +257,15 @@ void GPSController::connectLink(const LinkChoice& choice, bool automatic) {
         return;
     }
 
-    Quorlin quorlin;
-    quorlin.setPort(port.get(), choice.port, choice.rate.value_or(std::string()));
-    quorlin.waitForInitialize();
-    quorlin.setNMEA();
+    // The receiver is set up once it has answered with its version line (or
+    // after kInitializeLines lines without one, or at its first silence). The
+    // lines until then are decoded and shown as every other: a slow receiver
+    // would otherwise show nothing for many seconds after each connection.
+    setUpLinesLeft_ = Quorlin::kInitializeLines;
 }
 
 void GPSController::loseLink(const std::shared_ptr<Serial>& port) {
+    setUpLinesLeft_ = 0;
     port->closePort();
     setSerialPort(nullptr);
     if (linked_ && autoReopen_.load()) {
@@ -273,6 +287,7 @@ void GPSController::loseLink(const std::shared_ptr<Serial>& port) {
 void GPSController::disconnectLink() {
     const auto port = serialPort();
     if (!port || !port->isOpen()) return;
+    setUpLinesLeft_ = 0;
     port->closePort();
     setSerialPort(nullptr);
     handOff_.post([this] { connectionClosed(); });

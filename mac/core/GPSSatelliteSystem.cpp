@@ -11,14 +11,51 @@ GPSSatelliteSystem GPSSystemOfTalker(std::string_view talker) {
     return GPSSatelliteSystem::unknown;
 }
 
+namespace {
+
+// The satellite numbers of each system. The first rows are the combined
+// numbering that decides the system of a number under the GN talker; the rows
+// marked `own` are each system's own numbers, sent under a talker of that
+// system only, and never decide a system. Adding a system is adding its rows.
+struct NumberRange {
+    GPSSatelliteSystem system;
+    std::int32_t first;
+    std::int32_t last;
+    bool own;
+};
+constexpr NumberRange kNumberRanges[] = {
+    {GPSSatelliteSystem::gps, 1, 64, false}, // GPS 1-32, SBAS 33-64
+    {GPSSatelliteSystem::glonass, 65, 96, false},
+    {GPSSatelliteSystem::qzss, 193, 199, false},
+    {GPSSatelliteSystem::beidou, 201, 237, false},
+    {GPSSatelliteSystem::galileo, 301, 336, false},
+    {GPSSatelliteSystem::beidou, 401, 437, false},
+    {GPSSatelliteSystem::gps, 120, 158, true}, // SBAS by its own PRN, under the GPS talker
+    {GPSSatelliteSystem::glonass, 1, 24, true},
+    {GPSSatelliteSystem::galileo, 1, 36, true},
+    {GPSSatelliteSystem::beidou, 1, 63, true},
+    {GPSSatelliteSystem::qzss, 1, 10, true},
+    {GPSSatelliteSystem::navic, 1, 14, true},
+};
+
+bool inRange(const NumberRange& range, std::int32_t number) {
+    return number >= range.first && number <= range.last;
+}
+
+} // namespace
+
 GPSSatelliteSystem GPSSystemOfNumber(std::int32_t number) {
-    if (number >= 1 && number <= 64) return GPSSatelliteSystem::gps;
-    if (number >= 65 && number <= 96) return GPSSatelliteSystem::glonass;
-    if (number >= 193 && number <= 199) return GPSSatelliteSystem::qzss;
-    if (number >= 201 && number <= 237) return GPSSatelliteSystem::beidou;
-    if (number >= 301 && number <= 336) return GPSSatelliteSystem::galileo;
-    if (number >= 401 && number <= 437) return GPSSatelliteSystem::beidou;
+    for (const NumberRange& range : kNumberRanges)
+        if (!range.own && inRange(range, number)) return range.system;
     return GPSSatelliteSystem::unknown;
+}
+
+bool GPSSatelliteNumberValid(GPSSatelliteSystem system, std::int32_t number) {
+    for (const NumberRange& range : kNumberRanges)
+        if ((system == GPSSatelliteSystem::unknown || range.system == system) &&
+            inRange(range, number))
+            return true;
+    return false;
 }
 
 GPSSatelliteSystem GPSSystemOfId(std::int32_t id) {

@@ -26,6 +26,11 @@ GPSSatelliteSystem GPSSystemOfTalker(std::string_view talker);
 GPSSatelliteSystem GPSSystemOfNumber(std::int32_t number);
 // NMEA 4.11 system id: 1 GPS, 2 GLONASS, 3 Galileo, 4 BeiDou, 5 QZSS, 6 NavIC.
 GPSSatelliteSystem GPSSystemOfId(std::int32_t id);
+// Whether `number` names a satellite of `system` as that system numbers its
+// satellites: the ranges above, and the systems' own numbering that a talker
+// of one system may use (SBAS 120-158, GLONASS slots 1-24, Galileo 1-36,
+// BeiDou 1-63, QZSS 1-10, NavIC 1-14). For unknown, a number of any range.
+bool GPSSatelliteNumberValid(GPSSatelliteSystem system, std::int32_t number);
 // Satellite `number` in a sentence of a talker of system `talker`: a talker of
 // one system decides, except GPS, whose talker also carries SBAS and on some
 // receivers GLONASS or QZSS numbers; GPS and the combined talker go by range.

@@ -146,14 +146,17 @@ void Quorlin::setDebug() {
     sendNMEACommand("$PSRF105,1");
 }
 
+bool Quorlin::isVersionReply(std::string_view line) {
+    // The line as text ends at its first NUL, as the receiver's bytes may hold one.
+    return line.substr(0, line.find('\0')).find(kVersionMark) != std::string_view::npos;
+}
+
 std::optional<std::string> Quorlin::readUntilVersion(int maxLines) {
     if (!serialPort_) return std::nullopt;
     for (int pass = 0; pass < maxLines; ++pass) {
         auto line = serialPort_->readPortUntilChar(kLineFeed, kMaxReplyLine);
         if (!line || line->empty()) return std::nullopt;
-        // The line as text ends at its first NUL, as the receiver's bytes may hold one.
-        const std::string_view text = std::string_view(*line).substr(0, line->find('\0'));
-        if (text.find(kVersionMark) != std::string_view::npos) return std::string(text);
+        if (isVersionReply(*line)) return std::string(line->substr(0, line->find('\0')));
     }
     return std::nullopt;
 }

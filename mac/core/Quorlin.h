@@ -30,7 +30,9 @@ class Quorlin {
 
     // $PSRF100: NMEA at the current rate.
     void initialize();
-    // Reads reply lines until one holds "$Version" (at most kInitializeLines).
+    // Reads reply lines until one holds "$Version" (at most kInitializeLines),
+    // dropping them. The controller does not use it: it decodes every line
+    // while it waits for the reply (see GPSController::noteSetUpReply).
     void waitForInitialize();
     // $PSRF103 for GGA, GLL, GSA, GSV, RMC and VTG: once a second, checksum on.
     void setNMEA();
@@ -57,6 +59,8 @@ class Quorlin {
     static std::string dgpsSourcePayload(bool enable);
     // Binary message 129 (switch to NMEA) at the rate given as decimal text.
     static std::string switchToNMEAPayload(std::string_view rate);
+    // The receiver's version reply: a line (up to a NUL) that holds "$Version".
+    static bool isVersionReply(std::string_view line);
     // The integer value of a decimal text as a number reader takes its prefix:
     // leading blanks, a sign, digits; 0 when there are none.
     static std::int32_t rateValue(std::string_view rate);

@@ -13,6 +13,7 @@ target_sources(fixwatch_controller PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/GPSUiHandOffDelivery.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GPSFieldValue.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GPSSatelliteSystem.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GPSValueRanges.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GPSSkyTable.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GPSController.h
     ${CMAKE_CURRENT_LIST_DIR}/GPSController.cpp

@@ -2,8 +2,12 @@
 // thread through handleReceivedLine (checksum test, dispatch, handler).
 #include "GPSController.h"
 #include "GPSFakeOutlets.h"
+#include "GPSValueRanges.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -187,12 +191,12 @@ TEST_F(Handlers, CourseAndSpeed) {
     EXPECT_FLOAT_EQ(gps.sog(), 5.0f);
     EXPECT_FLOAT_EQ(gps.cog(), 10.0f); // an empty course leaves the course alone
 
-    // Courses that cannot be a whole unsigned heading do not reach the compass.
+    // Courses outside [0, 360) do not reach the compass (nor the field).
     fake.compass.heading.reset();
     feed("$GPVTG,1e39,T,,M,,N,,K");
     EXPECT_FALSE(fake.compass.heading);
     feed("$GPVTG,-10.5,T,,M,,N,,K");
-    EXPECT_EQ(fake.compass.heading, 4294967286u); // -10 wrapped, as the compass always took it
+    EXPECT_FALSE(fake.compass.heading);
 }
 
 TEST_F(Handlers, GsaFixTexts) {
@@ -334,6 +338,170 @@ TEST_F(Handlers, WindowKeepsTheProportionsOfItsMinimumSize) {
     gps.windowDidResize();
     for (GPSField field : kGPSFields)
         EXPECT_EQ(fake.window.field(field).fits, 1) << gpsFieldName(field);
+}
+
+// What a row of the range table looks at, as text.
+enum class Shown { records, sky, dop, speed, course, utc, altitude };
+
+std::string shownText(const FakeOutlets& f, const GPSController& c, Shown what) {
+    std::string out;
+    const auto number = [](std::optional<float> v) {
+        if (!v) return std::string("none");
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", static_cast<double>(*v));
+        return std::string(text);
+    };
+    switch (what) {
+    case Shown::records:
+        // "number elevation/azimuth signal" of every filled slot.
+        for (const auto& r : f.satellites.records) {
+            if (r.number == 0) continue;
+            if (!out.empty()) out += ' ';
+            out += std::to_string(r.number) + ' ' + std::to_string(r.elevation) + '/' +
+                   std::to_string(r.degrees) + ' ' + std::to_string(r.strength);
+        }
+        return out;
+    case Shown::sky:
+        // "GL70@10/20:30" placed, "GP5:30" not placed; "*" used.
+        for (int i = 0; i < c.sky().count(); ++i) {
+            const GPSSkySatellite& s = c.sky().at(i);
+            if (!out.empty()) out += ' ';
+            out += GPSSystemCode(s.system) + std::to_string(s.number);
+            if (s.placed)
+                out += '@' + std::to_string(s.elevation) + '/' + std::to_string(s.degrees);
+            out += ':' + std::to_string(s.strength);
+            if (s.used) out += '*';
+        }
+        return out;
+    case Shown::dop:
+        if (!f.satellites.dop) return "none";
+        return number((*f.satellites.dop)[0]) + ' ' + number((*f.satellites.dop)[1]) + ' ' +
+               number((*f.satellites.dop)[2]);
+    case Shown::speed:
+        return number(f.sog.value);
+    case Shown::course:
+        return number(f.cog.value) + " heading " +
+               (f.compass.heading ? std::to_string(*f.compass.heading) : "none");
+    case Shown::utc:
+        return f.utc.text.toStdString();
+    case Shown::altitude:
+        return number(f.satellites.altitude
+                          ? std::optional<float>(*f.satellites.altitude / 3.2808399f)
+                          : std::nullopt);
+    }
+    return out;
+}
+
+// A value out of its range is not shown: it counts as an empty field (what
+// was shown before stays, a satellite without a number is left out, one
+// without a position is not placed, a dilution is 0). Each row ends with the
+// absurd value after a sentence that showed a sane one.
+TEST_F(Handlers, ValuesOutOfTheirRangesAreNotShown) {
+    const struct {
+        const char* legend;
+        std::vector<std::string> bodies;
+        Shown what;
+        std::string expected;
+    } rows[] = {
+        {"satellite numbers of no system",
+         {"$GPGSV,2,1,06,00,10,100,30,-5,10,100,30,999,10,100,30,4000,10,100,30",
+          "$GPGSV,2,2,06,2147483647,10,100,30,07,10,100,30"},
+         Shown::records,
+         "7 10/100 30"},
+        {"SBAS by its PRN, QZSS and GLONASS numbers under the GPS talker",
+         {"$GPGSV,1,1,03,123,30,200,40,193,45,90,35,70,5,10,20"},
+         Shown::records,
+         "123 30/200 40 193 45/90 35 70 5/10 20"},
+        {"elevation 900 and -90, azimuth 360: the satellite is not placed",
+         {"$GPGSV,1,1,04,01,900,100,30,02,-90,100,30,03,10,360,30,04,90,359,30"},
+         Shown::records,
+         "1 -1/0 30 2 -1/0 30 3 -1/0 30 4 90/359 30"},
+        {"signal -1 and 100: not tracked",
+         {"$GPGSV,1,1,03,01,10,100,-1,02,10,100,100,03,10,100,99"},
+         Shown::records,
+         "1 10/100 0 2 10/100 0 3 10/100 99"},
+        {"other systems: numbers each system has, positions and signals in range",
+         {"$GLGSV,1,1,04,30,10,10,10,70,900,20,30,05,10,20,120,97,10,10,10",
+          "$GAGSV,1,1,03,36,45,90,40,37,45,90,40,311,45,90,40",
+          "$GBGSV,1,1,03,63,45,90,40,64,45,90,40,238,45,90,40"},
+         Shown::sky,
+         "GL70:30 GL5@10/20:0 GA36@45/90:40 GA311@45/90:40 GB63@45/90:40"},
+        {"used satellites of no system are not marked",
+         {"$GLGSV,1,1,02,70,10,20,30,71,10,20,30",
+          "$GNGSA,A,3,70,-5,999,2147483647,,,,,,,,,1.0,1.0,1.0,2"},
+         Shown::sky,
+         "GL70@10/20:30* GL71@10/20:30"},
+        {"HDOP -1.0, an infinite PDOP",
+         {"$GPGSA,A,3,,,,,,,,,,,,,2.5,1.3,2.1", "$GPGSA,A,3,,,,,,,,,,,,,1e39,-1.0,2.1"},
+         Shown::dop,
+         "0 0 2.1"},
+        {"an infinite speed",
+         {"$GPVTG,,T,,M,10.0,N,,K", "$GPVTG,,T,,M,1e39,N,,K"},
+         Shown::speed,
+         "10"},
+        {"a negative speed",
+         {"$GPVTG,,T,,M,10.0,N,,K", "$GPVTG,,T,,M,-3.5,N,,K"},
+         Shown::speed,
+         "10"},
+        {"course 639",
+         {"$GPVTG,45.0,T,,M,,N,,K", "$GPVTG,639,T,,M,,N,,K"},
+         Shown::course,
+         "45 heading 45"},
+        {"course 360.0, the end of the circle",
+         {"$GPVTG,359.9,T,,M,,N,,K", "$GPRMC,123519,A,,,,,,360.0,,,"},
+         Shown::course,
+         "359.9 heading 359"},
+        {"UTC 99:99:99",
+         {"$GPGGA,123519,,,,,1,,,,,,,,", "$GPGGA,999999,,,,,1,,,,,,,,"},
+         Shown::utc,
+         "12:35:19"},
+        {"UTC 24:00:00 and a minute 60",
+         {"$GPGGA,123519,,,,,1,,,,,,,,", "$GPRMC,240000,A,,,,,,,,,", "$GPGLL,,,,,126019,A"},
+         Shown::utc,
+         "12:35:19"},
+        {"a leap second exists", {"$GPGGA,235960.00,,,,,1,,,,,,,,"}, Shown::utc, "23:59:60"},
+        {"altitude -100000 km",
+         {"$GPGGA,1,,,,,1,,,545.4,M,,M,,", "$GPGGA,1,,,,,1,,,-100000000,M,,M,,"},
+         Shown::altitude,
+         "545.4"},
+        {"altitude above 100 km",
+         {"$GPGGA,1,,,,,1,,,545.4,M,,M,,", "$GPGGA,1,,,,,1,,,100001,M,,M,,"},
+         Shown::altitude,
+         "545.4"},
+        {"altitudes at both ends of the range",
+         {"$GPGGA,1,,,,,1,,,-1000,M,,M,,", "$GPGGA,1,,,,,1,,,100000,M,,M,,"},
+         Shown::altitude,
+         "100000"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.legend);
+        FakeOutlets f;
+        GPSController c(f.outlets());
+        for (const std::string& body : row.bodies)
+            ASSERT_NE(c.handleReceivedLine(framed(body)), NMEASelector::none) << body;
+        EXPECT_EQ(shownText(f, c, row.what), row.expected);
+    }
+}
+
+TEST(GPSValueRanges, EdgesOfEachRange) {
+    EXPECT_TRUE(GPSElevationValid(0) && GPSElevationValid(90));
+    EXPECT_FALSE(GPSElevationValid(-1) || GPSElevationValid(91));
+    EXPECT_TRUE(GPSAzimuthValid(0) && GPSAzimuthValid(359));
+    EXPECT_FALSE(GPSAzimuthValid(-1) || GPSAzimuthValid(360));
+    EXPECT_TRUE(GPSSignalValid(0) && GPSSignalValid(99));
+    EXPECT_FALSE(GPSSignalValid(-1) || GPSSignalValid(100));
+    EXPECT_TRUE(GPSCourseValid(0.0f) && GPSCourseValid(359.99f));
+    EXPECT_FALSE(GPSCourseValid(360.0f) || GPSCourseValid(-0.1f) ||
+                 GPSCourseValid(std::numeric_limits<float>::quiet_NaN()));
+    EXPECT_TRUE(GPSMagnitudeValid(0.0f));
+    EXPECT_FALSE(GPSMagnitudeValid(-0.1f) ||
+                 GPSMagnitudeValid(std::numeric_limits<float>::infinity()));
+    EXPECT_TRUE(GPSAltitudeValid(kMinAltitudeMetres) && GPSAltitudeValid(kMaxAltitudeMetres));
+    EXPECT_FALSE(GPSAltitudeValid(kMinAltitudeMetres - 1) ||
+                 GPSAltitudeValid(kMaxAltitudeMetres + 1));
+    EXPECT_TRUE(GPSUtcValid("000000") && GPSUtcValid("235960.5"));
+    EXPECT_FALSE(GPSUtcValid("240000") || GPSUtcValid("236000") || GPSUtcValid("235961") ||
+                 GPSUtcValid("12:351") || GPSUtcValid("12351"));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "GPSController.h"
 #include "GPSFakeOutlets.h"
 #include "PtyPair.h"
+#include "Quorlin.h"
 #include "SerialDevice.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +97,50 @@ TEST_F(Link, ConnectsByItselfThenDecodesVerifiedLinesOnly) {
     EXPECT_TRUE(fake.monitor.contains("$GPZDA,201530.00,04,07,2002,00,00"));
     for (const auto& e : fake.monitor.entries)
         EXPECT_FALSE(e.text.endsWith(",46.9,M,,")) << "a line with a bad checksum was shown";
+}
+
+// Every line after the connection is decoded and shown, also while the
+// receiver set-up still waits for the receiver's version reply: a slow
+// receiver shows its sentences at once. The set-up goes out at the reply, or
+// after as many lines as it waits for.
+TEST_F(Link, EveryLineAfterConnectingIsShownWhetherOrNotTheVersionReplyCame) {
+    const std::string gga = "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,,M,,";
+    const std::string zda = "$GPZDA,201530.00,04,07,2002,00,00";
+    const std::string version = "$Version 2.3.2-GSW2-2.05.024-C1Prod1.1";
+    std::vector<std::string> fifteen;
+    for (int i = 0; i < Quorlin::kInitializeLines; ++i)
+        fifteen.push_back("$GPZDA,2015" + std::to_string(10 + i) + ".00,04,07,2002,00,00");
+    const struct {
+        const char* legend;
+        std::vector<std::string> lines; // framed unless they start with "$Version"
+        bool setUpExpected;             // the six message rates go out
+    } rows[] = {
+        {"no version reply yet", {gga, zda}, false},
+        {"lines before and after the version reply", {zda, version, gga}, true},
+        {"as many lines as the set-up waits for, without a reply", fifteen, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.legend);
+        fake.monitor.entries.clear();
+        fixtest::PtyPair pty;
+        ASSERT_TRUE(pty.ok());
+        start(pty.slavePath(), "4800");
+        ASSERT_TRUE(
+            pumpUntil([&] { return fake.monitor.contains(openLine(pty.slavePath(), "4800")); }));
+        for (const std::string& line : row.lines)
+            ASSERT_TRUE(pty.send(line.starts_with("$Version") ? line + "\r\n" : framed(line)));
+        for (const std::string& line : row.lines) {
+            if (line.starts_with("$Version")) continue;
+            EXPECT_TRUE(
+                pumpUntil([&] { return fake.monitor.contains(QString::fromStdString(line)); }, 10s))
+                << line << " was not shown";
+        }
+        if (row.setUpExpected) {
+            const std::string wire = pty.receiveUntil(kSixRates, 10s);
+            EXPECT_NE(wire.find(kSixRates), std::string::npos) << wire;
+        }
+        gps.reset();
+    }
 }
 
 TEST_F(Link, NoPortMeansNoAutomaticConnection) {

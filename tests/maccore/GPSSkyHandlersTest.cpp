@@ -189,10 +189,21 @@ TEST_F(SkyHandlers, DrawerHearsOfTheSkyOnlyOnceAnotherTalkerWasSeen) {
 
 TEST_F(SkyHandlers, FullTableDropsNewSatellitesAndNeverOverruns) {
     feed({"$GNRMC,,V,,,,,,,,,"});
-    for (int message = 1; message <= 30; ++message) {
-        std::string body = "$GNGSV,30," + std::to_string(message) + ",120";
-        for (int j = 0; j < 4; ++j)
-            body += "," + std::to_string(message * 4 + j + 500) + ",10,10,10";
+    // Every number of the GPS talker's ranges: GPS and SBAS, GLONASS, SBAS by
+    // PRN; 135 satellites, more than the table holds.
+    std::vector<int> numbers;
+    for (int n = 1; n <= 96; ++n)
+        numbers.push_back(n);
+    for (int n = 120; n <= 158; ++n)
+        numbers.push_back(n);
+    const int messages = static_cast<int>(numbers.size() + 3) / 4;
+    for (int message = 1; message <= messages; ++message) {
+        std::string body = "$GPGSV," + std::to_string(messages) + "," + std::to_string(message) +
+                           "," + std::to_string(numbers.size());
+        for (int j = 0; j < 4; ++j) {
+            const std::size_t i = static_cast<std::size_t>((message - 1) * 4 + j);
+            if (i < numbers.size()) body += "," + std::to_string(numbers[i]) + ",10,10,10";
+        }
         feed({body});
     }
     EXPECT_EQ(gps.sky().count(), GPSSkyTable::kCapacity);

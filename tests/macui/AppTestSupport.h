@@ -94,6 +94,8 @@ class AppFixture : public ::testing::Test {
     }
     void TearDown() override {
         layout_.reset();
+        // A quit signal stops every alert for the rest of a program's run.
+        Alert::setQuitting(false);
         Alert::setDisplay(previous_);
         Settings::reload();
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -189,14 +190,41 @@ TEST(SatelliteSky, SlotsKeepTheirColumnsAndSkipEmptyOnes) {
     ASSERT_EQ(columns.size(), 3u);
     EXPECT_EQ(columns[0], std::make_pair(QString("02"), PointF{H + 30, 0}));
     EXPECT_EQ(columns[1], std::make_pair(QString("14"), PointF{H + 30 + 2 * 16, 0}));
-    // The last slot's column uses its own label width: 21 + 2.
-    EXPECT_EQ(columns[2], std::make_pair(QString("131"), PointF{H + 30 + 11 * 23, 0}));
+    // Every column stands at its slot's place, two digits (14) and a gap (2) apart.
+    EXPECT_EQ(columns[2], std::make_pair(QString("131"), PointF{H + 30 + 11 * 16, 0}));
 
     // Markers: slots 0 and 11 only (labels drawn above the bottom edge).
     int markers = 0;
     for (const Text& t : only<Text>(list))
         markers += t.at.y > 0;
     EXPECT_EQ(markers, 2);
+}
+
+// The column labels of the twelve slots never cover each other, whatever
+// widths their numbers have.
+TEST(SatelliteSky, ColumnLabelsDoNotCoverEachOther) {
+    const struct {
+        const char* legend;
+        std::vector<int> numbers; // slot by slot; 0 leaves a slot empty
+    } rows[] = {
+        {"SBAS and QZSS numbers before two-digit ones", {123, 5, 193, 7, 8}},
+        {"three digits in every slot",
+         {120, 121, 122, 123, 124, 125, 126, 127, 128, 129, 130, 131}},
+        {"a three-digit number after an empty slot", {1, 0, 138, 2, 3}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.legend);
+        SatelliteTable table;
+        for (std::size_t i = 0; i < row.numbers.size(); ++i)
+            table.satellite(int(i))->set(row.numbers[i], -1, 0, 30);
+        std::vector<Text> columns;
+        for (const Text& t : only<Text>(satelliteOnly(draw(table))))
+            if (t.at.y == 0) columns.push_back(t);
+        for (std::size_t i = 1; i < columns.size(); ++i)
+            EXPECT_GE(columns[i].at.x,
+                      columns[i - 1].at.x + fixedMeasure(columns[i - 1].text, Font{}).width)
+                << columns[i - 1].text.toStdString() << " and " << columns[i].text.toStdString();
+    }
 }
 
 TEST(SatelliteTable, SlotsAndValues) {

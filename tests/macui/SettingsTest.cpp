@@ -157,7 +157,7 @@ TEST_F(SettingsFlowTest, StartUpRestoresWhatWasStored) {
          kUsb0,
          QStringLiteral("4800"),
          1},
-        {"every key of the wrong type",
+        {"every key of the wrong type: one message for the file",
          R"({"serialPort":1,"rate":true,"units":[2]})",
          {kUsb0},
          "",
@@ -165,7 +165,16 @@ TEST_F(SettingsFlowTest, StartUpRestoresWhatWasStored) {
          "Miles",
          none,
          none,
-         3},
+         1},
+        {"a wrong type in a file that is no JSON object either",
+         R"({"serialPort":1,"rate":true)",
+         {kUsb0},
+         "",
+         "4800",
+         "Miles",
+         none,
+         none,
+         1},
         {"units code above 2 selects miles",
          R"({"units":7})",
          {kUsb0},
@@ -301,15 +310,38 @@ TEST_F(SettingsFlowTest, CorruptFileIsReportedOnceAndKeptAsideAtTheNextSave) {
     EXPECT_EQ(corruptMessages(), 0);
 }
 
-TEST_F(SettingsFlowTest, WrongTypeIsReportedAtEveryStartUntilRewritten) {
-    writePrefs(R"({"serialPort":5,"units":"2"})");
-    start({kUsb0});
-    EXPECT_EQ(corruptMessages(), 2);
-    quit(); // no accepted port: "serialPort" stays as it was; "units" is rewritten
-    display_.shown.clear();
-    start({kUsb0});
-    EXPECT_EQ(corruptMessages(), 1);
-    EXPECT_EQ(readPrefs().value(QStringLiteral("serialPort")), QJsonValue(5));
+// A key of the wrong type is reported (once for the whole file) and then
+// replaced, at the next save, by the value the program used instead: its
+// default, or nothing for a port that was not chosen. The message does not
+// come back at the next start; keys of other programs stay as they were.
+TEST_F(SettingsFlowTest, WrongTypedKeysAreReplacedAtTheNextSaveAndNotReportedAgain) {
+    const struct {
+        const char* legend;
+        QByteArray prefs;
+        QJsonObject saved;
+    } rows[] = {
+        {"port and units of the wrong type, a key of another program",
+         R"({"serialPort":5,"units":"2","theirs":[1,"two"]})",
+         {{"units", 0}, {"theirs", QJsonArray({1, QStringLiteral("two")})}}},
+        {"rate of the wrong type with a port that is there",
+         R"({"serialPort":"/dev/ttyUSB0","rate":9600,"units":1})",
+         {{"serialPort", kUsb0}, {"rate", QStringLiteral("4800")}, {"units", 1}}},
+        {"rate of the wrong type without a port", R"({"rate":true,"units":2})", {{"units", 2}}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.legend);
+        QFile::remove(prefsPath());
+        writePrefs(row.prefs);
+        display_.shown.clear();
+        start({kUsb0});
+        EXPECT_EQ(corruptMessages(), 1);
+        quit();
+        EXPECT_EQ(readPrefs(), row.saved);
+
+        display_.shown.clear();
+        start({kUsb0});
+        EXPECT_EQ(corruptMessages(), 0);
+    }
 }
 
 TEST_F(SettingsFlowTest, NoSerialPortBeepsWarnsAndQuits) {

@@ -86,6 +86,11 @@ TEST(ViewDescription, GpsOnlySkyCountsSlotsInViewAndWithASignalAndListsEach) {
                                 "29: elevation 77°, azimuth 282°, signal 0 dB-Hz"));
     table.clear();
     EXPECT_EQ(ViewDescription::sky(table, english), "0 satellites in view, 0 with a signal");
+
+    // A slot whose position was out of range (elevation -1) has none.
+    table.satellite(0)->set(7, -1, 0, 30);
+    EXPECT_EQ(ViewDescription::sky(table, english),
+              "1 satellites in view, 1 with a signal; 07: no position, signal 30 dB-Hz");
 }
 
 TEST(ViewDescription, SkyOfSeveralSystemsCountsTheUsedAndNamesEachSystem) {

@@ -8,6 +8,9 @@
 #include <QApplication>
 #include <QIcon>
 
+#include <cstdio>
+#include <optional>
+
 AppController::AppController(GPSController* gpsController,
                              GPSSettingsController* gpsSettingsController, QObject* parent)
     : QObject(parent), gpsController_(gpsController),
@@ -32,7 +35,15 @@ void AppController::applicationWillTerminate() {
 void AppController::saveSettings() {
     if (gpsController_) gpsController_->saveSettings();
     if (gpsSettingsController_) gpsSettingsController_->saveSettings();
-    // A program that is quitting has no one left to tell about a failed write;
-    // the previous file stays intact (it is replaced atomically).
-    Settings::save();
+    // A program that is quitting may have no one left to answer a dialog (a
+    // log-out waits for it to end): a failed write is told on standard error
+    // and in the monitor. The previous file stays intact (it is replaced
+    // atomically).
+    Settings::save([this](const QString& message) {
+        std::fprintf(stderr, "fixwatch: %s\n", message.toLocal8Bit().constData());
+        std::fflush(stderr);
+        if (gpsController_)
+            gpsController_->updateMonitor(
+                std::optional<QString>(QStringLiteral("#### ") + message));
+    });
 }

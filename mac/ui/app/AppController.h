@@ -25,7 +25,8 @@ class AppController : public QObject {
     // The program is about to quit: saveSettings.
     void applicationWillTerminate();
     // The controller's settings (it stores none), the settings drawer's, then
-    // writes them to disk.
+    // writes them to disk. The program is quitting: a failed write is told on
+    // standard error and in the monitor, never in a dialog.
     void saveSettings();
     // Every menu item this controller handles is always enabled.
     static bool validateMenuItem(const QAction*) { return true; }

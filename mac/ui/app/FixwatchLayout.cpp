@@ -226,8 +226,18 @@ void FixwatchLayout::describeControls() {
 }
 
 void FixwatchLayout::awakeFromNib() {
+    // Only the settings show alerts while the program starts (a damaged file,
+    // no serial port): a signal can come only while one of them is open.
+    starting_ = true;
     settingsController_->awakeFromNib();
+    starting_ = false;
     validateMenuItems();
+    if (quitBeforeStart_) {
+        // What was read and chosen so far is saved now: no event loop will run
+        // to quit the normal way.
+        appController_->applicationWillTerminate();
+        return;
+    }
     if (terminating_) {
         // No serial port: the program is quitting, and like every quit it
         // saves the settings, which the application controller does.
@@ -244,6 +254,22 @@ void FixwatchLayout::awakeFromNib() {
 
 void FixwatchLayout::validateMenuItems() {
     window_->form().gpsConnectMenuItem->setEnabled(gpsController_->validateConnectMenuItem());
+}
+
+void FixwatchLayout::quitOnSignal() {
+    terminating_ = true;
+    Alert::setQuitting(true);
+    if (starting_) {
+        quitBeforeStart_ = true;
+        return;
+    }
+    if (options_.terminate) {
+        options_.terminate();
+        return;
+    }
+    // Not the application's quit(), which a window or sheet that refuses to
+    // close would turn down: the event loop ends, and its end saves.
+    QCoreApplication::exit(0);
 }
 
 void FixwatchLayout::terminate() {

@@ -48,6 +48,15 @@ class FixwatchLayout {
     // serial port the program is quitting and the window is not shown.
     void awakeFromNib();
     bool terminating() const { return terminating_; }
+    // A quit signal (SIGTERM, SIGINT), from any state: an open alert returns
+    // at once and none is shown any more. During awakeFromNib (a start-up
+    // alert) nothing more starts and the settings are saved before it
+    // returns; otherwise the event loop ends at once, and saves them as every
+    // quit does.
+    void quitOnSignal();
+    // A quit signal came during awakeFromNib: the program ends without
+    // running its event loop.
+    bool quitBeforeStart() const { return quitBeforeStart_; }
 
     MainWindow& window() const { return *window_; }
     GPSController& gpsController() const { return *gpsController_; }
@@ -75,6 +84,8 @@ class FixwatchLayout {
     FixwatchLayoutOptions options_;
     std::unique_ptr<Workspace> ownWorkspace_;
     bool terminating_ = false;
+    bool starting_ = false;
+    bool quitBeforeStart_ = false;
 
     // Destroyed in reverse order: the GPS controller (and its reader thread)
     // goes first, the widgets last.

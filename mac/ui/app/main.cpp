@@ -91,8 +91,10 @@ int main(int argc, char** argv) {
     FixwatchLayoutOptions options;
     options.timing = timingFromEnvironment();
     FixwatchLayout layout(std::move(options));
-    // A log-out or Ctrl+C quits as Ctrl+Q does: the settings are saved.
-    QuitOnSignals quitOnSignals;
+    // A log-out or Ctrl+C quits at once from any state, a start-up alert
+    // included, and the settings are saved as at Ctrl+Q.
+    QuitOnSignals quitOnSignals([&layout] { layout.quitOnSignal(); });
     layout.awakeFromNib();
+    if (layout.quitBeforeStart()) return 0;
     return app.exec();
 }

@@ -40,6 +40,8 @@ class PreferencesStore {
     // QJsonValue::Undefined when the key has no value.
     QJsonValue value(const QString& key) const { return values_.value(key); }
     void setValue(const QString& key, const QJsonValue& value) { values_.insert(key, value); }
+    // The key has no value from now on; the next save leaves it out.
+    void removeValue(const QString& key) { values_.remove(key); }
 
     // Writes every value atomically (a temporary file renamed over the old one),
     // moving a corrupt file aside to corruptCopyPath() once the new one is

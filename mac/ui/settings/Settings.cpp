@@ -4,6 +4,7 @@
 #include "PreferencesStore.h"
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -17,6 +18,18 @@ bool& saveFailureReported() {
     return reported;
 }
 
+// A damaged file is reported once per reading of the settings, whether it is
+// not one JSON object or holds keys of the wrong type, and however many.
+bool& damageReported() {
+    static bool reported = false;
+    return reported;
+}
+
+void reportDamage() {
+    if (std::exchange(damageReported(), true)) return;
+    Alert::showMessageWithKey(kCorruptKey);
+}
+
 std::unique_ptr<PreferencesStore>& storeSlot() {
     static std::unique_ptr<PreferencesStore> store;
     return store;
@@ -27,8 +40,7 @@ PreferencesStore& store() {
     if (!slot) {
         slot = std::make_unique<PreferencesStore>(PreferencesStore::defaultPath());
         // A damaged file is reported once; every setting then keeps its default.
-        if (slot->load() == PreferencesStore::LoadResult::Corrupt)
-            Alert::showMessageWithKey(kCorruptKey);
+        if (slot->load() == PreferencesStore::LoadResult::Corrupt) reportDamage();
     }
     return *slot;
 }
@@ -45,20 +57,28 @@ void Settings::setItem(const QString& key, const QJsonValue& value) {
 }
 
 std::optional<QJsonValue> Settings::item(const QString& key, Type expected) {
-    const QJsonValue value = store().value(key);
+    PreferencesStore& preferences = store();
+    const QJsonValue value = preferences.value(key);
     if (value.isUndefined()) return std::nullopt;
     if (hasType(value, expected)) return value;
-    Alert::showMessageWithKey(kCorruptKey);
+    // The program goes on with its default; the wrong value is forgotten, so
+    // the next save writes the value in use (or none) and the file is
+    // reported no more.
+    preferences.removeValue(key);
+    reportDamage();
     return std::nullopt;
 }
 
 bool Settings::save() {
+    return save([](const QString& message) { Alert::showMessage(message); });
+}
+
+bool Settings::save(const std::function<void(const QString&)>& log) {
     PreferencesStore& preferences = store();
     if (preferences.save()) return true;
-    if (!saveFailureReported()) {
-        saveFailureReported() = true;
+    if (!std::exchange(saveFailureReported(), true)) {
         if (const auto text = Alert::localizedStringWithKey(kNotSavedKey))
-            Alert::showMessage(text->arg(preferences.path(), preferences.saveError()));
+            log(text->arg(preferences.path(), preferences.saveError()));
     }
     return false;
 }
@@ -66,6 +86,7 @@ bool Settings::save() {
 void Settings::reload() {
     storeSlot().reset();
     saveFailureReported() = false;
+    damageReported() = false;
 }
 
 QString Settings::path() {

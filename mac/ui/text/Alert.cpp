@@ -26,6 +26,11 @@ AlertDisplay*& currentDisplay() {
     return display;
 }
 
+bool& quittingNow() {
+    static bool quitting = false;
+    return quitting;
+}
+
 } // namespace
 
 std::optional<QString> Alert::localizedStringWithKey(const QString& key) {
@@ -35,7 +40,7 @@ std::optional<QString> Alert::localizedStringWithKey(const QString& key) {
 void Alert::showMessage(const QString& message) {
     const auto title = localizedStringWithKey(kTitleKey);
     const auto ok = localizedStringWithKey(kOkKey);
-    if (!title || !ok || message.isNull()) return;
+    if (!title || !ok || message.isNull() || quittingNow()) return;
     currentDisplay()->showPanel(*title, message, *ok);
 }
 
@@ -47,7 +52,7 @@ void Alert::showMessageWithKey(QWidget* window, const QString& key,
                                const QString& informativeText) {
     const auto text = localizedStringWithKey(key);
     const auto ok = localizedStringWithKey(kOkKey);
-    if (!text || !ok) return;
+    if (!text || !ok || quittingNow()) return;
     currentDisplay()->showSheet(window, *text, informativeText, *ok);
 }
 
@@ -56,7 +61,7 @@ bool Alert::ask(const QString& key, const char* defaultKey, const char* alternat
     const auto text = localizedStringWithKey(key);
     const auto yes = localizedStringWithKey(QString::fromLatin1(defaultKey));
     const auto no = localizedStringWithKey(QString::fromLatin1(alternateKey));
-    if (!title || !text || !yes || !no) return false;
+    if (!title || !text || !yes || !no || quittingNow()) return false;
     return currentDisplay()->askPanel(*title, *text, *yes, *no);
 }
 
@@ -66,7 +71,7 @@ bool Alert::confirmWithKey(const QString& key, const QString& argument,
     const auto text = localizedStringWithKey(key);
     const auto yes = localizedStringWithKey(QStringLiteral("NSYes"));
     const auto no = localizedStringWithKey(QStringLiteral("NSNo"));
-    if (!title || !text || !yes || !no) return false;
+    if (!title || !text || !yes || !no || quittingNow()) return false;
     return currentDisplay()->confirmPanel(*title, text->arg(argument), informativeText, *yes, *no);
 }
 
@@ -113,6 +118,15 @@ bool Alert::speakMessageWithKey(const QString&) {
 
 void Alert::beep() {
     currentDisplay()->beep();
+}
+
+void Alert::setQuitting(bool quitting) {
+    quittingNow() = quitting;
+    if (quitting) currentDisplay()->closePanels();
+}
+
+bool Alert::quitting() {
+    return quittingNow();
 }
 
 AlertDisplay* Alert::setDisplay(AlertDisplay* display) {

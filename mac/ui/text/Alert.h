@@ -40,6 +40,11 @@ class Alert {
     static bool speechAvailable();
     // The system beep.
     static void beep();
+    // The program quits (a signal): the panels open now return at once, as
+    // dismissed, the sheets go, and no panel or sheet is shown any more (a
+    // question is refused without asking). False shows them again (tests).
+    static void setQuitting(bool quitting);
+    static bool quitting();
 
     // Replaces how alerts are shown (for tests); nullptr restores the message
     // boxes. Returns the display in use before. The display is not owned.

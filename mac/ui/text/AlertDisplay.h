@@ -26,4 +26,7 @@ class AlertDisplay {
                            const QString& button) = 0;
     // The system beep.
     virtual void beep() = 0;
+    // The program quits: every panel open now returns at once, as dismissed
+    // (a question as refused), and every sheet goes.
+    virtual void closePanels() = 0;
 };

@@ -9,7 +9,7 @@ void MessageBoxDisplay::showPanel(const QString& title, const QString& message,
     QMessageBox box(QMessageBox::NoIcon, title, message);
     box.setWindowModality(Qt::ApplicationModal);
     box.addButton(button, QMessageBox::AcceptRole);
-    box.exec();
+    run(box);
 }
 
 bool MessageBoxDisplay::askPanel(const QString& title, const QString& message,
@@ -19,7 +19,7 @@ bool MessageBoxDisplay::askPanel(const QString& title, const QString& message,
     QPushButton* yes = box.addButton(defaultButton, QMessageBox::AcceptRole);
     box.addButton(alternateButton, QMessageBox::RejectRole);
     box.setDefaultButton(yes);
-    box.exec();
+    run(box);
     return box.clickedButton() == yes;
 }
 
@@ -33,7 +33,7 @@ bool MessageBoxDisplay::confirmPanel(const QString& title, const QString& messag
     QPushButton* refuse = box.addButton(refuseButton, QMessageBox::RejectRole);
     box.setDefaultButton(refuse);
     box.setEscapeButton(refuse);
-    box.exec();
+    run(box);
     return box.clickedButton() == accept;
 }
 
@@ -62,4 +62,20 @@ void MessageBoxDisplay::showSheet(QWidget* window, const QString& message,
 
 void MessageBoxDisplay::beep() {
     QApplication::beep();
+}
+
+void MessageBoxDisplay::run(QMessageBox& box) {
+    panels_.emplace_back(&box);
+    box.exec();
+    panels_.pop_back();
+}
+
+void MessageBoxDisplay::closePanels() {
+    // done() ends a panel's exec() whatever buttons it has; a panel without an
+    // escape button would refuse a close.
+    for (const QPointer<QMessageBox>& panel : panels_)
+        if (panel) panel->done(QMessageBox::Rejected);
+    for (const QPointer<QMessageBox>& sheet : sheets_)
+        if (sheet) sheet->done(QMessageBox::Rejected);
+    sheets_.clear();
 }

@@ -21,8 +21,14 @@ class MessageBoxDisplay : public AlertDisplay {
     void showSheet(QWidget* window, const QString& message, const QString& informativeText,
                    const QString& button) override;
     void beep() override;
+    void closePanels() override;
 
   private:
+    // Runs the panel until it is dismissed or closePanels() ends it.
+    void run(QMessageBox& box);
+
     // The sheets shown and not yet dismissed (dismissed ones become null).
     std::vector<QPointer<QMessageBox>> sheets_;
+    // The panels running now, innermost last.
+    std::vector<QPointer<QMessageBox>> panels_;
 };

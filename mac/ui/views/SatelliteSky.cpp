@@ -213,6 +213,11 @@ DrawList drawSatelliteSky(const SatelliteTable& table, SizeF viewSize,
     }
 
     const Font labelFont{Font::Face::Label, kLabelFontSize};
+    // Slot i's column stands at i columns of two digits' width from the first,
+    // unless the label before it is wider (a three-digit number): then it
+    // follows that label, so no two labels are drawn over each other.
+    const float pitch = measure(QStringLiteral("00"), labelFont).width + kColumnGap;
+    float nextFree = h + 30;
     for (int i = 0; i < SatelliteTable::kSlots; ++i) {
         const Satellite* sat = table.satellite(i);
         if (sat == nullptr || sat->number() == 0) continue;
@@ -233,7 +238,8 @@ DrawList drawSatelliteSky(const SatelliteTable& table, SizeF viewSize,
             list.push_back(Text{label, {box.x, box.y}, labelFont, Colour::black()});
         }
 
-        const float x = h + 30 + float(i) * (size.width + kColumnGap);
+        const float x = std::max(h + 30 + float(i) * pitch, nextFree);
+        nextFree = x + size.width + kColumnGap;
         list.push_back(FillRect{{x, 0, size.width, size.height}, colour});
         list.push_back(Text{label, {x, 0}, labelFont, Colour::black()});
         // A negative strength (a garbled field) draws no bar rather than one that

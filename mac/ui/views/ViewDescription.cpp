@@ -70,8 +70,9 @@ QString ViewDescription::sky(const SatelliteTable& table, const TextLookup& text
         for (int i = 0; i < SatelliteTable::kSlots; ++i) {
             const Satellite* s = table.satellite(i);
             if (s->number() == 0) continue;
-            parts << satellite(text, label(0, s->number()), true, s->elevation(), s->degrees(),
-                               s->strength(), false);
+            // A slot without a known position has a negative elevation.
+            parts << satellite(text, label(0, s->number()), s->elevation() >= 0, s->elevation(),
+                               s->degrees(), s->strength(), false);
         }
     }
     return parts.join(QStringLiteral("; "));

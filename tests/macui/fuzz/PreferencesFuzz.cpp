@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -35,6 +36,7 @@ class CountingDisplay : public AlertDisplay {
     }
     void showSheet(QWidget*, const QString&, const QString&, const QString&) override { ++shown; }
     void beep() override {}
+    void closePanels() override {}
     int shown = 0;
 };
 
@@ -90,22 +92,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Settings::reload();
     display.shown = 0;
 
-    // Every stored key asked for with both types: a value comes back only with
-    // the type asked for, and a wrong type is reported.
+    // Every other stored key asked for as a string: a value comes back only
+    // when it is one; a value of another type is dropped (asked for again with
+    // its own type, nothing comes back), and the file is reported once,
+    // however many keys are wrong. The keys not asked for stand for those the
+    // program does not know.
     const QJsonObject stored =
         object && bytes.size() <= PreferencesStore::kMaxFileBytes ? *object : QJsonObject();
+    bool anyWrong = false;
+    QJsonObject dropped;
+    bool ask = true;
     for (auto it = stored.begin(); it != stored.end(); ++it) {
-        for (const Settings::Type type : {Settings::Type::String, Settings::Type::Number}) {
-            const int before = display.shown;
-            const std::optional<QJsonValue> value = Settings::item(it.key(), type);
-            const bool typeFits =
-                type == Settings::Type::String ? it.value().isString() : it.value().isDouble();
-            check(value.has_value() == typeFits);
-            if (value) check(*value == it.value());
-            if (!it.key().isEmpty() && !it.value().isUndefined())
-                check((display.shown > before) == !typeFits);
+        if (!std::exchange(ask, !ask)) continue;
+        const std::optional<QJsonValue> value = Settings::item(it.key(), Settings::Type::String);
+        const bool typeFits = it.value().isString();
+        check(value.has_value() == typeFits);
+        if (value) check(*value == it.value());
+        if (!typeFits) {
+            anyWrong = true;
+            dropped.insert(it.key(), it.value());
+            check(!Settings::item(it.key(), Settings::Type::Number).has_value());
         }
     }
+    check(display.shown <= 1);
+    if (anyWrong) check(display.shown == 1);
     check(!Settings::item(QStringLiteral("units"), Settings::Type::Number) ||
           stored.value(QStringLiteral("units")).isDouble());
 
@@ -119,6 +129,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(reread.load() == PreferencesStore::LoadResult::Loaded);
     check(reread.value(QStringLiteral("units")) == QJsonValue(2.0));
     for (auto it = stored.begin(); it != stored.end(); ++it)
-        if (it.key() != QStringLiteral("units")) check(reread.value(it.key()) == it.value());
+        if (it.key() != QStringLiteral("units"))
+            check(reread.value(it.key()) ==
+                  (dropped.contains(it.key()) ? QJsonValue(QJsonValue::Undefined) : it.value()));
     return 0;
 }
