@@ -53,6 +53,11 @@ bool Serial::openPort(const std::string& path, const std::optional<std::string>&
     gone_.store(false);
     network_.store(Network::none);
     if (parseNetworkSource(path)) return openNetwork(path);
+    // A mistyped network port ("gpsd:/host", "tcp://host") is no device path.
+    if (looksLikeNetworkSource(path)) {
+        openFailure_ = networkSourceFault(path);
+        return false;
+    }
     const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return false;
     fd_.store(fd);

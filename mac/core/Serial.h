@@ -35,7 +35,9 @@ class Serial {
     // "gpsd (localhost)"; see GPSNetworkSource) is connected instead, with a
     // time-out that the wake also ends, and `rate` is not used; a gpsd is asked
     // for its receivers' NMEA at once. openFailure() then says why a
-    // connection failed ("connection refused", "unknown host", ...).
+    // connection failed ("connection refused", "unknown host", ...). A `path`
+    // that starts like a network receiver's name but names none ("gpsd:/host",
+    // "tcp://host") is refused untouched, openFailure() saying what is wrong.
     bool openPort(const std::string& path, const std::optional<std::string>& rate);
     // Why the last openPort() refused a device it could open: "in use by gpsd
     // (process 812)"; empty when it did not, or failed for another reason.

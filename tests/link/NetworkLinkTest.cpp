@@ -14,8 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -146,10 +148,88 @@ TEST(NetworkSourceTest, SplitsAPortListKeepingNetworkEntriesWhole) {
         {"tcp last", "/dev/pts/3:tcp://10.0.0.5:10110", {"/dev/pts/3", "tcp://10.0.0.5:10110"}},
         {"IPv6", "tcp://[::1]:5000:/dev/x", {"tcp://[::1]:5000", "/dev/x"}},
         {"empty entries dropped", "::/dev/x::", {"/dev/x"}},
+        {"a device after a port", "tcp://h:1:/dev/x", {"tcp://h:1", "/dev/x"}},
+        {"IPv6 without brackets, last", "/dev/x:tcp://::1:10110", {"/dev/x", "tcp://::1:10110"}},
+        {"IPv6 without brackets, then a path",
+         "tcp://fe80::1:10110:/dev/x",
+         {"tcp://fe80::1:10110", "/dev/x"}},
+        {"IPv6 without brackets nor port", "gpsd://2001:db8::7", {"gpsd://2001:db8::7"}},
+        {"IPv6 with a scope", "tcp://fe80::1%eth0:10110", {"tcp://fe80::1%eth0:10110"}},
+        {"one slash", "gpsd:/localhost:/dev/x", {"gpsd:/localhost", "/dev/x"}},
+        {"no colon", "tcp//host:1:/dev/x", {"tcp//host:1", "/dev/x"}},
+        {"no port", "tcp://host:/dev/x", {"tcp://host", "/dev/x"}},
+        {"port too big", "tcp://host:99999", {"tcp://host:99999"}},
+        {"no host", "gpsd://:2947:/dev/x", {"gpsd://:2947", "/dev/x"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.legend);
         EXPECT_EQ(SplitPortList(c.list), c.want);
+    }
+}
+
+// A text that starts like a network receiver's name but names none is refused
+// with what is wrong, never taken for a device; devices and valid names have no fault.
+TEST(NetworkSourceTest, NamesWhatIsWrongWithAMistypedNetworkPort) {
+    struct Case {
+        const char* legend;
+        const char* text;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"one slash", "gpsd:/localhost", "write gpsd:// (a colon and two slashes) before the host"},
+        {"no colon", "tcp//host:1", "write tcp:// (a colon and two slashes) before the host"},
+        {"only a colon", "tcp:host:1", "write tcp:// (a colon and two slashes) before the host"},
+        {"capitals", "TCP://host:1", "write \"TCP\" in small letters"},
+        {"another scheme", "udp://host:1",
+         "\"udp\" is no kind of receiver: write gpsd://HOST or tcp://HOST:PORT"},
+        {"tcp without port", "tcp://host", "no port: write tcp://HOST:PORT"},
+        {"empty port", "tcp://host:", "no port after ':'"},
+        {"port too big", "tcp://host:99999", "port 99999 is not between 1 and 65535"},
+        {"port far too big", "tcp://host:4294967297", "port 4294967297 is not between 1 and 65535"},
+        {"port zero", "gpsd://host:0", "port 0 is not between 1 and 65535"},
+        {"port not a number", "tcp://host:12ab", "port \"12ab\" is no number"},
+        {"no host", "gpsd://:2947", "no host"},
+        {"nothing after the scheme", "tcp://", "no host"},
+        {"a path in the host", "tcp://host/x:1", "\"host/x\" is no host name"},
+        {"IPv6 without brackets", "tcp://::1:10110",
+         "write IPv6 addresses in brackets: tcp://[::1]:10110"},
+        {"IPv6 without brackets nor port", "gpsd://fe80::1",
+         "write IPv6 addresses in brackets: gpsd://[fe80::1]"},
+        {"unclosed bracket", "tcp://[::1:5000", "no ']' after the IPv6 address"},
+        {"text after the bracket", "tcp://[::1]5000", "\"5000\" after the address"},
+        {"valid tcp", "tcp://10.0.0.5:10110", ""},
+        {"valid gpsd", "gpsd://gpsbox/", ""},
+        {"valid IPv6", "tcp://[::1]:10110", ""},
+        {"the local gpsd", "gpsd (localhost)", ""},
+        {"a device path", "/dev/ttyUSB0", ""},
+        {"a device name", "ttyS1", ""},
+        {"a device under /dev", "pts/3", ""},
+        {"a list entry", "USB-Serial Controller (ttyUSB0)", ""},
+        {"a device named like a scheme", "gpsd", ""},
+        {"the replay entry", "Log File:", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.legend);
+        EXPECT_EQ(NetworkSourceFault(c.text), c.fault);
+        const bool named = *c.fault != '\0' ||
+                           (ParseNetworkSource(c.text) && c.text != std::string(kLocalGpsdEntry));
+        EXPECT_EQ(LooksLikeNetworkSource(c.text), named) << "a device taken for a network name";
+    }
+}
+
+// A mistyped network port is refused before anything is opened: the open
+// fails with EINVAL, where a device path that is not there fails with ENOENT.
+TEST(NetworkLinkTest, AMistypedNetworkPortIsNeverOpenedAsADevice) {
+    for (const char* text : {"gpsd:/localhost", "tcp//host:1", "tcp://host", "tcp://host:99999",
+                             "gpsd://:2947", "tcp://::1:10110"}) {
+        SCOPED_TRACE(text);
+        FakeWindow window;
+        LineCollector lines;
+        CSerialLink link{window};
+        errno = 0;
+        EXPECT_FALSE(link.OpenLink(lines, U16(text), 2));
+        EXPECT_EQ(errno, EINVAL) << std::strerror(errno);
+        EXPECT_FALSE(link.IsOpen());
     }
 }
 

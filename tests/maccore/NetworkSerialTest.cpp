@@ -115,6 +115,95 @@ TEST(GPSNetworkSourceTest, NamesAndPortListsOfNetworkReceivers) {
               (std::vector<std::string>{"/dev/pts/3", "gpsd://127.0.0.1:2947", "tcp://h:5000"}));
 }
 
+// FIX_EXTRA_PORTS: network receivers stay whole although their port follows a
+// colon; a mistyped one, or an IPv6 address without brackets, stays one entry
+// (refused with its fault when opened) instead of falling apart into devices.
+TEST(GPSNetworkSourceTest, SplitsAPortListKeepingNetworkEntriesWhole) {
+    struct Case {
+        const char* legend;
+        const char* list;
+        std::vector<std::string> want;
+    };
+    const Case cases[] = {
+        {"paths only", "/dev/pts/3:/tmp/gps", {"/dev/pts/3", "/tmp/gps"}},
+        {"gpsd with port between paths",
+         "/dev/pts/3:gpsd://127.0.0.1:2947:/tmp/gps",
+         {"/dev/pts/3", "gpsd://127.0.0.1:2947", "/tmp/gps"}},
+        {"gpsd without port before a path",
+         "gpsd://gpsbox:/dev/pts/3",
+         {"gpsd://gpsbox", "/dev/pts/3"}},
+        {"IPv6 in brackets", "tcp://[::1]:5000:/dev/x", {"tcp://[::1]:5000", "/dev/x"}},
+        {"empty entries dropped", "::/dev/x::", {"/dev/x"}},
+        {"IPv6 without brackets, last", "/dev/x:tcp://::1:10110", {"/dev/x", "tcp://::1:10110"}},
+        {"IPv6 without brackets, then a path",
+         "tcp://fe80::1:10110:/dev/x",
+         {"tcp://fe80::1:10110", "/dev/x"}},
+        {"IPv6 without brackets nor port", "gpsd://2001:db8::7", {"gpsd://2001:db8::7"}},
+        {"IPv6 with a scope", "tcp://fe80::1%eth0:10110", {"tcp://fe80::1%eth0:10110"}},
+        {"one slash", "gpsd:/localhost:/dev/x", {"gpsd:/localhost", "/dev/x"}},
+        {"no colon", "tcp//host:1:/dev/x", {"tcp//host:1", "/dev/x"}},
+        {"no port", "tcp://host:/dev/x", {"tcp://host", "/dev/x"}},
+        {"port too big", "tcp://host:99999", {"tcp://host:99999"}},
+        {"no host", "gpsd://:2947:/dev/x", {"gpsd://:2947", "/dev/x"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.legend);
+        EXPECT_EQ(splitPortList(c.list), c.want);
+        EXPECT_EQ(SerialPortList::selectPorts({}, {}, c.list), c.want);
+    }
+}
+
+// A text that starts like a network receiver's name but names none is refused
+// with what is wrong, never opened as a device path; devices and valid names
+// have no fault.
+TEST(GPSNetworkSourceTest, NamesWhatIsWrongWithAMistypedNetworkPort) {
+    struct Case {
+        const char* legend;
+        const char* text;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"one slash", "gpsd:/localhost", "write gpsd:// (a colon and two slashes) before the host"},
+        {"no colon", "tcp//host:1", "write tcp:// (a colon and two slashes) before the host"},
+        {"capitals", "TCP://host:1", "write \"TCP\" in small letters"},
+        {"another scheme", "udp://host:1",
+         "\"udp\" is no kind of receiver: write gpsd://HOST or tcp://HOST:PORT"},
+        {"tcp without port", "tcp://host", "no port: write tcp://HOST:PORT"},
+        {"port too big", "tcp://host:99999", "port 99999 is not between 1 and 65535"},
+        {"port not a number", "tcp://host:12ab", "port \"12ab\" is no number"},
+        {"no host", "gpsd://:2947", "no host"},
+        {"IPv6 without brackets", "tcp://::1:10110",
+         "write IPv6 addresses in brackets: tcp://[::1]:10110"},
+        {"unclosed bracket", "tcp://[::1:5000", "no ']' after the IPv6 address"},
+        {"valid tcp", "tcp://10.0.0.5:10110", ""},
+        {"valid IPv6", "tcp://[::1]:10110", ""},
+        {"the local gpsd", "gpsd (localhost)", ""},
+        {"a device path", "/dev/ttyUSB0", ""},
+        {"a device named like a scheme", "gpsd", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.legend);
+        EXPECT_EQ(networkSourceFault(c.text), c.fault);
+        const bool named = *c.fault != '\0' ||
+                           (parseNetworkSource(c.text) && c.text != std::string(kLocalGpsdEntry));
+        EXPECT_EQ(looksLikeNetworkSource(c.text), named) << "a device taken for a network name";
+    }
+}
+
+// The serial port refuses such a text untouched and says why, where a device
+// path that is not there would fail with no reason at all.
+TEST(NetworkSerialTest, AMistypedNetworkPortIsRefusedWithWhatIsWrong) {
+    for (const char* text : {"gpsd:/localhost", "tcp//host:1", "tcp://host", "tcp://host:99999",
+                             "gpsd://:2947", "tcp://::1:10110"}) {
+        SCOPED_TRACE(text);
+        Serial serial;
+        EXPECT_FALSE(serial.openPort(text, std::nullopt));
+        EXPECT_FALSE(serial.isOpen());
+        EXPECT_FALSE(serial.openFailure().empty()) << "refused without a reason";
+        EXPECT_EQ(serial.openFailure(), networkSourceFault(text));
+    }
+}
+
 // gpsd://: the lines read are an unbroken run of the serial line's, gpsd's JSON
 // aside, the decoder shows the same for both, and nothing is written to gpsd.
 TEST(NetworkSerialTest, GpsdGivesTheSerialLinesAndTakesNoCommand) {

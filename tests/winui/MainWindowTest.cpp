@@ -754,6 +754,40 @@ TEST_F(MainWindowTest, NetworkReceiversTurnOffTheRateAndGpsdTheCommands) {
     Click(IDC_START_GPS);
 }
 
+// Mistyped network ports in the list (from FIX_EXTRA_PORTS): Start GPS refuses
+// each with what is wrong, opens nothing, and the rate list is off for them.
+TEST_F(MainWindowTest, AMistypedNetworkPortIsRefusedWithWhatIsWrong) {
+    struct Case {
+        const char* legend;
+        std::string entry;
+        QString said;
+    };
+    const Case cases[] = {
+        {"one slash", "gpsd:/localhost",
+         "gpsd:/localhost: write gpsd:// (a colon and two slashes) before the host"},
+        {"no port", "tcp://host", "tcp://host: no port: write tcp://HOST:PORT"},
+        {"IPv6 without brackets", "tcp://::1:10110",
+         "tcp://::1:10110: write IPv6 addresses in brackets: tcp://[::1]:10110"},
+    };
+    std::vector<std::string> entries;
+    for (const Case& c : cases)
+        entries.push_back(c.entry);
+    fixui::MainWindowOptions o;
+    o.listPorts = [&] { return entries; };
+    Open(std::move(o));
+    fixui::HWND p = Panel();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].legend);
+        fixui::ComboSetCurSel(p, IDC_PORT_LIST, static_cast<int>(i));
+        EXPECT_FALSE(fixui::IsDlgItemEnabled(p, IDC_BAUD_LIST)) << "a rate for a network port";
+        Click(IDC_START_GPS);
+        EXPECT_EQ(window->Setup().linkOpen, 0);
+        EXPECT_FALSE(window->Session().IsLinkOpen());
+        EXPECT_TRUE(Log().contains("ComPort ERROR!!")) << Log().toStdString();
+        EXPECT_TRUE(Log().contains(cases[i].said)) << Log().toStdString();
+    }
+}
+
 // A gpsd killed under an open link: a red "Receiver disconnected" line names
 // it and why, the values go and the link stays open; a gpsd started again on
 // its port is read again without a click.

@@ -229,6 +229,11 @@ bool CSerialLink::OpenLink(LineHandOff& mainWindow, std::u16string_view entry, i
         // Connected by the reader: a slow host never holds up the window.
         const std::string name = source->Name();
         return StartChannel(mainWindow, -1, SerialTarget{name, name, 0, *source});
+    } else if (LooksLikeNetworkSource(std::string(entry.begin(), entry.end()))) {
+        // A mistyped network port ("gpsd:/host", "tcp://host") is no device
+        // name; NetworkSourceFault says what is wrong with it.
+        errno = EINVAL;
+        return false;
     } else {
         if (baudIndex < 0 || baudIndex >= kBaudRateCount) return false;
         const auto device = DeviceName(entry);

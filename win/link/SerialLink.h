@@ -62,7 +62,9 @@ class CSerialLink {
     // is open at once, and a connection that fails or is lost later is
     // reported with its reason through LinkLost and tried again every two
     // seconds. A tcp:// receiver gets the cold-start line once connected;
-    // gpsd is asked for its receivers' NMEA.
+    // gpsd is asked for its receivers' NMEA. A text that starts like a
+    // network receiver's name but names none is refused with errno EINVAL
+    // (NetworkSourceFault says why), never opened as a device.
     bool OpenLink(LineHandOff& mainWindow, std::u16string_view entry, int baudIndex);
     // Replays from a descriptor opened by the caller (a file, a FIFO, standard
     // input), which is owned from now on: the input is opened only once, so

@@ -30,8 +30,10 @@ const QString kGpsdCommandsTip =
     QStringLiteral("Commands cannot reach a receiver read through gpsd: gpsd passes on what "
                    "the receiver sends, not what is sent to it.");
 
+// A network receiver's entry, also a mistyped one: it has no line rate either.
 bool IsNetworkEntry(const QString& entry) {
-    return fixscope::ParseNetworkSource(entry.toLocal8Bit().toStdString()).has_value();
+    const std::string text = entry.toLocal8Bit().toStdString();
+    return fixscope::ParseNetworkSource(text) || fixscope::LooksLikeNetworkSource(text);
 }
 
 } // namespace

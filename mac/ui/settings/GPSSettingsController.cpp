@@ -76,7 +76,9 @@ void GPSSettingsController::awakeFromNib() {
     ports->setCurrentIndex(-1);
     // The line rate applies to serial ports only, not to gpsd or network receivers.
     connect(ports, &QComboBox::currentTextChanged, this, [this](const QString& text) {
-        drawer_->rateComboBox()->setEnabled(!parseNetworkSource(text.toStdString()));
+        const std::string port = text.toStdString();
+        drawer_->rateComboBox()->setEnabled(!parseNetworkSource(port) &&
+                                            !looksLikeNetworkSource(port));
     });
     ports->setMaxVisibleItems(std::min(ports->count(), kMaxVisiblePorts));
     portCount_.store(ports->count());
