@@ -11,16 +11,22 @@
 #include "LineFramer.h"
 #include "NetworkSource.h"
 #include "SerialLink.h"
+#include "SocketConnection.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <mutex>
+#include <netdb.h>
 #include <sstream>
 #include <thread>
 
@@ -349,6 +355,98 @@ TEST(NetworkLinkTest, UnreachableReceiversAreReportedAndWaitedForQuietly) {
         ASSERT_TRUE(link.CloseLink());
         EXPECT_LT(std::chrono::steady_clock::now() - closing, 200ms);
     }
+}
+
+namespace {
+
+// A resolver that does not answer until the test lets it (or, so that nothing
+// hangs for good, until a limit far beyond any wait of the program), as
+// getaddrinfo does with a DNS server that never answers. It owns its state:
+// the helpers it runs on may outlive the test.
+struct SilentResolver {
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable opened;
+        bool open = false;
+        std::atomic<int> calls{0};
+    };
+    std::shared_ptr<Gate> gate = std::make_shared<Gate>();
+
+    HostResolver Resolver() const {
+        return [gate = gate](const std::string&, std::uint16_t) {
+            gate->calls.fetch_add(1);
+            std::unique_lock lock(gate->mutex);
+            gate->opened.wait_for(lock, 5s, [&] { return gate->open; });
+            return HostAddresses{EAI_AGAIN, {}};
+        };
+    }
+    int Calls() const { return gate->calls.load(); }
+    ~SilentResolver() {
+        std::lock_guard lock(gate->mutex);
+        gate->open = true;
+        gate->opened.notify_all();
+    }
+};
+
+} // namespace
+
+// The name look-up counts against the connection's time-out: a resolver that
+// never answers fails the attempt as "no answer" when the time is up.
+TEST(NetworkLinkTest, ALookUpThatNeverAnswersEndsWithTheTimeOut) {
+    SilentResolver dns;
+    std::string error;
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(
+        SocketConnection::Connect("gps.never.answers", 10110, 300ms, {}, error, dns.Resolver()),
+        -1);
+    EXPECT_EQ(error, "no answer within 300 ms");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 2s) << "the look-up was waited for";
+    EXPECT_EQ(dns.Calls(), 1);
+
+    // Told to stop, it stops at once, whatever the time-out.
+    std::atomic<bool> going{true};
+    std::thread stopper([&] {
+        while (dns.Calls() < 2)
+            std::this_thread::sleep_for(5ms);
+        going.store(false);
+    });
+    const auto second = std::chrono::steady_clock::now();
+    EXPECT_EQ(
+        SocketConnection::Connect(
+            "gps.never.answers", 10110, 60s, [&] { return going.load(); }, error, dns.Resolver()),
+        -1);
+    stopper.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - second, 2s) << "a stop waited for the look-up";
+}
+
+// A network receiver whose name is never answered: the window is told "no
+// answer within" the time-out, the link is tried again, and closing or
+// destroying the link while the reader waits for a look-up returns at once.
+TEST(NetworkLinkTest, AHostNameNeverAnsweredIsGivenUpInTimeAndNeverHoldsTheClose) {
+    SilentResolver dns;
+    NetworkAccess access;
+    access.connectTimeout = 300ms;
+    access.retry = 50ms;
+    access.resolver = dns.Resolver();
+    FakeWindow window;
+    LineCollector lines;
+    auto link = std::make_unique<CSerialLink>(window, access);
+    const std::string name = "tcp://gps.never.answers:10110";
+    ASSERT_TRUE(link->OpenLink(lines, U16(name), 2));
+    ASSERT_TRUE(lines.WaitForEvents(1, 2s)) << "the look-up held the reader";
+    EXPECT_EQ(lines.Events().front(), "lost " + name + ": no answer within 300 ms");
+
+    // The reader tries again, and is inside a look-up once more.
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (dns.Calls() < 3 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(5ms);
+    ASSERT_GE(dns.Calls(), 3) << "not tried again";
+    const auto closing = std::chrono::steady_clock::now();
+    ASSERT_TRUE(link->CloseLink());
+    link.reset(); // joins the reader
+    EXPECT_LT(std::chrono::steady_clock::now() - closing, 500ms)
+        << "the quit waited for the look-up";
+    EXPECT_EQ(lines.Events().size(), 1u) << "a retry reported again";
 }
 
 // gpsd killed under the link: the loss is reported, the wait costs nothing,

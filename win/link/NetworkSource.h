@@ -3,6 +3,7 @@
 // `gpsd://HOST[:PORT]` (a gpsd that owns the receiver and passes its NMEA on) and `tcp://HOST:PORT`
 // (a receiver that streams NMEA over TCP). They are named wherever a port is: in the port list, in
 // FIX_EXTRA_PORTS and after --port.
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,6 +21,10 @@ struct NetworkSource {
     std::string Name() const;
     friend bool operator==(const NetworkSource&, const NetworkSource&) = default;
 };
+
+// How long after a failed attempt a network receiver is tried again (after a
+// refusal, an unknown host, no answer, or a lost connection).
+inline constexpr std::chrono::milliseconds kNetworkRetry{2000};
 
 // gpsd's own port.
 inline constexpr std::uint16_t kGpsdPort = 2947;
