@@ -3,6 +3,7 @@
 // `gpsd://HOST[:PORT]` (a gpsd that owns the receiver and passes its NMEA on) and `tcp://HOST:PORT`
 // (a receiver that streams NMEA over TCP). They are named wherever a port is: in the settings
 // drawer's port list, in FIX_EXTRA_PORTS and in the stored "serialPort".
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,6 +19,10 @@ struct GPSNetworkSource {
     std::string name() const;
     friend bool operator==(const GPSNetworkSource&, const GPSNetworkSource&) = default;
 };
+
+// How long after a failed attempt a network receiver is tried again (after a
+// refusal, an unknown host, no answer, or a lost connection).
+inline constexpr std::chrono::milliseconds kNetworkRetry{2000};
 
 // gpsd's own port.
 inline constexpr std::uint16_t kGpsdPort = 2947;

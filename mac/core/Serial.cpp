@@ -99,8 +99,8 @@ bool Serial::openNetwork(const std::string& path) {
     const GPSNetworkSource source = *parseNetworkSource(path);
     const auto wake = wake_;
     const int fd = GPSSocket::connect(
-        source.host, source.port, GPSSocket::kConnectTimeout,
-        [wake] { return !wake || !wake->signalled(); }, openFailure_);
+        source.host, source.port, networkAccess_.connectTimeout,
+        [wake] { return !wake || !wake->signalled(); }, openFailure_, networkAccess_.resolver);
     if (fd < 0) return false;
     // Reads wait in poll(), as for a serial device; the descriptor stays
     // non-blocking so that a read never outlasts that wait.

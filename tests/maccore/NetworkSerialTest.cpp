@@ -3,6 +3,7 @@
 // gpssim --tcp. The lines read must be the serial line's, and the headless
 // decoder must show the same from both; faults give their reason at once.
 #include "GPSDecode.h"
+#include "GPSHostLookup.h"
 #include "GPSNetworkSource.h"
 #include "GpsSimProcess.h"
 #include "GpsdProcess.h"
@@ -12,11 +13,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <mutex>
+#include <netdb.h>
 #include <thread>
 #include <unistd.h>
 
@@ -316,4 +322,65 @@ TEST(NetworkSerialTest, TheWakeEndsAConnectionAttempt) {
     // A documentation-only address: nothing answers, the connect would wait.
     EXPECT_FALSE(serial.openPort("tcp://192.0.2.1:10110", std::nullopt));
     EXPECT_LT(std::chrono::steady_clock::now() - started, 500ms);
+}
+
+namespace {
+
+// A resolver that does not answer until the test lets it (or, so that nothing
+// hangs for good, until a limit far beyond any wait of the program), as
+// getaddrinfo does with a DNS server that never answers. It owns its state:
+// the helpers it runs on may outlive the test.
+struct SilentResolver {
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable opened;
+        bool open = false;
+        std::atomic<int> calls{0};
+    };
+    std::shared_ptr<Gate> gate = std::make_shared<Gate>();
+
+    GPSHostResolver resolver() const {
+        return [gate = gate](const std::string&, std::uint16_t) {
+            gate->calls.fetch_add(1);
+            std::unique_lock lock(gate->mutex);
+            gate->opened.wait_for(lock, 5s, [&] { return gate->open; });
+            return GPSHostAddresses{EAI_AGAIN, {}};
+        };
+    }
+    int calls() const { return gate->calls.load(); }
+    ~SilentResolver() {
+        std::lock_guard lock(gate->mutex);
+        gate->open = true;
+        gate->opened.notify_all();
+    }
+};
+
+} // namespace
+
+// The name look-up counts against the connection's time-out: a resolver that
+// never answers fails the open as "no answer" when the time is up, and the
+// controller's wake ends the wait for it at once.
+TEST(NetworkSerialTest, ALookUpThatNeverAnswersEndsWithTheTimeOutOrTheWake) {
+    SilentResolver dns;
+    Serial serial;
+    serial.setNetworkAccess(GPSNetworkAccess{300ms, dns.resolver()});
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(serial.openPort("gpsd://gps.never.answers", std::nullopt));
+    EXPECT_EQ(serial.openFailure(), "no answer within 300 ms");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 2s) << "the look-up was waited for";
+    EXPECT_FALSE(serial.isOpen());
+
+    auto wake = std::make_shared<SerialWake>();
+    Serial woken;
+    woken.setWake(wake);
+    woken.setNetworkAccess(GPSNetworkAccess{60s, dns.resolver()});
+    std::thread waker([&] {
+        while (dns.calls() < 2)
+            std::this_thread::sleep_for(5ms);
+        wake->signal();
+    });
+    const auto second = std::chrono::steady_clock::now();
+    EXPECT_FALSE(woken.openPort("tcp://gps.never.answers:10110", std::nullopt));
+    waker.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - second, 2s) << "the wake waited for the look-up";
 }
