@@ -56,6 +56,10 @@ CBaseWnd::CBaseWnd(MainWindowOptions options)
       session_(std::make_unique<fixscope::CLinkSession>(effects_, bridge_, options_.link)) {
     backup_.SetEngineering(options_.engineering);
     if (options_.listPorts) backup_.SetPortLister(options_.listPorts);
+    if (options_.probeLocalGpsd)
+        backup_.SetGpsdProbe(options_.probeLocalGpsd);
+    else if (!options_.listPorts)
+        backup_.SetGpsdProbe(LocalGpsdAnswers);
     restore_.SetInputs([this] {
         return StatusInputs{&session_->State(), session_->RecordFileValid(),
                             static_cast<int>(session_->SignalOffset()), stale_};
