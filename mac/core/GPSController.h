@@ -8,8 +8,10 @@
 // closes the link and hands each verified line to its handler on the
 // user-interface thread, waiting until it ran. Commands go the other way
 // through the one word threadCommand.
+#include "GPSNetworkSource.h"
 #include "GPSOutlets.h"
 #include "GPSSkyTable.h"
+#include "GPSSocket.h"
 #include "GPSUiHandOff.h"
 #include "NMEA.h"
 
@@ -45,7 +47,10 @@ struct GPSControllerTiming {
     std::chrono::milliseconds returnCheck{500};
     // Between two connection attempts to a network receiver (gpsd://, tcp://)
     // that went away or did not answer.
-    std::chrono::milliseconds networkRetry{2000};
+    std::chrono::milliseconds networkRetry = kNetworkRetry;
+    // How a network receiver is reached: the time-out of each attempt (name
+    // look-up included) and the resolver.
+    GPSNetworkAccess network;
     // No sentence for this long while connected: the receiver is silent and
     // the data-ready lamp turns red at once.
     std::chrono::milliseconds silence{5000};
@@ -236,7 +241,8 @@ class GPSController : public QObject {
     // Lines the receiver set-up still waits for the version reply; 0: it
     // waits for nothing. Reader thread only.
     int setUpLinesLeft_ = 0;
-    // A network link was just lost: the first retry waits one networkRetry.
+    // A network link was just lost, or did not answer the user's connect: the
+    // first retry waits one networkRetry.
     // Reader thread only.
     bool networkJustLost_ = false;
     QTimer silenceTimer_;

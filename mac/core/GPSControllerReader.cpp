@@ -222,6 +222,7 @@ void GPSController::connectLink(const LinkChoice& choice, bool automatic) {
 
     auto port = std::make_shared<Serial>();
     port->setWake(serialWake_);
+    port->setNetworkAccess(timing_.network);
     const auto network = parseNetworkSource(choice.port);
     if (!port->openPort(choice.port, choice.rate)) {
         if (automatic) return; // not ready yet, or held by another process: looked for again
@@ -229,9 +230,11 @@ void GPSController::connectLink(const LinkChoice& choice, bool automatic) {
         if (!port->openFailure().empty()) why += ": " + port->openFailure();
         if (network) {
             // A gpsd or network receiver that does not answer yet is tried
-            // again as one that went away is, until the user disconnects.
+            // again as one that went away is, until the user disconnects: the
+            // first retry too comes one retry interval later.
             lost_ = choice;
             lostName_ = choice.port;
+            networkJustLost_ = true;
             handOff_.post([this, name = QString::fromStdString(why)] { networkFail(name); });
             return;
         }

@@ -1,3 +1,4 @@
+// Twin of fixscope's win/link/SocketConnection.cpp.
 #include "GPSSocket.h"
 
 #include <cerrno>
@@ -32,9 +33,9 @@ std::string reason(int error) {
 // One address: a non-blocking connect, waited for in slices. 0 when
 // connected, else the error (ETIMEDOUT after `deadline`, ECANCELED when
 // `keepGoing` said stop).
-int connectOne(int fd, const addrinfo& a, Clock::time_point deadline,
+int connectOne(int fd, const GPSHostAddress& a, Clock::time_point deadline,
                const std::function<bool()>& keepGoing) {
-    if (::connect(fd, a.ai_addr, a.ai_addrlen) == 0) return 0;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&a.address), a.length) == 0) return 0;
     if (errno != EINPROGRESS) return errno;
     for (;;) {
         if (keepGoing && !keepGoing()) return ECANCELED;
@@ -56,39 +57,43 @@ int connectOne(int fd, const addrinfo& a, Clock::time_point deadline,
 
 int GPSSocket::connect(const std::string& host, std::uint16_t port,
                        std::chrono::milliseconds timeout, const std::function<bool()>& keepGoing,
-                       std::string& error) {
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    const std::string service = std::to_string(port);
-    const int looked = ::getaddrinfo(host.c_str(), service.c_str(), &hints, &found);
-    if (looked != 0) {
-        error = looked == EAI_NONAME || looked == EAI_NODATA
+                       std::string& error, const GPSHostResolver& resolver) {
+    // One deadline for the look-up and the connection together.
+    const auto deadline = Clock::now() + timeout;
+    const std::string noAnswer = "no answer within " + waitText(timeout);
+    GPSHostAddresses found;
+    switch (lookUpHost(resolver, host, port, deadline, keepGoing, found)) {
+    case GPSLookupEnd::TimedOut:
+        error = noAnswer;
+        return -1;
+    case GPSLookupEnd::Stopped:
+        error = reason(ECANCELED);
+        return -1;
+    case GPSLookupEnd::Answered:
+        break;
+    }
+    if (found.error != 0) {
+        error = found.error == EAI_NONAME || found.error == EAI_NODATA
                     ? "unknown host"
-                    : std::string("host look-up failed (") + ::gai_strerror(looked) + ")";
+                    : std::string("host look-up failed (") + ::gai_strerror(found.error) + ")";
         return -1;
     }
-    const auto deadline = Clock::now() + timeout;
     int last = ECONNREFUSED;
     int fd = -1;
-    for (const addrinfo* a = found; a; a = a->ai_next) {
-        fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
+    for (const GPSHostAddress& a : found.addresses) {
+        fd = ::socket(a.family, a.socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a.protocol);
         if (fd < 0) {
             last = errno;
             continue;
         }
-        last = connectOne(fd, *a, deadline, keepGoing);
+        last = connectOne(fd, a, deadline, keepGoing);
         if (last == 0) break;
         ::close(fd);
         fd = -1;
         if (last == ECANCELED || last == ETIMEDOUT) break;
     }
-    ::freeaddrinfo(found);
     if (fd < 0) {
-        error = last == ETIMEDOUT
-                    ? "no answer within " + std::to_string(timeout.count() / 1000) + " s"
-                    : reason(last);
+        error = last == ETIMEDOUT ? noAnswer : reason(last);
         return -1;
     }
     // Sentences are short and commands shorter: send each at once.
@@ -98,10 +103,11 @@ int GPSSocket::connect(const std::string& host, std::uint16_t port,
     return fd;
 }
 
-bool GPSSocket::answersAsGpsd(const GPSNetworkSource& source, std::chrono::milliseconds timeout) {
+bool GPSSocket::answersAsGpsd(const GPSNetworkSource& source, std::chrono::milliseconds timeout,
+                              const GPSHostResolver& resolver) {
     const auto deadline = Clock::now() + timeout;
     std::string error;
-    const int fd = connect(source.host, source.port, timeout, {}, error);
+    const int fd = connect(source.host, source.port, timeout, {}, error, resolver);
     if (fd < 0) return false;
     // gpsd greets every client with {"class":"VERSION",...} at once.
     std::string got;

@@ -1,7 +1,9 @@
 #pragma once
-// The platform side of a network receiver: a TCP connection made with POSIX
-// sockets, with a time-out, from the reader thread (never the window's), so
-// that the wait can end on the controller's SerialWake like a serial read.
+// Twin of fixscope's win/link/SocketConnection.h. The platform side of a
+// network receiver: a TCP connection made with POSIX sockets, with a time-out,
+// from the reader thread (never the window's), so that the wait can end on the
+// controller's SerialWake like a serial read.
+#include "GPSHostLookup.h"
 #include "GPSNetworkSource.h"
 
 #include <chrono>
@@ -16,14 +18,25 @@ class GPSSocket {
     // Connects to `host`:`port` (every address the name gives, in turn) and
     // answers the connected, non-blocking descriptor, or -1 with `error` set
     // to a short reason: "unknown host", "connection refused", "no answer
-    // within 3 s", ... `keepGoing` is asked every 100 ms while waiting: false
-    // gives up at once. The name look-up itself may take the resolver's time.
+    // within 3 s", ... The name look-up (by `resolver`, see lookUpHost) and the
+    // connection together take at most `timeout`. `keepGoing` is asked every
+    // 50 ms during the look-up and every 100 ms while connecting: false gives
+    // up at once, also on a look-up that has not answered.
     static int connect(const std::string& host, std::uint16_t port,
                        std::chrono::milliseconds timeout, const std::function<bool()>& keepGoing,
-                       std::string& error);
+                       std::string& error, const GPSHostResolver& resolver = systemResolver);
 
-    // Whether a gpsd answers at `source` within `timeout`: a connection is
-    // taken and gpsd's greeting (its VERSION report) arrives. Short, for
-    // filling a port list.
-    static bool answersAsGpsd(const GPSNetworkSource& source, std::chrono::milliseconds timeout);
+    // Whether a gpsd answers at `source` within `timeout` (name look-up
+    // included): a connection is taken and gpsd's greeting (its VERSION
+    // report) arrives. Short, for filling a port list; never on a window thread.
+    static bool answersAsGpsd(const GPSNetworkSource& source, std::chrono::milliseconds timeout,
+                              const GPSHostResolver& resolver = systemResolver);
+};
+
+// How network receivers are reached. Tests shorten the wait and give a
+// resolver of their own (one that never answers, say).
+struct GPSNetworkAccess {
+    // Name look-up and connection together.
+    std::chrono::milliseconds connectTimeout = GPSSocket::kConnectTimeout;
+    GPSHostResolver resolver = systemResolver;
 };

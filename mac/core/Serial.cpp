@@ -53,6 +53,11 @@ bool Serial::openPort(const std::string& path, const std::optional<std::string>&
     gone_.store(false);
     network_.store(Network::none);
     if (parseNetworkSource(path)) return openNetwork(path);
+    // A mistyped network port ("gpsd:/host", "tcp://host") is no device path.
+    if (looksLikeNetworkSource(path)) {
+        openFailure_ = networkSourceFault(path);
+        return false;
+    }
     const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return false;
     fd_.store(fd);
@@ -94,8 +99,8 @@ bool Serial::openNetwork(const std::string& path) {
     const GPSNetworkSource source = *parseNetworkSource(path);
     const auto wake = wake_;
     const int fd = GPSSocket::connect(
-        source.host, source.port, GPSSocket::kConnectTimeout,
-        [wake] { return !wake || !wake->signalled(); }, openFailure_);
+        source.host, source.port, networkAccess_.connectTimeout,
+        [wake] { return !wake || !wake->signalled(); }, openFailure_, networkAccess_.resolver);
     if (fd < 0) return false;
     // Reads wait in poll(), as for a serial device; the descriptor stays
     // non-blocking so that a read never outlasts that wait.

@@ -6,6 +6,8 @@
 // thread may ask isOpen() at any moment, so the descriptor is an atomic word.
 // No other thread closes the object under a read: it signals the SerialWake
 // given to setWake() instead, which ends the reader's waits.
+#include "GPSSocket.h"
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -33,9 +35,13 @@ class Serial {
     // has it open (see openFailure()); the object is then closed.
     // A `path` that names a network receiver (gpsd://HOST[:PORT], tcp://HOST:PORT,
     // "gpsd (localhost)"; see GPSNetworkSource) is connected instead, with a
-    // time-out that the wake also ends, and `rate` is not used; a gpsd is asked
+    // time-out for the name look-up and the connection together that the wake
+    // also ends at once (a look-up not answered is left behind), and `rate` is
+    // not used; a gpsd is asked
     // for its receivers' NMEA at once. openFailure() then says why a
-    // connection failed ("connection refused", "unknown host", ...).
+    // connection failed ("connection refused", "unknown host", ...). A `path`
+    // that starts like a network receiver's name but names none ("gpsd:/host",
+    // "tcp://host") is refused untouched, openFailure() saying what is wrong.
     bool openPort(const std::string& path, const std::optional<std::string>& rate);
     // Why the last openPort() refused a device it could open: "in use by gpsd
     // (process 812)"; empty when it did not, or failed for another reason.
@@ -61,6 +67,9 @@ class Serial {
 
     // Every later wait of readPortChar() also ends when `wake` is signalled.
     void setWake(std::shared_ptr<const SerialWake> wake) { wake_ = std::move(wake); }
+    // How a network receiver is reached by later opens: the time-out (name
+    // look-up included) and the resolver.
+    void setNetworkAccess(GPSNetworkAccess access) { networkAccess_ = std::move(access); }
 
     // readPortChar: - at most kReadAttempts waits of half a second for one byte.
     // False when the object is closed, no byte came, the wake was signalled or
@@ -105,6 +114,7 @@ class Serial {
     std::atomic<Network> network_{Network::none};
     std::string openFailure_;
     std::shared_ptr<const SerialWake> wake_;
+    GPSNetworkAccess networkAccess_;
 
     // Bytes read ahead of readPortChar(), which takes all that waits in one
     // read. Only the reading thread touches them; a close or a flush from

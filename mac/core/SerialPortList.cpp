@@ -142,6 +142,8 @@ std::vector<std::string> SerialPortList::selectPorts(const std::vector<TtyDevice
 }
 
 bool SerialPortList::localGpsdAnswers() {
+    // A gpsd on this machine is offered without the user typing its address;
+    // the probe takes a connection on the loopback, a quarter of a second at most.
     return GPSSocket::answersAsGpsd(localGpsd(), std::chrono::milliseconds(250));
 }
 
@@ -151,9 +153,6 @@ std::optional<std::vector<std::string>> SerialPortList::machinePorts() {
     const auto ttys = enumerateTtys();
     auto ports = selectPorts(ttys ? *ttys : std::vector<TtyDevice>{}, parseConsoles(readConsoles()),
                              extraPorts);
-    // A gpsd on this machine is offered without the user typing its address;
-    // the probe takes a connection on the loopback, a quarter of a second at most.
-    if (localGpsdAnswers()) ports.emplace_back(kLocalGpsdEntry);
     if (!ttys && ports.empty()) return std::nullopt;
     return ports;
 }

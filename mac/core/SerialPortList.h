@@ -44,10 +44,13 @@ class SerialPortList {
                                                 const std::vector<std::string>& consoles,
                                                 std::string_view extraPorts);
 
-    // Whether a gpsd answers on this machine (localhost:2947, or FIX_GPSD_PROBE).
+    // Whether a gpsd answers on this machine (localhost:2947, or FIX_GPSD_PROBE):
+    // a quarter of a second at most, name look-up included. Never on the
+    // window thread (see GPSGpsdProbe).
     static bool localGpsdAnswers();
-    // The list for this machine: udev, /proc/consoles and FIX_EXTRA_PORTS, with
-    // "gpsd (localhost)" after the serial ports when a gpsd answers. No value
-    // when udev cannot start and FIX_EXTRA_PORTS names nothing.
+    // The list for this machine: udev, /proc/consoles and FIX_EXTRA_PORTS. No
+    // value when udev cannot start and FIX_EXTRA_PORTS names nothing. The
+    // local gpsd is not asked about here: the settings drawer asks off the
+    // window thread and adds "gpsd (localhost)" when one answers.
     static std::optional<std::vector<std::string>> machinePorts();
 };

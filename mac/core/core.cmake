@@ -4,6 +4,8 @@ target_sources(fixwatch_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/DecimalText.cpp
     ${CMAKE_CURRENT_LIST_DIR}/NMEA.cpp
     ${CMAKE_CURRENT_LIST_DIR}/NMEAFields.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GPSGpsdProbe.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GPSHostLookup.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GPSNetworkSource.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GPSSocket.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Serial.cpp

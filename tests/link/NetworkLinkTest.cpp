@@ -11,14 +11,22 @@
 #include "LineFramer.h"
 #include "NetworkSource.h"
 #include "SerialLink.h"
+#include "SocketConnection.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <mutex>
+#include <netdb.h>
 #include <sstream>
 #include <thread>
 
@@ -146,10 +154,88 @@ TEST(NetworkSourceTest, SplitsAPortListKeepingNetworkEntriesWhole) {
         {"tcp last", "/dev/pts/3:tcp://10.0.0.5:10110", {"/dev/pts/3", "tcp://10.0.0.5:10110"}},
         {"IPv6", "tcp://[::1]:5000:/dev/x", {"tcp://[::1]:5000", "/dev/x"}},
         {"empty entries dropped", "::/dev/x::", {"/dev/x"}},
+        {"a device after a port", "tcp://h:1:/dev/x", {"tcp://h:1", "/dev/x"}},
+        {"IPv6 without brackets, last", "/dev/x:tcp://::1:10110", {"/dev/x", "tcp://::1:10110"}},
+        {"IPv6 without brackets, then a path",
+         "tcp://fe80::1:10110:/dev/x",
+         {"tcp://fe80::1:10110", "/dev/x"}},
+        {"IPv6 without brackets nor port", "gpsd://2001:db8::7", {"gpsd://2001:db8::7"}},
+        {"IPv6 with a scope", "tcp://fe80::1%eth0:10110", {"tcp://fe80::1%eth0:10110"}},
+        {"one slash", "gpsd:/localhost:/dev/x", {"gpsd:/localhost", "/dev/x"}},
+        {"no colon", "tcp//host:1:/dev/x", {"tcp//host:1", "/dev/x"}},
+        {"no port", "tcp://host:/dev/x", {"tcp://host", "/dev/x"}},
+        {"port too big", "tcp://host:99999", {"tcp://host:99999"}},
+        {"no host", "gpsd://:2947:/dev/x", {"gpsd://:2947", "/dev/x"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.legend);
         EXPECT_EQ(SplitPortList(c.list), c.want);
+    }
+}
+
+// A text that starts like a network receiver's name but names none is refused
+// with what is wrong, never taken for a device; devices and valid names have no fault.
+TEST(NetworkSourceTest, NamesWhatIsWrongWithAMistypedNetworkPort) {
+    struct Case {
+        const char* legend;
+        const char* text;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"one slash", "gpsd:/localhost", "write gpsd:// (a colon and two slashes) before the host"},
+        {"no colon", "tcp//host:1", "write tcp:// (a colon and two slashes) before the host"},
+        {"only a colon", "tcp:host:1", "write tcp:// (a colon and two slashes) before the host"},
+        {"capitals", "TCP://host:1", "write \"TCP\" in small letters"},
+        {"another scheme", "udp://host:1",
+         "\"udp\" is no kind of receiver: write gpsd://HOST or tcp://HOST:PORT"},
+        {"tcp without port", "tcp://host", "no port: write tcp://HOST:PORT"},
+        {"empty port", "tcp://host:", "no port after ':'"},
+        {"port too big", "tcp://host:99999", "port 99999 is not between 1 and 65535"},
+        {"port far too big", "tcp://host:4294967297", "port 4294967297 is not between 1 and 65535"},
+        {"port zero", "gpsd://host:0", "port 0 is not between 1 and 65535"},
+        {"port not a number", "tcp://host:12ab", "port \"12ab\" is no number"},
+        {"no host", "gpsd://:2947", "no host"},
+        {"nothing after the scheme", "tcp://", "no host"},
+        {"a path in the host", "tcp://host/x:1", "\"host/x\" is no host name"},
+        {"IPv6 without brackets", "tcp://::1:10110",
+         "write IPv6 addresses in brackets: tcp://[::1]:10110"},
+        {"IPv6 without brackets nor port", "gpsd://fe80::1",
+         "write IPv6 addresses in brackets: gpsd://[fe80::1]"},
+        {"unclosed bracket", "tcp://[::1:5000", "no ']' after the IPv6 address"},
+        {"text after the bracket", "tcp://[::1]5000", "\"5000\" after the address"},
+        {"valid tcp", "tcp://10.0.0.5:10110", ""},
+        {"valid gpsd", "gpsd://gpsbox/", ""},
+        {"valid IPv6", "tcp://[::1]:10110", ""},
+        {"the local gpsd", "gpsd (localhost)", ""},
+        {"a device path", "/dev/ttyUSB0", ""},
+        {"a device name", "ttyS1", ""},
+        {"a device under /dev", "pts/3", ""},
+        {"a list entry", "USB-Serial Controller (ttyUSB0)", ""},
+        {"a device named like a scheme", "gpsd", ""},
+        {"the replay entry", "Log File:", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.legend);
+        EXPECT_EQ(NetworkSourceFault(c.text), c.fault);
+        const bool named = *c.fault != '\0' ||
+                           (ParseNetworkSource(c.text) && c.text != std::string(kLocalGpsdEntry));
+        EXPECT_EQ(LooksLikeNetworkSource(c.text), named) << "a device taken for a network name";
+    }
+}
+
+// A mistyped network port is refused before anything is opened: the open
+// fails with EINVAL, where a device path that is not there fails with ENOENT.
+TEST(NetworkLinkTest, AMistypedNetworkPortIsNeverOpenedAsADevice) {
+    for (const char* text : {"gpsd:/localhost", "tcp//host:1", "tcp://host", "tcp://host:99999",
+                             "gpsd://:2947", "tcp://::1:10110"}) {
+        SCOPED_TRACE(text);
+        FakeWindow window;
+        LineCollector lines;
+        CSerialLink link{window};
+        errno = 0;
+        EXPECT_FALSE(link.OpenLink(lines, U16(text), 2));
+        EXPECT_EQ(errno, EINVAL) << std::strerror(errno);
+        EXPECT_FALSE(link.IsOpen());
     }
 }
 
@@ -269,6 +355,98 @@ TEST(NetworkLinkTest, UnreachableReceiversAreReportedAndWaitedForQuietly) {
         ASSERT_TRUE(link.CloseLink());
         EXPECT_LT(std::chrono::steady_clock::now() - closing, 200ms);
     }
+}
+
+namespace {
+
+// A resolver that does not answer until the test lets it (or, so that nothing
+// hangs for good, until a limit far beyond any wait of the program), as
+// getaddrinfo does with a DNS server that never answers. It owns its state:
+// the helpers it runs on may outlive the test.
+struct SilentResolver {
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable opened;
+        bool open = false;
+        std::atomic<int> calls{0};
+    };
+    std::shared_ptr<Gate> gate = std::make_shared<Gate>();
+
+    HostResolver Resolver() const {
+        return [gate = gate](const std::string&, std::uint16_t) {
+            gate->calls.fetch_add(1);
+            std::unique_lock lock(gate->mutex);
+            gate->opened.wait_for(lock, 5s, [&] { return gate->open; });
+            return HostAddresses{EAI_AGAIN, {}};
+        };
+    }
+    int Calls() const { return gate->calls.load(); }
+    ~SilentResolver() {
+        std::lock_guard lock(gate->mutex);
+        gate->open = true;
+        gate->opened.notify_all();
+    }
+};
+
+} // namespace
+
+// The name look-up counts against the connection's time-out: a resolver that
+// never answers fails the attempt as "no answer" when the time is up.
+TEST(NetworkLinkTest, ALookUpThatNeverAnswersEndsWithTheTimeOut) {
+    SilentResolver dns;
+    std::string error;
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(
+        SocketConnection::Connect("gps.never.answers", 10110, 300ms, {}, error, dns.Resolver()),
+        -1);
+    EXPECT_EQ(error, "no answer within 300 ms");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 2s) << "the look-up was waited for";
+    EXPECT_EQ(dns.Calls(), 1);
+
+    // Told to stop, it stops at once, whatever the time-out.
+    std::atomic<bool> going{true};
+    std::thread stopper([&] {
+        while (dns.Calls() < 2)
+            std::this_thread::sleep_for(5ms);
+        going.store(false);
+    });
+    const auto second = std::chrono::steady_clock::now();
+    EXPECT_EQ(
+        SocketConnection::Connect(
+            "gps.never.answers", 10110, 60s, [&] { return going.load(); }, error, dns.Resolver()),
+        -1);
+    stopper.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - second, 2s) << "a stop waited for the look-up";
+}
+
+// A network receiver whose name is never answered: the window is told "no
+// answer within" the time-out, the link is tried again, and closing or
+// destroying the link while the reader waits for a look-up returns at once.
+TEST(NetworkLinkTest, AHostNameNeverAnsweredIsGivenUpInTimeAndNeverHoldsTheClose) {
+    SilentResolver dns;
+    NetworkAccess access;
+    access.connectTimeout = 300ms;
+    access.retry = 50ms;
+    access.resolver = dns.Resolver();
+    FakeWindow window;
+    LineCollector lines;
+    auto link = std::make_unique<CSerialLink>(window, access);
+    const std::string name = "tcp://gps.never.answers:10110";
+    ASSERT_TRUE(link->OpenLink(lines, U16(name), 2));
+    ASSERT_TRUE(lines.WaitForEvents(1, 2s)) << "the look-up held the reader";
+    EXPECT_EQ(lines.Events().front(), "lost " + name + ": no answer within 300 ms");
+
+    // The reader tries again, and is inside a look-up once more.
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (dns.Calls() < 3 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(5ms);
+    ASSERT_GE(dns.Calls(), 3) << "not tried again";
+    const auto closing = std::chrono::steady_clock::now();
+    ASSERT_TRUE(link->CloseLink());
+    link.reset(); // joins the reader
+    EXPECT_LT(std::chrono::steady_clock::now() - closing, 500ms)
+        << "the quit waited for the look-up";
+    EXPECT_EQ(lines.Events().size(), 1u) << "a retry reported again";
 }
 
 // gpsd killed under the link: the loss is reported, the wait costs nothing,

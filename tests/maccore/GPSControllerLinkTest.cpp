@@ -3,6 +3,7 @@
 // every byte the controller sends. The waits are shortened through the timing.
 #include "GPSController.h"
 #include "GPSFakeOutlets.h"
+#include "GPSHostLookup.h"
 #include "PtyPair.h"
 #include "Quorlin.h"
 #include "SerialDevice.h"
@@ -10,11 +11,15 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <atomic>
+#include <condition_variable>
 #include <csignal>
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
+#include <mutex>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -533,6 +538,88 @@ TEST_F(Link, ANetworkReceiverIsTriedUntilItAnswersAndFoundAgainAfterItWentAway) 
         EXPECT_EQ(countOf(fake.monitor, opened), 2);
         EXPECT_EQ(countOf(fake.monitor, gone), 1);
         EXPECT_TRUE(gps->hasConnection());
+    }
+}
+
+// A resolver that never answers (until the test ends, or a limit far beyond
+// any wait of the program), as getaddrinfo with a DNS server that is not there.
+struct SilentResolver {
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable opened;
+        bool open = false;
+        std::atomic<int> calls{0};
+    };
+    std::shared_ptr<Gate> gate = std::make_shared<Gate>();
+
+    GPSHostResolver resolver() const {
+        return [gate = gate](const std::string&, std::uint16_t) {
+            gate->calls.fetch_add(1);
+            std::unique_lock lock(gate->mutex);
+            gate->opened.wait_for(lock, 10s, [&] { return gate->open; });
+            return GPSHostAddresses{EAI_AGAIN, {}};
+        };
+    }
+    int calls() const { return gate->calls.load(); }
+    ~SilentResolver() {
+        std::lock_guard lock(gate->mutex);
+        gate->open = true;
+        gate->opened.notify_all();
+    }
+};
+
+// A network receiver whose host name is never answered: the alert says "no
+// answer within" the time-out, the reader tries again, and the controller
+// quits at once while its reader waits for a look-up.
+TEST_F(Link, AHostNameNeverAnsweredIsReportedInTimeAndNeverHoldsTheQuit) {
+    SilentResolver dns;
+    GPSControllerTiming timing = shortTiming();
+    timing.network = GPSNetworkAccess{300ms, dns.resolver()};
+    timing.networkRetry = 50ms;
+    const std::string source = "tcp://gps.never.answers:10110";
+    start(source, "4800", timing);
+    const QString why = QString::fromStdString(source + ": no answer within 300 ms");
+    ASSERT_TRUE(pumpUntil([&] { return !fake.window.sheets.empty(); }, 3s))
+        << "no alert: the look-up held the reader";
+    EXPECT_EQ(fake.window.sheets.front(),
+              (std::pair<QString, QString>{"NSUnableToReachReceiver", why}));
+
+    ASSERT_TRUE(pumpUntil([&] { return dns.calls() >= 3; }, 5s)) << "not tried again";
+    const auto quitting = std::chrono::steady_clock::now();
+    gps.reset(); // stops and joins the reader
+    EXPECT_LT(std::chrono::steady_clock::now() - quitting, 500ms)
+        << "the quit waited for the look-up";
+    EXPECT_EQ(fake.window.sheets.size(), 1u) << "a retry raised another alert";
+}
+
+// A network receiver whose name is unknown is tried again every networkRetry,
+// from the first failure on: the look-ups, one an attempt, come that far apart.
+TEST_F(Link, AnUnreachableNetworkReceiverIsTriedAgainEveryRetryInterval) {
+    struct Calls {
+        std::mutex mutex;
+        std::vector<std::chrono::steady_clock::time_point> at;
+    };
+    auto calls = std::make_shared<Calls>();
+    auto count = [calls] {
+        std::lock_guard lock(calls->mutex);
+        return calls->at.size();
+    };
+    GPSControllerTiming timing = shortTiming();
+    timing.networkRetry = 300ms;
+    timing.network.resolver = [calls](const std::string&, std::uint16_t) {
+        std::lock_guard lock(calls->mutex);
+        calls->at.push_back(std::chrono::steady_clock::now());
+        return GPSHostAddresses{EAI_NONAME, {}};
+    };
+    start("tcp://gps.unknown.name:10110", "4800", timing);
+    ASSERT_TRUE(pumpUntil([&] { return count() >= 4; }, 5s)) << "not tried again";
+    gps.reset();
+    EXPECT_EQ(fake.window.sheets.size(), 1u);
+    std::lock_guard lock(calls->mutex);
+    for (std::size_t i = 1; i < calls->at.size(); ++i) {
+        SCOPED_TRACE("attempt " + std::to_string(i + 1));
+        // The reader's sleep may end a little early on a busy machine, never at once.
+        EXPECT_GE(calls->at[i] - calls->at[i - 1], 250ms) << "tried again too soon";
     }
 }
 

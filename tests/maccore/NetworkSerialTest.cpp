@@ -3,6 +3,7 @@
 // gpssim --tcp. The lines read must be the serial line's, and the headless
 // decoder must show the same from both; faults give their reason at once.
 #include "GPSDecode.h"
+#include "GPSHostLookup.h"
 #include "GPSNetworkSource.h"
 #include "GpsSimProcess.h"
 #include "GpsdProcess.h"
@@ -12,11 +13,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <mutex>
+#include <netdb.h>
 #include <thread>
 #include <unistd.h>
 
@@ -113,6 +119,95 @@ TEST(GPSNetworkSourceTest, NamesAndPortListsOfNetworkReceivers) {
     // FIX_EXTRA_PORTS keeps network receivers whole in the port list.
     EXPECT_EQ(SerialPortList::selectPorts({}, {}, "/dev/pts/3:gpsd://127.0.0.1:2947:tcp://h:5000"),
               (std::vector<std::string>{"/dev/pts/3", "gpsd://127.0.0.1:2947", "tcp://h:5000"}));
+}
+
+// FIX_EXTRA_PORTS: network receivers stay whole although their port follows a
+// colon; a mistyped one, or an IPv6 address without brackets, stays one entry
+// (refused with its fault when opened) instead of falling apart into devices.
+TEST(GPSNetworkSourceTest, SplitsAPortListKeepingNetworkEntriesWhole) {
+    struct Case {
+        const char* legend;
+        const char* list;
+        std::vector<std::string> want;
+    };
+    const Case cases[] = {
+        {"paths only", "/dev/pts/3:/tmp/gps", {"/dev/pts/3", "/tmp/gps"}},
+        {"gpsd with port between paths",
+         "/dev/pts/3:gpsd://127.0.0.1:2947:/tmp/gps",
+         {"/dev/pts/3", "gpsd://127.0.0.1:2947", "/tmp/gps"}},
+        {"gpsd without port before a path",
+         "gpsd://gpsbox:/dev/pts/3",
+         {"gpsd://gpsbox", "/dev/pts/3"}},
+        {"IPv6 in brackets", "tcp://[::1]:5000:/dev/x", {"tcp://[::1]:5000", "/dev/x"}},
+        {"empty entries dropped", "::/dev/x::", {"/dev/x"}},
+        {"IPv6 without brackets, last", "/dev/x:tcp://::1:10110", {"/dev/x", "tcp://::1:10110"}},
+        {"IPv6 without brackets, then a path",
+         "tcp://fe80::1:10110:/dev/x",
+         {"tcp://fe80::1:10110", "/dev/x"}},
+        {"IPv6 without brackets nor port", "gpsd://2001:db8::7", {"gpsd://2001:db8::7"}},
+        {"IPv6 with a scope", "tcp://fe80::1%eth0:10110", {"tcp://fe80::1%eth0:10110"}},
+        {"one slash", "gpsd:/localhost:/dev/x", {"gpsd:/localhost", "/dev/x"}},
+        {"no colon", "tcp//host:1:/dev/x", {"tcp//host:1", "/dev/x"}},
+        {"no port", "tcp://host:/dev/x", {"tcp://host", "/dev/x"}},
+        {"port too big", "tcp://host:99999", {"tcp://host:99999"}},
+        {"no host", "gpsd://:2947:/dev/x", {"gpsd://:2947", "/dev/x"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.legend);
+        EXPECT_EQ(splitPortList(c.list), c.want);
+        EXPECT_EQ(SerialPortList::selectPorts({}, {}, c.list), c.want);
+    }
+}
+
+// A text that starts like a network receiver's name but names none is refused
+// with what is wrong, never opened as a device path; devices and valid names
+// have no fault.
+TEST(GPSNetworkSourceTest, NamesWhatIsWrongWithAMistypedNetworkPort) {
+    struct Case {
+        const char* legend;
+        const char* text;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"one slash", "gpsd:/localhost", "write gpsd:// (a colon and two slashes) before the host"},
+        {"no colon", "tcp//host:1", "write tcp:// (a colon and two slashes) before the host"},
+        {"capitals", "TCP://host:1", "write \"TCP\" in small letters"},
+        {"another scheme", "udp://host:1",
+         "\"udp\" is no kind of receiver: write gpsd://HOST or tcp://HOST:PORT"},
+        {"tcp without port", "tcp://host", "no port: write tcp://HOST:PORT"},
+        {"port too big", "tcp://host:99999", "port 99999 is not between 1 and 65535"},
+        {"port not a number", "tcp://host:12ab", "port \"12ab\" is no number"},
+        {"no host", "gpsd://:2947", "no host"},
+        {"IPv6 without brackets", "tcp://::1:10110",
+         "write IPv6 addresses in brackets: tcp://[::1]:10110"},
+        {"unclosed bracket", "tcp://[::1:5000", "no ']' after the IPv6 address"},
+        {"valid tcp", "tcp://10.0.0.5:10110", ""},
+        {"valid IPv6", "tcp://[::1]:10110", ""},
+        {"the local gpsd", "gpsd (localhost)", ""},
+        {"a device path", "/dev/ttyUSB0", ""},
+        {"a device named like a scheme", "gpsd", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.legend);
+        EXPECT_EQ(networkSourceFault(c.text), c.fault);
+        const bool named = *c.fault != '\0' ||
+                           (parseNetworkSource(c.text) && c.text != std::string(kLocalGpsdEntry));
+        EXPECT_EQ(looksLikeNetworkSource(c.text), named) << "a device taken for a network name";
+    }
+}
+
+// The serial port refuses such a text untouched and says why, where a device
+// path that is not there would fail with no reason at all.
+TEST(NetworkSerialTest, AMistypedNetworkPortIsRefusedWithWhatIsWrong) {
+    for (const char* text : {"gpsd:/localhost", "tcp//host:1", "tcp://host", "tcp://host:99999",
+                             "gpsd://:2947", "tcp://::1:10110"}) {
+        SCOPED_TRACE(text);
+        Serial serial;
+        EXPECT_FALSE(serial.openPort(text, std::nullopt));
+        EXPECT_FALSE(serial.isOpen());
+        EXPECT_FALSE(serial.openFailure().empty()) << "refused without a reason";
+        EXPECT_EQ(serial.openFailure(), networkSourceFault(text));
+    }
 }
 
 // gpsd://: the lines read are an unbroken run of the serial line's, gpsd's JSON
@@ -227,4 +322,65 @@ TEST(NetworkSerialTest, TheWakeEndsAConnectionAttempt) {
     // A documentation-only address: nothing answers, the connect would wait.
     EXPECT_FALSE(serial.openPort("tcp://192.0.2.1:10110", std::nullopt));
     EXPECT_LT(std::chrono::steady_clock::now() - started, 500ms);
+}
+
+namespace {
+
+// A resolver that does not answer until the test lets it (or, so that nothing
+// hangs for good, until a limit far beyond any wait of the program), as
+// getaddrinfo does with a DNS server that never answers. It owns its state:
+// the helpers it runs on may outlive the test.
+struct SilentResolver {
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable opened;
+        bool open = false;
+        std::atomic<int> calls{0};
+    };
+    std::shared_ptr<Gate> gate = std::make_shared<Gate>();
+
+    GPSHostResolver resolver() const {
+        return [gate = gate](const std::string&, std::uint16_t) {
+            gate->calls.fetch_add(1);
+            std::unique_lock lock(gate->mutex);
+            gate->opened.wait_for(lock, 5s, [&] { return gate->open; });
+            return GPSHostAddresses{EAI_AGAIN, {}};
+        };
+    }
+    int calls() const { return gate->calls.load(); }
+    ~SilentResolver() {
+        std::lock_guard lock(gate->mutex);
+        gate->open = true;
+        gate->opened.notify_all();
+    }
+};
+
+} // namespace
+
+// The name look-up counts against the connection's time-out: a resolver that
+// never answers fails the open as "no answer" when the time is up, and the
+// controller's wake ends the wait for it at once.
+TEST(NetworkSerialTest, ALookUpThatNeverAnswersEndsWithTheTimeOutOrTheWake) {
+    SilentResolver dns;
+    Serial serial;
+    serial.setNetworkAccess(GPSNetworkAccess{300ms, dns.resolver()});
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(serial.openPort("gpsd://gps.never.answers", std::nullopt));
+    EXPECT_EQ(serial.openFailure(), "no answer within 300 ms");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 2s) << "the look-up was waited for";
+    EXPECT_FALSE(serial.isOpen());
+
+    auto wake = std::make_shared<SerialWake>();
+    Serial woken;
+    woken.setWake(wake);
+    woken.setNetworkAccess(GPSNetworkAccess{60s, dns.resolver()});
+    std::thread waker([&] {
+        while (dns.calls() < 2)
+            std::this_thread::sleep_for(5ms);
+        wake->signal();
+    });
+    const auto second = std::chrono::steady_clock::now();
+    EXPECT_FALSE(woken.openPort("tcp://gps.never.answers:10110", std::nullopt));
+    waker.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - second, 2s) << "the wake waited for the look-up";
 }

@@ -15,7 +15,16 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+
 namespace {
+
+using namespace std::chrono_literals;
 
 QStringList items(const QComboBox* box) {
     QStringList result;
@@ -74,6 +83,107 @@ TEST_F(SettingsDrawerTest, PortListShowsAtMostFourRows) {
         controller.awakeFromNib();
         EXPECT_EQ(drawer.portComboBox()->maxVisibleItems(), row.rows) << row.ports << " ports";
         EXPECT_EQ(drawer.portComboBox()->count(), row.ports);
+    }
+}
+
+// A local gpsd asked about through a probe that answers only when the test
+// lets it (or after a limit far beyond any wait of the window), as when the
+// look-up of "localhost" hangs. It owns its state: its helper may outlive the test.
+struct HeldProbe {
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable opened;
+        bool open = false;
+        bool answer = true;
+        std::atomic<int> calls{0};
+    };
+    std::shared_ptr<Gate> gate = std::make_shared<Gate>();
+    std::function<bool()> probe() const {
+        return [gate = gate] {
+            gate->calls.fetch_add(1);
+            std::unique_lock lock(gate->mutex);
+            gate->opened.wait_for(lock, 10s, [&] { return gate->open; });
+            return gate->answer;
+        };
+    }
+    void answer(bool answers) {
+        std::lock_guard lock(gate->mutex);
+        gate->answer = answers;
+        gate->open = true;
+        gate->opened.notify_all();
+    }
+    bool asked() const {
+        return QTest::qWaitFor([this] { return gate->calls.load() == 1; }, 2000);
+    }
+    ~HeldProbe() { answer(false); }
+};
+
+// The gpsd probe never holds the window: the drawer is filled while the probe
+// has not answered, "gpsd (localhost)" joins the list when it answers (the
+// chosen port stays chosen), and a controller gone meanwhile drops the answer.
+TEST_F(SettingsDrawerTest, TheGpsdProbeNeverHoldsTheWindow) {
+    HeldProbe held;
+    SettingsDrawer drawer;
+    GPSSettingsController controller(&drawer, fakePorts(ports(1)));
+    controller.setGpsdProbe(held.probe());
+    const auto started = std::chrono::steady_clock::now();
+    controller.awakeFromNib();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 2s) << "the window waited for the probe";
+    EXPECT_EQ(items(drawer.portComboBox()), ports(1));
+    ASSERT_TRUE(held.asked()) << "no gpsd asked about";
+    drawer.portComboBox()->setCurrentIndex(0);
+
+    held.answer(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return drawer.portComboBox()->count() == 2; }, 2000))
+        << "the gpsd that answered is not offered";
+    EXPECT_EQ(items(drawer.portComboBox()), ports(1) << "gpsd (localhost)");
+    EXPECT_EQ(drawer.portComboBox()->currentIndex(), 0) << "the choice moved";
+
+    HeldProbe late;
+    {
+        SettingsDrawer other;
+        GPSSettingsController gone(&other, fakePorts(ports(1)));
+        gone.setGpsdProbe(late.probe());
+        gone.awakeFromNib();
+        ASSERT_TRUE(late.asked());
+    }
+    late.answer(true);
+    QTest::qWait(50); // the late answer finds no controller, and is dropped
+}
+
+// No serial port: the program waits for the gpsd's answer before it says
+// "NSNoGPS" and quits; a gpsd that answers is a port to connect to.
+TEST_F(SettingsDrawerTest, NoPortButAGpsdThatAnswersIsNoReasonToQuit) {
+    const struct {
+        const char* legend;
+        bool answers;
+        QStringList listed;
+        int terminations;
+    } rows[] = {
+        {"a gpsd answers", true, {"gpsd (localhost)"}, 0},
+        {"none answers", false, {}, 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.legend);
+        display_.shown.clear();
+        HeldProbe held;
+        SettingsDrawer drawer;
+        GPSSettingsController controller(&drawer, fakePorts({}));
+        int terminations = 0;
+        controller.setTerminator([&] { ++terminations; });
+        controller.setGpsdProbe(held.probe());
+        controller.awakeFromNib();
+        ASSERT_TRUE(held.asked());
+        EXPECT_EQ(terminations, 0) << "ended before the gpsd answered";
+        EXPECT_TRUE(display_.panelMessages().isEmpty());
+        held.answer(row.answers);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return drawer.portComboBox()->count() > 0 || terminations > 0; }, 2000));
+        EXPECT_EQ(items(drawer.portComboBox()), row.listed);
+        EXPECT_EQ(drawer.portComboBox()->currentIndex(), -1) << "a port chosen for the user";
+        EXPECT_EQ(controller.canConnect(), row.answers);
+        EXPECT_EQ(terminations, row.terminations);
+        EXPECT_EQ(display_.panelMessages().size(), row.terminations);
     }
 }
 

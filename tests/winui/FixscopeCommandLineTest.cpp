@@ -87,6 +87,15 @@ TEST(FixscopeCommandLine, RefusesWhatItDoesNotKnowAndNamesIt) {
         {"-o without export", {"--decode", "a.pgl", "-o", "b"}, "-o"},
         {"-o without a file", {"--export", "gpx", "a.pgl", "-o"}, "-o"},
         {"export with a window option", {"--engineering", "--export", "gpx", "a.pgl"}, "--export"},
+        {"port with one slash",
+         {"--port", "gpsd:/localhost"},
+         "--port gpsd:/localhost: write gpsd:// (a colon and two slashes) before the host"},
+        {"tcp port without its port",
+         {"--port", "tcp://host"},
+         "--port tcp://host: no port: write tcp://HOST:PORT"},
+        {"IPv6 without brackets",
+         {"--port", "tcp://::1:10110"},
+         "write IPv6 addresses in brackets: tcp://[::1]:10110"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.legend);

@@ -31,9 +31,13 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -788,6 +792,107 @@ TEST_F(MainWindowTest, NetworkReceiversTurnOffTheRateAndGpsdTheCommands) {
     for (int id : {IDC_COLD_START, IDC_FACTORY_RESET, IDC_VTG})
         EXPECT_TRUE(fixui::IsDlgItemEnabled(p, id)) << id;
     Click(IDC_START_GPS);
+}
+
+// A local gpsd asked about through a probe that answers only when the test
+// lets it (or after a limit far beyond any wait of the window), as when the
+// look-up of "localhost" hangs. It owns its state: its helper may outlive the test.
+struct HeldProbe {
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable opened;
+        bool open = false;
+        std::atomic<int> calls{0};
+    };
+    std::shared_ptr<Gate> gate = std::make_shared<Gate>();
+    std::function<bool()> Probe() const {
+        return [gate = gate] {
+            gate->calls.fetch_add(1);
+            std::unique_lock lock(gate->mutex);
+            gate->opened.wait_for(lock, 10s, [&] { return gate->open; });
+            return true;
+        };
+    }
+    void Answer() {
+        std::lock_guard lock(gate->mutex);
+        gate->open = true;
+        gate->opened.notify_all();
+    }
+    ~HeldProbe() { Answer(); }
+};
+
+// The gpsd probe never holds the window: it opens with its list while the
+// probe has not answered, "gpsd (localhost)" joins the list when it answers
+// (the chosen entry stays chosen), and a window closed while a probe runs goes
+// at once, its late answer dropped.
+TEST_F(MainWindowTest, TheGpsdProbeNeverHoldsTheWindow) {
+    HeldProbe probe;
+    fixui::MainWindowOptions o;
+    o.probeLocalGpsd = probe.Probe();
+    const auto opening = std::chrono::steady_clock::now();
+    Open(std::move(o));
+    EXPECT_LT(std::chrono::steady_clock::now() - opening, 2s) << "the window waited for the probe";
+    fixui::HWND p = Panel();
+    EXPECT_EQ(fixui::ComboGetCount(p, IDC_PORT_LIST), 2) << "the port and Log File:";
+    ASSERT_TRUE(WaitFor([&] { return probe.gate->calls.load() == 1; })) << "no gpsd asked about";
+    fixui::ComboSetCurSel(p, IDC_PORT_LIST, 1);
+
+    probe.Answer();
+    ASSERT_TRUE(WaitFor([&] { return fixui::ComboGetCount(p, IDC_PORT_LIST) == 3; }))
+        << "the gpsd that answered is not offered";
+    EXPECT_EQ(fixui::ComboGetItemText(p, IDC_PORT_LIST, 1), "gpsd (localhost)");
+    EXPECT_EQ(fixui::ComboGetItemText(p, IDC_PORT_LIST, fixui::ComboGetCurSel(p, IDC_PORT_LIST)),
+              "Log File:")
+        << "the choice moved";
+    EXPECT_EQ(window->Setup().portCount, 2);
+
+    // A second window, closed while its probe has not answered.
+    HeldProbe late;
+    fixui::MainWindowOptions again;
+    again.probeLocalGpsd = late.Probe();
+    Open(std::move(again));
+    ASSERT_TRUE(WaitFor([&] { return late.gate->calls.load() == 1; }));
+    const auto closing = std::chrono::steady_clock::now();
+    window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_LT(std::chrono::steady_clock::now() - closing, 500ms)
+        << "the close waited for the probe";
+    late.Answer();
+    QTest::qWait(50); // the late answer finds no window, and is dropped
+}
+
+// Mistyped network ports in the list (from FIX_EXTRA_PORTS): Start GPS refuses
+// each with what is wrong, opens nothing, and the rate list is off for them.
+TEST_F(MainWindowTest, AMistypedNetworkPortIsRefusedWithWhatIsWrong) {
+    struct Case {
+        const char* legend;
+        std::string entry;
+        QString said;
+    };
+    const Case cases[] = {
+        {"one slash", "gpsd:/localhost",
+         "gpsd:/localhost: write gpsd:// (a colon and two slashes) before the host"},
+        {"no port", "tcp://host", "tcp://host: no port: write tcp://HOST:PORT"},
+        {"IPv6 without brackets", "tcp://::1:10110",
+         "tcp://::1:10110: write IPv6 addresses in brackets: tcp://[::1]:10110"},
+    };
+    std::vector<std::string> entries;
+    for (const Case& c : cases)
+        entries.push_back(c.entry);
+    fixui::MainWindowOptions o;
+    o.listPorts = [&] { return entries; };
+    Open(std::move(o));
+    fixui::HWND p = Panel();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].legend);
+        fixui::ComboSetCurSel(p, IDC_PORT_LIST, static_cast<int>(i));
+        EXPECT_FALSE(fixui::IsDlgItemEnabled(p, IDC_BAUD_LIST)) << "a rate for a network port";
+        Click(IDC_START_GPS);
+        EXPECT_EQ(window->Setup().linkOpen, 0);
+        EXPECT_FALSE(window->Session().IsLinkOpen());
+        EXPECT_TRUE(Log().contains("ComPort ERROR!!")) << Log().toStdString();
+        EXPECT_TRUE(Log().contains(cases[i].said)) << Log().toStdString();
+    }
 }
 
 // A gpsd killed under an open link: a red "Receiver disconnected" line names

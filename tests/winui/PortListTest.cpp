@@ -200,7 +200,7 @@ TEST(PortListGpsd, OffersTheLocalGpsdOnlyWhenOneAnswers) {
     const std::string probe = "127.0.0.1:" + std::to_string(port);
     ::setenv("FIX_GPSD_PROBE", probe.c_str(), 1);
     auto offered = [] {
-        const auto ports = fixui::ListSerialPorts();
+        const auto ports = fixui::ListSerialPorts(fixui::LocalGpsdAnswers());
         return std::count(ports.begin(), ports.end(), "gpsd (localhost)");
     };
     EXPECT_EQ(offered(), 0) << "offered with nothing listening";

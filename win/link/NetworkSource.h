@@ -1,8 +1,9 @@
 #pragma once
-// Receivers that are not serial devices: `gpsd://HOST[:PORT]` (a gpsd that
-// owns the receiver and passes its NMEA on) and `tcp://HOST:PORT` (a receiver
-// that streams NMEA over TCP). They are named wherever a port is: in the port
-// list, in FIX_EXTRA_PORTS and after --port.
+// Twin of fixwatch's mac/core/GPSNetworkSource.h. Receivers that are not serial devices:
+// `gpsd://HOST[:PORT]` (a gpsd that owns the receiver and passes its NMEA on) and `tcp://HOST:PORT`
+// (a receiver that streams NMEA over TCP). They are named wherever a port is: in the port list, in
+// FIX_EXTRA_PORTS and after --port.
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,6 +22,10 @@ struct NetworkSource {
     friend bool operator==(const NetworkSource&, const NetworkSource&) = default;
 };
 
+// How long after a failed attempt a network receiver is tried again (after a
+// refusal, an unknown host, no answer, or a lost connection).
+inline constexpr std::chrono::milliseconds kNetworkRetry{2000};
+
 // gpsd's own port.
 inline constexpr std::uint16_t kGpsdPort = 2947;
 // The entry offered when a gpsd answers on this machine.
@@ -36,6 +41,17 @@ inline constexpr std::string_view kGpsdWatchRequest = "?WATCH={\"enable\":true,\
 // or port, or a port outside 1..65535.
 std::optional<NetworkSource> ParseNetworkSource(std::string_view text);
 
+// Whether a port text starts like a network receiver's name: a scheme word
+// followed by "://", or "gpsd" or "tcp" followed by ':' or '/' ("gpsd:/host",
+// "tcp//host:1"). Such a text is never taken for a device.
+bool LooksLikeNetworkSource(std::string_view text);
+
+// What is wrong with a text that starts like a network receiver's name but
+// names none, in a few words for the user: "no port: write tcp://HOST:PORT",
+// "write IPv6 addresses in brackets: tcp://[::1]:10110", ... Empty for a
+// valid name and for every text that does not start like one (a device).
+std::string NetworkSourceFault(std::string_view text);
+
 // The gpsd of this machine: localhost:2947, or the HOST:PORT of the environment
 // variable FIX_GPSD_PROBE when it names one (so tests can use a gpsd of their
 // own on a free port without disturbing the system's).
@@ -43,7 +59,10 @@ NetworkSource LocalGpsd();
 
 // The entries of a colon-separated port list (FIX_EXTRA_PORTS): device paths,
 // and network sources kept whole although their port follows a colon
-// ("gpsd://localhost:2947:/dev/pts/3" is two entries). Empty entries are left out.
+// ("gpsd://localhost:2947:/dev/pts/3" is two entries). Empty entries are left
+// out. A mistyped network entry ("gpsd:/host", "tcp://host") and an IPv6
+// address without brackets ("tcp://::1:10110") stay one entry, which
+// NetworkSourceFault then names, rather than falling apart into device names.
 std::vector<std::string> SplitPortList(std::string_view list);
 
 } // namespace fixscope

@@ -67,17 +67,14 @@ bool AwaitReturn(LinkChannel& channel, const SerialTarget& target) {
     return false;
 }
 
-// How often a network receiver that cannot be reached is tried again.
-constexpr auto kNetworkRetry = std::chrono::milliseconds(2000);
-
 // Connects the channel to its network receiver; true when connected. A gpsd
 // is asked for NMEA at once; `coldStart` sends the cold-start line to a
 // tcp:// receiver, as a serial one gets it when opened.
-bool ConnectNetwork(LinkChannel& channel, const NetworkSource& source, bool coldStart,
-                    std::string& error) {
+bool ConnectNetwork(LinkChannel& channel, const NetworkSource& source, const NetworkAccess& network,
+                    bool coldStart, std::string& error) {
     const int fd = SocketConnection::Connect(
-        source.host, source.port, SocketConnection::kConnectTimeout,
-        [&channel] { return channel.Running(); }, error);
+        source.host, source.port, network.connectTimeout, [&channel] { return channel.Running(); },
+        error, network.resolver);
     if (fd < 0) return false;
     if (!channel.Attach(fd)) return false;
     if (source.kind == NetworkSource::Kind::Gpsd) {
@@ -94,14 +91,15 @@ bool ConnectNetwork(LinkChannel& channel, const NetworkSource& source, bool cold
 }
 
 // Tells the window why the network receiver is out of reach, then tries again
-// every kNetworkRetry, without spinning, until it answers (the window is told
+// every network.retry, without spinning, until it answers (the window is told
 // it is back) or the link is closed (false).
-bool AwaitNetworkReturn(LinkChannel& channel, const SerialTarget& target, LineHandOff& mainWindow,
+bool AwaitNetworkReturn(LinkChannel& channel, const SerialTarget& target,
+                        const NetworkAccess& network, LineHandOff& mainWindow,
                         const std::string& why, bool coldStart) {
     mainWindow.LinkLost(target.port + ": " + why);
     std::string error;
-    while (channel.Pause(kNetworkRetry)) {
-        if (!ConnectNetwork(channel, *target.network, coldStart, error)) continue;
+    while (channel.Pause(network.retry)) {
+        if (!ConnectNetwork(channel, *target.network, network, coldStart, error)) continue;
         mainWindow.LinkRestored(target.port);
         return true;
     }
@@ -116,7 +114,7 @@ bool AwaitNetworkReturn(LinkChannel& channel, const SerialTarget& target, LineHa
 // A serial device that fails has gone away: the window is told, and the
 // reader waits for the receiver to come back.
 void ReaderThreadProc(std::shared_ptr<LinkChannel> channel, LineHandOff& mainWindow,
-                      std::optional<SerialTarget> target) {
+                      std::optional<SerialTarget> target, NetworkAccess access) {
     bool endReported = false;
     const bool network = target && target->network;
     const bool gpsd = network && target->network->kind == NetworkSource::Kind::Gpsd;
@@ -133,8 +131,8 @@ void ReaderThreadProc(std::shared_ptr<LinkChannel> channel, LineHandOff& mainWin
     };
     if (network) {
         std::string error;
-        if (!ConnectNetwork(*channel, *target->network, true, error) &&
-            !AwaitNetworkReturn(*channel, *target, mainWindow, error, true)) {
+        if (!ConnectNetwork(*channel, *target->network, access, true, error) &&
+            !AwaitNetworkReturn(*channel, *target, access, mainWindow, error, true)) {
             channel->readerFinished.store(true);
             return;
         }
@@ -167,7 +165,7 @@ void ReaderThreadProc(std::shared_ptr<LinkChannel> channel, LineHandOff& mainWin
             if (!channel->Running()) break;
             if (network) {
                 const char* why = gpsd ? "gpsd closed the connection" : "connection closed";
-                if (!AwaitNetworkReturn(*channel, *target, mainWindow, why, false)) break;
+                if (!AwaitNetworkReturn(*channel, *target, access, mainWindow, why, false)) break;
                 framer.Restart(); // a new connection starts between lines
                 continue;
             }
@@ -190,7 +188,8 @@ void ReaderThreadProc(std::shared_ptr<LinkChannel> channel, LineHandOff& mainWin
 
 } // namespace
 
-CSerialLink::CSerialLink(ReplayFileChooser& chooser) : chooser_(chooser) {}
+CSerialLink::CSerialLink(ReplayFileChooser& chooser, NetworkAccess network)
+    : chooser_(chooser), network_(std::move(network)) {}
 
 CSerialLink::~CSerialLink() {
     CloseLink();
@@ -206,7 +205,8 @@ CSerialLink::~CSerialLink() {
 bool CSerialLink::StartReader(const std::shared_ptr<LinkChannel>& channel, LineHandOff& mainWindow,
                               std::optional<SerialTarget> target) {
     try {
-        std::thread thread(ReaderThreadProc, channel, std::ref(mainWindow), std::move(target));
+        std::thread thread(ReaderThreadProc, channel, std::ref(mainWindow), std::move(target),
+                           network_);
         std::lock_guard lock(mutex_);
         readers_.push_back({channel, std::move(thread)});
         return true;
@@ -232,6 +232,11 @@ bool CSerialLink::OpenLink(LineHandOff& mainWindow, std::u16string_view entry, i
         // Connected by the reader: a slow host never holds up the window.
         const std::string name = source->Name();
         return StartChannel(mainWindow, -1, SerialTarget{name, name, 0, *source});
+    } else if (LooksLikeNetworkSource(std::string(entry.begin(), entry.end()))) {
+        // A mistyped network port ("gpsd:/host", "tcp://host") is no device
+        // name; NetworkSourceFault says what is wrong with it.
+        errno = EINVAL;
+        return false;
     } else {
         if (baudIndex < 0 || baudIndex >= kBaudRateCount) return false;
         const auto device = DeviceName(entry);

@@ -4,7 +4,9 @@
 #include "LineHandOff.h"
 #include "NetworkSource.h"
 #include "ReplayFileChooser.h"
+#include "SocketConnection.h"
 
+#include <chrono>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -38,9 +40,19 @@ struct SerialTarget {
     std::optional<NetworkSource> network;
 };
 
+// How network receivers are reached. Tests shorten the waits and give a
+// resolver of their own (one that never answers, say).
+struct NetworkAccess {
+    // Name look-up and connection together.
+    std::chrono::milliseconds connectTimeout = SocketConnection::kConnectTimeout;
+    // After a failed attempt, before the next.
+    std::chrono::milliseconds retry = kNetworkRetry;
+    HostResolver resolver = SystemResolver;
+};
+
 class CSerialLink {
   public:
-    explicit CSerialLink(ReplayFileChooser& chooser);
+    explicit CSerialLink(ReplayFileChooser& chooser, NetworkAccess network = {});
     // Closes the link and joins every reader. A reader blocked in a hand-off
     // must be released by the hand-off (see LineHandOff::HandOverLine).
     virtual ~CSerialLink();
@@ -60,9 +72,13 @@ class CSerialLink {
     // An entry that names a network receiver (see ParseNetworkSource) is
     // connected by the reader, never here, and the rate is not used: the link
     // is open at once, and a connection that fails or is lost later is
-    // reported with its reason through LinkLost and tried again every two
-    // seconds. A tcp:// receiver gets the cold-start line once connected;
-    // gpsd is asked for its receivers' NMEA.
+    // reported with its reason through LinkLost and tried again every
+    // NetworkAccess::retry (kNetworkRetry). A host name that the resolver
+    // does not answer in time fails as "no answer within 3 s"; a close or the
+    // destructor never waits for the resolver. A tcp:// receiver gets the cold-start line once
+    // connected; gpsd is asked for its receivers' NMEA. A text that starts like a network
+    // receiver's name but names none is refused with errno EINVAL (NetworkSourceFault says why),
+    // never opened as a device.
     bool OpenLink(LineHandOff& mainWindow, std::u16string_view entry, int baudIndex);
     // Replays from a descriptor opened by the caller (a file, a FIFO, standard
     // input), which is owned from now on: the input is opened only once, so
@@ -93,6 +109,7 @@ class CSerialLink {
     void JoinFinishedReaders();
 
     ReplayFileChooser& chooser_;
+    const NetworkAccess network_;
     mutable std::mutex mutex_;                // guards linkHandle_ and readers_
     std::shared_ptr<LinkChannel> linkHandle_; // null: the link is closed
     bool throughGpsd_ = false;                // the open link is a gpsd watch

@@ -1,3 +1,4 @@
+// Twin of fixwatch's mac/core/GPSSocket.cpp.
 #include "SocketConnection.h"
 
 #include <cerrno>
@@ -33,9 +34,9 @@ std::string Reason(int error) {
 // One address: a non-blocking connect, waited for in slices. 0 when
 // connected, else the error (ETIMEDOUT after `deadline`, ECANCELED when
 // `keepGoing` said stop).
-int ConnectOne(int fd, const addrinfo& a, Clock::time_point deadline,
+int ConnectOne(int fd, const HostAddress& a, Clock::time_point deadline,
                const std::function<bool()>& keepGoing) {
-    if (::connect(fd, a.ai_addr, a.ai_addrlen) == 0) return 0;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&a.address), a.length) == 0) return 0;
     if (errno != EINPROGRESS) return errno;
     for (;;) {
         if (keepGoing && !keepGoing()) return ECANCELED;
@@ -57,39 +58,44 @@ int ConnectOne(int fd, const addrinfo& a, Clock::time_point deadline,
 
 int SocketConnection::Connect(const std::string& host, std::uint16_t port,
                               std::chrono::milliseconds timeout,
-                              const std::function<bool()>& keepGoing, std::string& error) {
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    const std::string service = std::to_string(port);
-    const int looked = ::getaddrinfo(host.c_str(), service.c_str(), &hints, &found);
-    if (looked != 0) {
-        error = looked == EAI_NONAME || looked == EAI_NODATA
+                              const std::function<bool()>& keepGoing, std::string& error,
+                              const HostResolver& resolver) {
+    // One deadline for the look-up and the connection together.
+    const auto deadline = Clock::now() + timeout;
+    const std::string noAnswer = "no answer within " + WaitText(timeout);
+    HostAddresses found;
+    switch (LookUpHost(resolver, host, port, deadline, keepGoing, found)) {
+    case LookupEnd::TimedOut:
+        error = noAnswer;
+        return -1;
+    case LookupEnd::Stopped:
+        error = Reason(ECANCELED);
+        return -1;
+    case LookupEnd::Answered:
+        break;
+    }
+    if (found.error != 0) {
+        error = found.error == EAI_NONAME || found.error == EAI_NODATA
                     ? "unknown host"
-                    : std::string("host look-up failed (") + ::gai_strerror(looked) + ")";
+                    : std::string("host look-up failed (") + ::gai_strerror(found.error) + ")";
         return -1;
     }
-    const auto deadline = Clock::now() + timeout;
     int last = ECONNREFUSED;
     int fd = -1;
-    for (const addrinfo* a = found; a; a = a->ai_next) {
-        fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
+    for (const HostAddress& a : found.addresses) {
+        fd = ::socket(a.family, a.socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a.protocol);
         if (fd < 0) {
             last = errno;
             continue;
         }
-        last = ConnectOne(fd, *a, deadline, keepGoing);
+        last = ConnectOne(fd, a, deadline, keepGoing);
         if (last == 0) break;
         ::close(fd);
         fd = -1;
         if (last == ECANCELED || last == ETIMEDOUT) break;
     }
-    ::freeaddrinfo(found);
     if (fd < 0) {
-        error = last == ETIMEDOUT
-                    ? "no answer within " + std::to_string(timeout.count() / 1000) + " s"
-                    : Reason(last);
+        error = last == ETIMEDOUT ? noAnswer : Reason(last);
         return -1;
     }
     // Sentences are short and commands shorter: send each at once.
@@ -99,11 +105,11 @@ int SocketConnection::Connect(const std::string& host, std::uint16_t port,
     return fd;
 }
 
-bool SocketConnection::AnswersAsGpsd(const NetworkSource& source,
-                                     std::chrono::milliseconds timeout) {
+bool SocketConnection::AnswersAsGpsd(const NetworkSource& source, std::chrono::milliseconds timeout,
+                                     const HostResolver& resolver) {
     const auto deadline = Clock::now() + timeout;
     std::string error;
-    const int fd = Connect(source.host, source.port, timeout, {}, error);
+    const int fd = Connect(source.host, source.port, timeout, {}, error, resolver);
     if (fd < 0) return false;
     // gpsd greets every client with {"class":"VERSION",...} at once.
     std::string got;

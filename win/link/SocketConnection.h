@@ -1,6 +1,8 @@
 #pragma once
-// The platform side of a network receiver: a TCP connection made with POSIX
-// sockets, with a time-out, from the reader thread (never the window's).
+// Twin of fixwatch's mac/core/GPSSocket.h. The platform side of a network
+// receiver: a TCP connection made with POSIX sockets, with a time-out, from the
+// reader thread (never the window's).
+#include "HostLookup.h"
 #include "NetworkSource.h"
 
 #include <chrono>
@@ -17,16 +19,19 @@ class SocketConnection {
     // Connects to `host`:`port` (every address the name gives, in turn) and
     // answers the connected, non-blocking descriptor, or -1 with `error` set
     // to a short reason: "unknown host", "connection refused", "no answer
-    // within 3 s", ... `keepGoing` is asked every 100 ms while waiting: false
-    // gives up at once. The name look-up itself may take the resolver's time.
+    // within 3 s", ... The name look-up (by `resolver`, see LookUpHost) and the
+    // connection together take at most `timeout`. `keepGoing` is asked every
+    // 50 ms during the look-up and every 100 ms while connecting: false gives
+    // up at once, also on a look-up that has not answered.
     static int Connect(const std::string& host, std::uint16_t port,
                        std::chrono::milliseconds timeout, const std::function<bool()>& keepGoing,
-                       std::string& error);
+                       std::string& error, const HostResolver& resolver = SystemResolver);
 
-    // Whether a gpsd answers at `source` within `timeout`: a connection is
-    // taken and gpsd's greeting (its VERSION report) arrives. Short, for
-    // filling a port list.
-    static bool AnswersAsGpsd(const NetworkSource& source, std::chrono::milliseconds timeout);
+    // Whether a gpsd answers at `source` within `timeout` (name look-up
+    // included): a connection is taken and gpsd's greeting (its VERSION
+    // report) arrives. Short, for filling a port list; never on a window thread.
+    static bool AnswersAsGpsd(const NetworkSource& source, std::chrono::milliseconds timeout,
+                              const HostResolver& resolver = SystemResolver);
 };
 
 } // namespace fixscope

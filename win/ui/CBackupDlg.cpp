@@ -10,6 +10,8 @@
 
 #include <QComboBox>
 
+#include <algorithm>
+
 namespace fixui {
 namespace {
 
@@ -35,8 +37,10 @@ const QString kReplayCommandsTip =
     QStringLiteral("Commands cannot reach a receiver during a replay: the lines come from a "
                    "file, and nothing is sent anywhere.");
 
+// A network receiver's entry, also a mistyped one: it has no line rate either.
 bool IsNetworkEntry(const QString& entry) {
-    return fixscope::ParseNetworkSource(entry.toLocal8Bit().toStdString()).has_value();
+    const std::string text = entry.toLocal8Bit().toStdString();
+    return fixscope::ParseNetworkSource(text) || fixscope::LooksLikeNetworkSource(text);
 }
 
 } // namespace
@@ -60,11 +64,20 @@ void CBackupDlg::ReplaceLog(const QString& text) {
     if (logView) logView->ReplaceText(text);
 }
 
-void CBackupDlg::FillPortList() {
+void CBackupDlg::SetGpsdProbe(std::function<bool()> probe) {
+    gpsdProbe_ = std::make_unique<GpsdProbe>(std::move(probe),
+                                             [this](bool answers) { OnGpsdAnswer(answers); });
+}
+
+void CBackupDlg::FillPortList(bool askGpsd) {
     ComboResetContent(hwnd, IDC_PORT_LIST);
-    std::vector<std::string> ports = listPorts_ ? listPorts_() : ListSerialPorts();
-    for (const QString& e : networkEntries_)
-        ports.push_back(e.toLocal8Bit().toStdString());
+    std::vector<std::string> ports = listPorts_ ? listPorts_() : ListSerialPorts(localGpsd_);
+    if (listPorts_ && localGpsd_) ports.emplace_back(fixscope::kLocalGpsdEntry);
+    for (const QString& e : networkEntries_) {
+        const std::string entry = e.toLocal8Bit().toStdString();
+        // "gpsd (localhost)" named by --port before the answer came is there once.
+        if (std::find(ports.begin(), ports.end(), entry) == ports.end()) ports.push_back(entry);
+    }
     int count = 0;
     for (const std::string& p : ports) {
         if (count == INT8_MAX) break; // the count is 8-bit
@@ -75,11 +88,26 @@ void CBackupDlg::FillPortList() {
     ComboAddString(hwnd, IDC_PORT_LIST, kLogFileEntry);
     ComboSetCurSel(hwnd, IDC_PORT_LIST, 0);
     EnableRateForChoice();
+    if (askGpsd && gpsdProbe_) gpsdProbe_->Start();
+}
+
+void CBackupDlg::OnGpsdAnswer(bool answers) {
+    if (!hwnd || answers == localGpsd_) return;
+    localGpsd_ = answers;
+    const QString chosen =
+        ComboGetItemText(hwnd, IDC_PORT_LIST, ComboGetCurSel(hwnd, IDC_PORT_LIST));
+    FillPortList(false);
+    for (int i = 0; i < ComboGetCount(hwnd, IDC_PORT_LIST); ++i) {
+        if (ComboGetItemText(hwnd, IDC_PORT_LIST, i) != chosen) continue;
+        ComboSetCurSel(hwnd, IDC_PORT_LIST, i);
+        break;
+    }
+    EnableRateForChoice();
 }
 
 void CBackupDlg::AddNetworkEntry(const QString& entry) {
     networkEntries_.push_back(entry);
-    FillPortList();
+    FillPortList(false);
 }
 
 void CBackupDlg::EnableRateForChoice() {
@@ -105,7 +133,7 @@ void CBackupDlg::Initialise(HWND dialog) {
     ComboSetCurSel(dialog, IDC_FILTER_FIELD, 0);
     ComboSetCurSel(dialog, IDC_FILTER_OP, 0);
     ComboSetCurSel(dialog, IDC_BAUD_LIST, kDefaultBaudIndex);
-    FillPortList();
+    FillPortList(true);
     if (auto* ports = qobject_cast<QComboBox*>(dialog->Control(IDC_PORT_LIST)))
         QObject::connect(ports, &QComboBox::currentIndexChanged, ports,
                          [this] { EnableRateForChoice(); });
@@ -173,7 +201,7 @@ void CBackupDlg::RescanPorts() {
     if (linkOpen || scanning) return;
     EnableDlgItem(hwnd, IDC_START_GPS, false);
     scanning = 1;
-    FillPortList();
+    FillPortList(true);
     scanning = 0;
     EnableDlgItem(hwnd, IDC_START_GPS, true);
 }

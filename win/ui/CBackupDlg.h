@@ -4,12 +4,14 @@
 // user's actions into the main window's messages: buttons send theirs at once,
 // check boxes post theirs, so those run after the click has been handled.
 #include "CWnd.h"
+#include "GpsdProbe.h"
 
 #include <QColor>
 #include <QString>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,11 @@ class CBackupDlg : public CWnd {
 
     // Set before the panel is created.
     void SetPortLister(PortLister lister) { listPorts_ = std::move(lister); }
+    // Whether a gpsd answers on this machine (LocalGpsdAnswers; tests give
+    // their own), asked off the window thread whenever the list is filled:
+    // "gpsd (localhost)" joins the list when the answer comes, the chosen
+    // entry staying chosen. Without one no gpsd is offered.
+    void SetGpsdProbe(std::function<bool()> probe);
     void SetEngineering(bool show) { engineering_ = show; }
 
     // The log view, for the decoder's effects.
@@ -57,7 +64,9 @@ class CBackupDlg : public CWnd {
 
   private:
     void Initialise(HWND hwnd);
-    void FillPortList();
+    // Fills the list again; `askGpsd`: and asks again whether a gpsd answers.
+    void FillPortList(bool askGpsd);
+    void OnGpsdAnswer(bool answers);
     void StartOrClose();
     void EmptyVersionFields();
     void PostCheck(int boxId, UINT checkedMsg, UINT uncheckedMsg);
@@ -66,6 +75,8 @@ class CBackupDlg : public CWnd {
 
     PortLister listPorts_;
     std::vector<QString> networkEntries_;
+    std::unique_ptr<GpsdProbe> gpsdProbe_;
+    bool localGpsd_ = false; // the last answer of gpsdProbe_
     bool engineering_ = false;
     QString failureReason_;
 };

@@ -57,6 +57,10 @@ CBaseWnd::CBaseWnd(MainWindowOptions options)
       session_(std::make_unique<fixscope::CLinkSession>(effects_, bridge_, options_.link)) {
     backup_.SetEngineering(options_.engineering);
     if (options_.listPorts) backup_.SetPortLister(options_.listPorts);
+    if (options_.probeLocalGpsd)
+        backup_.SetGpsdProbe(options_.probeLocalGpsd);
+    else if (!options_.listPorts)
+        backup_.SetGpsdProbe(LocalGpsdAnswers);
     restore_.SetInputs([this] {
         return StatusInputs{&session_->State(), session_->RecordFileValid(),
                             static_cast<int>(session_->SignalOffset()), stale_};
@@ -194,8 +198,15 @@ LRESULT CBaseWnd::StartOrClose() {
                         .left(kPortEntryUnits);
     const int baudIndex = ComboGetCurSel(panel, IDC_BAUD_LIST);
     // "Log File:" is cut at its colon; a network receiver's port follows one.
-    const bool network =
-        fixscope::ParseNetworkSource(entry.toLocal8Bit().toStdString()).has_value();
+    const std::string entryText = entry.toLocal8Bit().toStdString();
+    const bool network = fixscope::ParseNetworkSource(entryText).has_value();
+    // A mistyped network port ("gpsd:/host", "tcp://host") is refused with
+    // what is wrong, before its text could be cut and taken for a device.
+    if (const std::string fault = fixscope::NetworkSourceFault(entryText); !fault.empty()) {
+        backup_.SetFailureReason(QString::fromLocal8Bit((entryText + ": " + fault).c_str()));
+        EnableDlgItem(panel, IDC_START_GPS, true);
+        return 0;
+    }
     if (!network) entry = entry.section(u':', 0, 0);
     const std::u16string text(reinterpret_cast<const char16_t*>(entry.utf16()),
                               static_cast<size_t>(entry.size()));

@@ -25,6 +25,9 @@ struct MainWindowOptions {
     bool engineering = false; // show the panel's engineering controls
     // The serial ports to list; null: udev and FIX_EXTRA_PORTS.
     std::function<std::vector<std::string>()> listPorts;
+    // Whether a gpsd answers on this machine, asked off the window thread;
+    // null: LocalGpsdAnswers, unless listPorts is given (then none is asked).
+    std::function<bool()> probeLocalGpsd;
     // The replay file choice; null: the file dialog.
     std::function<std::optional<std::string>()> chooseReplay;
     // The answer to the first replay file choice, instead of asking (--replay).

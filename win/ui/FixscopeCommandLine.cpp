@@ -1,5 +1,7 @@
 #include "FixscopeCommandLine.h"
 
+#include "NetworkSource.h"
+
 namespace fixui {
 
 const char* FixscopeHelpText() {
@@ -52,9 +54,12 @@ FixscopeCommandLine ParseFixscopeCommandLine(const std::vector<std::string_view>
             const std::string value(args[++i]);
             if (a == "--replay")
                 line.replay = value;
-            else if (a == "--port")
+            else if (a == "--port") {
+                // A mistyped network port is said at once, not looked for as a device.
+                if (const std::string fault = fixscope::NetworkSourceFault(value); !fault.empty())
+                    return fail("--port " + value + ": " + fault);
                 line.port = value;
-            else {
+            } else {
                 // The decoder prints to standard output alone: nothing else goes with it.
                 if (args.size() != 2) {
                     // Name the first other argument: FILE stands at 1 when --decode came first.

@@ -121,17 +121,18 @@ std::vector<TtyCandidate> EnumerateTtys() {
     return out;
 }
 
-std::vector<std::string> ListSerialPorts() {
+std::vector<std::string> ListSerialPorts(bool localGpsd) {
     std::ifstream consolesFile("/proc/consoles");
     std::stringstream text;
     text << consolesFile.rdbuf();
     return BuildPortEntries(EnumerateTtys(), ParseConsoles(text.str()),
-                            std::getenv("FIX_EXTRA_PORTS"), LocalGpsdAnswers());
+                            std::getenv("FIX_EXTRA_PORTS"), localGpsd);
 }
 
 bool LocalGpsdAnswers() {
     // On this machine a connection is taken or refused at once; the greeting
-    // follows within milliseconds. A quarter of a second covers a busy machine.
+    // follows within milliseconds. A quarter of a second covers a busy machine,
+    // and bounds the look-up of "localhost" too.
     return fixscope::SocketConnection::AnswersAsGpsd(fixscope::LocalGpsd(),
                                                      std::chrono::milliseconds(250));
 }

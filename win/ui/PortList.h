@@ -47,10 +47,12 @@ std::string ResolvedPath(const std::string& path);
 std::vector<TtyCandidate> EnumerateTtys();
 
 // Whether a gpsd answers on this machine (see fixscope::LocalGpsd), asked
-// with a short connection attempt that never holds the window long.
+// with a short connection attempt: a quarter of a second at most, name
+// look-up included. Never on a window thread (see GpsdProbe).
 bool LocalGpsdAnswers();
 
-// The whole list as the setup panel shows it, without "Log File:".
-std::vector<std::string> ListSerialPorts();
+// The whole list as the setup panel shows it, without "Log File:"; with
+// "gpsd (localhost)" when `localGpsd` (the answer of LocalGpsdAnswers).
+std::vector<std::string> ListSerialPorts(bool localGpsd);
 
 } // namespace fixui

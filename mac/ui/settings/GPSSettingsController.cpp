@@ -11,7 +11,9 @@
 #include <QCoreApplication>
 #include <QMutexLocker>
 
+#include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -50,7 +52,14 @@ void quitWhenRunning() {
 
 GPSSettingsController::GPSSettingsController(SettingsDrawer* drawer, QObject* parent)
     : GPSSettingsController(
-          drawer, [](PortListSink* sink) { return Serial::listPorts(sink); }, parent) {}
+          drawer, [](PortListSink* sink) { return Serial::listPorts(sink); }, parent) {
+    setGpsdProbe(SerialPortList::localGpsdAnswers);
+}
+
+void GPSSettingsController::setGpsdProbe(std::function<bool()> probe) {
+    gpsdProbe_ = std::make_unique<GPSGpsdProbe>(std::move(probe),
+                                                [this](bool answers) { onGpsdAnswer(answers); });
+}
 
 GPSSettingsController::GPSSettingsController(SettingsDrawer* drawer, PortLister listPorts,
                                              QObject* parent)
@@ -76,7 +85,9 @@ void GPSSettingsController::awakeFromNib() {
     ports->setCurrentIndex(-1);
     // The line rate applies to serial ports only, not to gpsd or network receivers.
     connect(ports, &QComboBox::currentTextChanged, this, [this](const QString& text) {
-        drawer_->rateComboBox()->setEnabled(!parseNetworkSource(text.toStdString()));
+        const std::string port = text.toStdString();
+        drawer_->rateComboBox()->setEnabled(!parseNetworkSource(port) &&
+                                            !looksLikeNetworkSource(port));
     });
     ports->setMaxVisibleItems(std::min(ports->count(), kMaxVisiblePorts));
     portCount_.store(ports->count());
@@ -89,11 +100,35 @@ void GPSSettingsController::awakeFromNib() {
 
     loadSettings();
 
+    if (gpsdProbe_) gpsdProbe_->start();
     if (ports->count() == 0) {
-        Alert::beep();
-        Alert::showMessageWithKey(QStringLiteral("NSNoGPS"));
-        if (terminate_) terminate_();
+        if (gpsdProbe_)
+            noPortUnlessGpsd_ = true; // a gpsd that answers is a port
+        else
+            noPort();
     }
+}
+
+void GPSSettingsController::onGpsdAnswer(bool answers) {
+    QComboBox* ports = drawer_->portComboBox();
+    const QString entry =
+        QString::fromUtf8(kLocalGpsdEntry.data(), static_cast<qsizetype>(kLocalGpsdEntry.size()));
+    // Added at the end, so the chosen port stays chosen; a stored choice of
+    // "gpsd (localhost)" is in the list already.
+    if (answers && ports->findText(entry, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) {
+        const int chosen = ports->currentIndex();
+        ports->addItem(entry);
+        ports->setCurrentIndex(chosen); // an empty list chooses what it gains: not so here
+        ports->setMaxVisibleItems(std::min(ports->count(), kMaxVisiblePorts));
+        portCount_.store(ports->count());
+    }
+    if (std::exchange(noPortUnlessGpsd_, false) && ports->count() == 0) noPort();
+}
+
+void GPSSettingsController::noPort() {
+    Alert::beep();
+    Alert::showMessageWithKey(QStringLiteral("NSNoGPS"));
+    if (terminate_) terminate_();
 }
 
 void GPSSettingsController::open() {

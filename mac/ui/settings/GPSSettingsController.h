@@ -3,6 +3,7 @@
 // chosen port, rate and speed unit, and keeps the port and rate that the link
 // is to use. User-interface thread, except canConnect(), port() and rate(),
 // which the reader thread may call at any time.
+#include "GPSGpsdProbe.h"
 #include "GPSOutlets.h"
 
 #include <QMutex>
@@ -12,6 +13,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class PortListSink;
@@ -24,9 +26,18 @@ class GPSSettingsController : public QObject, public GPSSettingsOutlet {
     // order, and answers how many there are: Serial::listPorts by default.
     using PortLister = std::function<int32_t(PortListSink*)>;
 
-    // The drawer is not owned (the main window holds it).
+    // The drawer is not owned (the main window holds it). The first form
+    // lists the machine's ports and asks whether a gpsd answers on it
+    // (SerialPortList::localGpsdAnswers); the second asks about no gpsd
+    // unless setGpsdProbe() gives a probe.
     explicit GPSSettingsController(SettingsDrawer* drawer, QObject* parent = nullptr);
     GPSSettingsController(SettingsDrawer* drawer, PortLister listPorts, QObject* parent = nullptr);
+
+    // Whether a gpsd answers on this machine, asked off the window thread by
+    // awakeFromNib(): "gpsd (localhost)" joins the port list when the answer
+    // comes, and "NSNoGPS" waits for it when there is no other port. Set
+    // before awakeFromNib().
+    void setGpsdProbe(std::function<bool()> probe);
 
     // How the program ends when the machine has no serial port; by default a
     // quit of the application as soon as its event loop runs.
@@ -63,10 +74,17 @@ class GPSSettingsController : public QObject, public GPSSettingsOutlet {
     void settingsChanged();
 
   private:
+    void onGpsdAnswer(bool answers);
+    // No port at all: beeps, shows "NSNoGPS" and ends the program.
+    void noPort();
+
     SettingsDrawer* drawer_;
     PortLister listPorts_;
     std::function<void()> terminate_;
     std::atomic<int> portCount_{0};
+    std::unique_ptr<GPSGpsdProbe> gpsdProbe_;
+    // The list was empty at start: "NSNoGPS" waits for the gpsd's answer.
+    bool noPortUnlessGpsd_ = false;
     // The reader thread reads the accepted strings while the user-interface
     // thread may replace them.
     mutable QMutex acceptedMutex_;
