@@ -19,11 +19,12 @@
 
 namespace {
 
-// Two $GPRMC lines of a date no capture has: when the status panel's date
-// shows it, the replay has reached the end of the stream. Two, because the
-// line after a first 3D fix only restarts the time-to-fix clock.
+// Two $GPRMC lines of a date no capture has, with a checksum that holds (a
+// sentence that fails it is not decoded): when the status panel's date shows
+// it, the replay has reached the end of the stream. Two, because the line
+// after a first 3D fix only restarts the time-to-fix clock.
 constexpr const char* kEndMark =
-    "$GPRMC,235959.000,A,0000.0000,N,00000.0000,E,0.0,0.0,311299,,,A*00\r\n";
+    "$GPRMC,235959.000,A,0000.0000,N,00000.0000,E,0.0,0.0,311299,,,A*6E\r\n";
 constexpr std::u16string_view kEndDate = u"2099/12/31";
 constexpr int kReplayTimeoutMs = 600000;
 
