@@ -56,7 +56,10 @@ TEST_F(DecoderTest, ChecksumChoosesColourAndNeverStopsDecoding) {
          "$GPRMC,123519.000,A,4807.0381,N,01131.0000,E,022.4,084.4,230311,003.1,W*7a\r\n", kRed},
         {"digits right, case irrelevant", "$GPGSA,A,3,,,,,,,,,,,,,2.0,1.0,1.0*30\r\n", kBlack},
         {"wrong checksum", "$GPGSA,A,3,,,,,,,,,,,,,3.0,1.0,1.0*3D\r\n", kRed},
-        {"no CR", "$GPGSA,A,3,,,,,,,,,,,,,1.0,1.0,1.0*33\n", kRed},
+        {"no CR: the line end does not matter", "$GPGSA,A,3,,,,,,,,,,,,,1.0,1.0,1.0*33\n", kBlack},
+        {"no line end at all", "$GPGSA,A,3,,,,,,,,,,,,,1.0,1.0,1.0*33", kBlack},
+        {"CR alone", "$GPGSA,A,3,,,,,,,,,,,,,1.0,1.0,1.0*33\r", kBlack},
+        {"wrong checksum, bare LF", "$GPGSA,A,3,,,,,,,,,,,,,1.0,1.0,1.0*34\n", kRed},
         {"no checksum", "$GPGSA,A,3,,,,,,,,,,,,,5.0,1.0,1.0\r\n", kRed},
         {"line feed alone", "\n", kRed},
     };
@@ -119,7 +122,7 @@ TEST_F(DecoderTest, WrongChecksumShowsRedAndDecodesNothing) {
         {"a star and one digit", "$GPGSA,A,2,,,,,,,,,,,,,9.0,1.0,1.0*3\r\n", kRed, false},
         {"a star and no hex digits", "$GPGSA,A,2,,,,,,,,,,,,,9.0,1.0,1.0*G3\r\n", kRed, false},
         {"lower-case digits that match", "$GPGSA,A,2,,,,,,,,,,,,,8.0,1.0,1.0*3b\r\n", kBlack, true},
-        {"right checksum, bare line feed", "$GPGSA,A,3,,,,,,,,,,,,,7.0,1.0,1.0*hh\n", kRed, true},
+        {"right checksum, bare line feed", "$GPGSA,A,3,,,,,,,,,,,,,7.0,1.0,1.0*hh\n", kBlack, true},
         {"no checksum", "$GPGSA,A,2,,,,,,,,,,,,,6.0,1.0,1.0\r\n", kRed, true},
         {"no checksum, over 100 km/h",
          "$GPRMC,010203,A,4807.038,N,01131.0000,E,055.0,1,020311,,\r\n", kGreen, true},
@@ -153,7 +156,7 @@ TEST_F(DecoderTest, SentenceIsReadFromItsDollar) {
     const Row rows[] = {
         {"junk with commas before an RMC",
          "xx,yy$GPRMC,123519,A,4807.0381,N,01131.0000,E,022.4,084.4,230311,003.1,W*hh\r\n",
-         "2011/03/23", "084.4", "40 Km/hr", "48`07.0381'", "", "", ""},
+         "2011/03/23", "084.4", "41 Km/hr", "48`07.0381'", "", "", ""},
         {"a sentence before an RMC",
          "$GPGGA,1,2,3,4*hh$GPRMC,010203,A,3351.1234,N,01131.0000,E,1.0,001.0,240311,,*hh\r\n",
          "2011/03/24", "001.0", "1 Km/hr", "33`51.1234'", "", "", ""},
@@ -224,10 +227,10 @@ TEST(DecoderRanges, OutOfRangeValuesAreNotShown) {
          "in view 0; fix 3D hdop 0 pdop 99.9"},
         {"negative speed",
          {"$GPRMC,123519,A,4807.0381,N,01131.0000,E,-5.0,084.4,230311,,*hh\r\n"},
-         "in view 0; date 2011/03/23 time 12:35:19 course 084.4 speed 0 Km/hr"},
+         "in view 0; date 2011/03/23 time 12:35:19 course 084.4"},
         {"speed that is no number",
          {"$GPRMC,123519,A,4807.0381,N,01131.0000,E,inf,084.4,230311,,*hh\r\n"},
-         "in view 0; date 2011/03/23 time 12:35:19 course 084.4 speed 0 Km/hr"},
+         "in view 0; date 2011/03/23 time 12:35:19 course 084.4"},
         {"time of four digits",
          {"$GPRMC,1235,A,,,,,1.0,1,230311,,*hh\r\n"},
          "in view 0; course 1 speed 1 Km/hr"},
@@ -250,7 +253,7 @@ TEST(DecoderRanges, OutOfRangeValuesAreNotShown) {
           "$GBGSV,1,1,02,63,10,010,20,64,10,010,20*hh\r\n",
           "$GNGSV,1,1,02,97,10,010,20,437,10,010,20*hh\r\n",
           "$GPGSV,1,1,03,123,10,010,20,193,10,010,20,159,10,010,20*hh\r\n"},
-         "sky R66/27@37,78 E36/20@10,10 E301/20@10,10 C63/20@10,10 C437/20@10,10 G123/20@10,10 "
+         "sky R66/27@37,78 E36/20@10,10 E301/20@10,10 C63/20@10,10 C437/20@10,10 S123/20@10,10 "
          "J193/20@10,10"},
         {"another system's elevation, azimuth and signal",
          {kMulti, "$GLGSV,1,1,04,65,900,078,27,66,-90,078,27,67,37,360,27,68,37,078,100*hh\r\n"},
@@ -309,16 +312,16 @@ TEST_F(DecoderTest, RmcTexts) {
     const Row rows[] = {
         {"full sentence",
          "$GPRMC,123519.000,A,4807.0381,N,01131.0000,E,022.4,084.4,230311,003.1,W*78\r\n",
-         "2011/03/23", "12:35:19", "084.4", "40 Km/hr", "N", "48`07.0381'", "E", "011`31.0000'",
+         "2011/03/23", "12:35:19", "084.4", "41 Km/hr", "N", "48`07.0381'", "E", "011`31.0000'",
          kBlack},
-        {"100 km/h stays black", "$GPRMC,010203,A,3351.1234,S,15112.5,W,054.9,,010100,,*hh\r\n",
-         "2000/01/01", "01:02:03", "0", "100 Km/hr", "S", "33`51.1234'", "W", "151`12.5000'",
+        {"100 km/h stays black", "$GPRMC,010203,A,3351.1234,S,15112.5,W,054.0,,010100,,*hh\r\n",
+         "2000/01/01", "01:02:03", "", "100 Km/hr", "S", "33`51.1234'", "W", "151`12.5000'",
          kBlack},
         {"101 km/h turns green", "$GPRMC,010203,A,4807.038,N,01131.0000,E,055.0,1,010100,,*hh\r\n",
          "2000/01/01", "01:02:03", "1", "101 Km/hr", "N", "48`07.0380'", "E", "011`31.0000'",
          kGreen},
         {"empty speed", "$GPRMC,010203,A,4807.038,N,01131.0000,E,,2,010100,,*hh\r\n", "2000/01/01",
-         "01:02:03", "2", "0 Km/hr", "N", "48`07.0380'", "E", "011`31.0000'", kBlack},
+         "01:02:03", "2", "", "N", "48`07.0380'", "E", "011`31.0000'", kBlack},
         {"month 0 keeps the time, 4-digit speed is cut",
          "$GPRMC,235959,A,4807.038,N,01131.0000,E,999.0,3,010011,,*hh\r\n", "2000/01/01",
          "01:02:03", "3", "1850 Km/h", "N", "48`07.0380'", "E", "011`31.0000'", kGreen},
@@ -338,6 +341,154 @@ TEST_F(DecoderTest, RmcTexts) {
         EXPECT_EQ(Text(St().lonText), r.lon);
         EXPECT_EQ(window.log.back().colour, r.colour);
     }
+}
+
+// The knots keep their fraction until they are km/h; only the km/h are cut
+// to whole ones, and the green of a line above 100 km/h follows them.
+TEST_F(DecoderTest, SpeedKeepsTheKnotsFractionUntilKmh) {
+    struct Row {
+        const char* legend;
+        const char* knots;
+        const char* speed;
+        Colour colour;
+    };
+    const Row rows[] = {
+        {"19.6 kn is 36.3 km/h", "19.6", "36 Km/hr", kBlack},
+        {"0.96 kn is 1.78 km/h", "0.96", "1 Km/hr", kBlack},
+        {"walking pace, 2.7 kn is 5.0 km/h", "2.7", "5 Km/hr", kBlack},
+        {"no whole knot", ".5", "0 Km/hr", kBlack},
+        {"whole knots with a point", "7.", "12 Km/hr", kBlack},
+        {"54.6 kn is 101.1 km/h: green", "54.6", "101 Km/hr", kGreen},
+        {"54.0 kn is 100.008 km/h: not above 100", "54.0", "100 Km/hr", kBlack},
+        {"250 kn is exactly 463 km/h", "250.000", "463 Km/hr", kGreen},
+        {"more decimals than are kept", "0.5399568034", "0 Km/hr", kBlack},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.legend);
+        Feed(std::string("$GPRMC,010203,A,4807.038,N,01131.0000,E,") + r.knots +
+             ",12.5,010100,,*hh\r\n");
+        EXPECT_EQ(Text(St().speedText), r.speed);
+        EXPECT_EQ(window.log.back().colour, r.colour);
+    }
+}
+
+// An empty course or speed is none: nothing is shown, not north or 0 km/h.
+TEST_F(DecoderTest, EmptyCourseAndSpeedShowNothing) {
+    Feed("$GPRMC,010203,A,4807.038,N,01131.0000,E,5.0,123.4,010100,,*hh\r\n");
+    ASSERT_EQ(Text(St().courseText), "123.4");
+    Feed("$GPRMC,010204,A,4807.038,N,01131.0000,E,,,010100,,*hh\r\n");
+    EXPECT_EQ(Text(St().courseText), "");
+    EXPECT_EQ(Text(St().speedText), "");
+}
+
+// The receiver's word on its fix: RMC status, GGA quality and GSA mode. While
+// it has none, position, course and speed are not current (noFix), and a
+// position of exact zeros is its placeholder, not a place.
+TEST_F(DecoderTest, NoFixFollowsTheReceiversWord) {
+    struct Row {
+        const char* legend;
+        const char* line;
+        bool noFix;
+        const char *lat, *lon;
+    };
+    const Row rows[] = {
+        {"a fix", "$GPRMC,010203,A,4807.0381,N,01131.0000,E,5.0,10.0,010100,,*hh\r\n", false,
+         "48`07.0381'", "011`31.0000'"},
+        {"RMC V keeps the last position, not current",
+         "$GPRMC,010204,V,4807.0381,N,01131.0000,E,,,010100,,*hh\r\n", true, "48`07.0381'",
+         "011`31.0000'"},
+        {"placeholder zeros without a fix are not taken",
+         "$GPRMC,010205,V,0000.0000,N,00000.0000,E,,,010100,,*hh\r\n", true, "48`07.0381'",
+         "011`31.0000'"},
+        {"GGA quality 1: a fix again",
+         "$GPGGA,010206,4807.0381,N,01131.0000,E,1,08,0.9,545.4,M,,M,,*hh\r\n", false,
+         "48`07.0381'", "011`31.0000'"},
+        {"GGA quality 0: none", "$GPGGA,010207,,,,,0,00,,,M,,M,,*hh\r\n", true, "48`07.0381'",
+         "011`31.0000'"},
+        {"GGA without a quality says nothing", "$GPGGA,010208,,,,,,00,,,M,,M,,*hh\r\n", true,
+         "48`07.0381'", "011`31.0000'"},
+        {"GSA mode 3: a fix", "$GPGSA,A,3,04,05,,,,,,,,,,,2.5,1.3,2.1*hh\r\n", false, "48`07.0381'",
+         "011`31.0000'"},
+        {"GSA mode 1: none", "$GPGSA,A,1,,,,,,,,,,,,,,,*hh\r\n", true, "48`07.0381'",
+         "011`31.0000'"},
+        {"GSA mode 2: a fix", "$GNGSA,A,2,,,,,,,,,,,,,,,*hh\r\n", false, "48`07.0381'",
+         "011`31.0000'"},
+        {"zeros with a fix are a place (on the equator)",
+         "$GPRMC,010209,A,0000.0000,N,00000.0000,E,,,010100,,*hh\r\n", false, "00`00.0000'",
+         "000`00.0000'"},
+    };
+    EXPECT_FALSE(St().noFix) << "nothing said yet";
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.legend);
+        Feed(r.line);
+        // The first 3D fix restarts the time-to-fix clock, which the next line
+        // starts again instead of being decoded.
+        Feed("$GPTXT,restarts the clock after a first fix\r\n");
+        EXPECT_EQ(St().noFix, r.noFix);
+        EXPECT_EQ(Text(St().latText), r.lat);
+        EXPECT_EQ(Text(St().lonText), r.lon);
+    }
+}
+
+// A cold-booting receiver's placeholder shows no position at all.
+TEST_F(DecoderTest, ColdStartPlaceholderShowsNoPosition) {
+    Feed("$GPRMC,,V,0000.0000,N,00000.0000,E,,,,,*hh\r\n");
+    EXPECT_TRUE(St().noFix);
+    EXPECT_EQ(Text(St().latText), "");
+    EXPECT_EQ(Text(St().lonText), "");
+    EXPECT_EQ(Text(St().latHemisphere), "");
+    EXPECT_EQ(Text(St().speedText), "");
+    EXPECT_EQ(Text(St().courseText), "");
+}
+
+// Only a satellite system's talker shows the receiver as one of several
+// systems or brings satellites; other instruments' positions are read as
+// before.
+TEST(DecoderTalkers, OnlySatelliteTalkersSwitchTheView) {
+    struct Row {
+        const char* legend;
+        const char* line;
+        bool multiSystem;
+        int skyCount;
+    };
+    const Row rows[] = {
+        {"echo sounder GLL", "$ECGLL,4807.038,N,01131.000,E,225444,A*hh\r\n", false, 0},
+        {"inertial unit RMC", "$INRMC,010203,A,4807.0381,N,01131.0000,E,5.0,10.0,010100,,*hh\r\n",
+         false, 0},
+        {"integrated instrument GSA", "$IIGSA,A,3,04,05,,,,,,,,,,,2.5,1.3,2.1*hh\r\n", false, 0},
+        {"integrated instrument GSV", "$IIGSV,1,1,01,05,45,045,33*hh\r\n", false, 0},
+        {"GLONASS RMC", "$GLRMC,010203,A,4807.0381,N,01131.0000,E,5.0,10.0,010100,,*hh\r\n", true,
+         0},
+        {"combined GSA", "$GNGSA,A,3,,,,,,,,,,,,,2.5,1.3,2.1*hh\r\n", true, 0},
+        {"QZSS by QZ", "$QZGSV,1,1,01,02,45,045,33*hh\r\n", true, 1},
+        {"BeiDou by BD", "$BDGSV,1,1,01,02,45,045,33*hh\r\n", true, 1},
+    };
+    setenv("TZ", "UTC", 1);
+    tzset();
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.legend);
+        FakeWindow window;
+        CDecoder decoder{window, nullptr, [] { return 5000u; }};
+        decoder.MeasurementReset();
+        decoder.DecodeLine(u"start\r\n");
+        decoder.DecodeLine(U16(fixtest::Summed(r.line)).c_str());
+        EXPECT_EQ(decoder.State().multiSystem, r.multiSystem);
+        EXPECT_EQ(decoder.State().sky.Count(), r.skyCount);
+    }
+    // After the view switched, another instrument's satellites are still none.
+    FakeWindow window;
+    CDecoder decoder{window, nullptr, [] { return 5000u; }};
+    decoder.MeasurementReset();
+    decoder.DecodeLine(u"start\r\n");
+    for (const char* line :
+         {"$GLGSV,1,1,01,66,45,045,33*hh\r\n", "$IIGSV,1,1,01,05,45,045,33*hh\r\n",
+          "$INRMC,010203,A,4807.0381,N,01131.0000,E,5.0,10.0,010100,,*hh\r\n",
+          "$IIGSA,A,3,66,05,,,,,,,,,,,2.5,1.3,2.1*hh\r\n"})
+        decoder.DecodeLine(U16(fixtest::Summed(line)).c_str());
+    ASSERT_EQ(decoder.State().sky.Count(), 1);
+    EXPECT_EQ(decoder.State().sky.At(0).system, SatelliteSystem::Glonass);
+    EXPECT_FALSE(decoder.State().sky.At(0).used) << "an instrument's GSA marks no satellite";
+    EXPECT_EQ(Text(decoder.State().latText), "48`07.0381'") << "its position is read as before";
 }
 
 TEST_F(DecoderTest, LocalTimeHonoursTimeZone) {
@@ -494,7 +645,7 @@ TEST_F(DecoderTest, TruncatedRmcKeepsEarlierSlots) {
     Feed("$GPRMC,010203,A,4900.0000,S,00100.0000,W\r\n");
     EXPECT_EQ(Text(St().latText), "49`00.0000'");
     EXPECT_EQ(Text(St().lonText), "001`00.0000'");
-    EXPECT_EQ(Text(St().speedText), "0 Km/hr");
+    EXPECT_EQ(Text(St().speedText), "");
     EXPECT_EQ(Text(St().courseText), "084.4");
     EXPECT_EQ(Text(St().dateText), "2011/03/23");
     EXPECT_EQ(Text(St().timeText), "01:02:03");

@@ -1,5 +1,7 @@
 #include "HeadlessDecode.h"
 
+#include "FakeWindow.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -123,9 +125,10 @@ TEST_F(HeadlessDecodeTest, OneObjectPerLineAfterItWasHandled) {
     EXPECT_EQ(
         lines[1].rfind(
             "{\"n\":2,\"colour\":\"black\",\"date\":\"2011/03/23\",\"time\":\"12:35:19\","
-            "\"course\":\"084.4\",\"speed\":\"40 Km/hr\",\"fix\":\"\",\"hdop\":\"\",\"pdop\":\"\","
+            "\"course\":\"084.4\",\"speed\":\"41 Km/hr\",\"fix\":\"\",\"hdop\":\"\",\"pdop\":\"\","
             "\"latH\":\"N\",\"lat\":\"48`07.0381'\",\"lonH\":\"E\",\"lon\":\"011`31.0000'\","
-            "\"satsInView\":0,\"sats\":[{\"prn\":\"\",\"used\":false,\"snr\":0,\"x\":0,\"y\":0},",
+            "\"stale\":false,\"satsInView\":0,\"sats\":[{\"prn\":\"\",\"used\":false,\"snr\":0,"
+            "\"x\":0,\"y\":0},",
             0),
         0u)
         << lines[1];
@@ -137,6 +140,26 @@ TEST_F(HeadlessDecodeTest, OneObjectPerLineAfterItWasHandled) {
     EXPECT_NE(lines[4].find("\"sirfVersion\":\"GSW3 \\\"q\\\"\",\"fwVersion\":\"\"}"),
               std::string::npos)
         << lines[4];
+}
+
+TEST_F(HeadlessDecodeTest, StaleFromTheFirstLineUntilTheNextFix) {
+    const std::string path = ::testing::TempDir() + "headless-stale.pgl";
+    std::ofstream(path, std::ios::binary)
+        << fixtest::Summed("$GPTXT,clock\r\n"
+                           "$GPRMC,010203,A,4807.0381,N,01131.0000,E,1.0,10.0,010100,,*hh\r\n"
+                           "$GPGGA,010204,,,,,0,00,,,M,,M,,*hh\r\n"
+                           "$GPRMC,010205,V,4807.0381,N,01131.0000,E,,,010100,,*hh\r\n"
+                           "$GPGGA,010206,4807.0381,N,01131.0000,E,1,05,1.1,5.0,M,,M,,*hh\r\n");
+    const Outcome r = Decode(path);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 5u);
+    const bool expected[] = {false, false, true, true, false};
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(lines[i]);
+        EXPECT_NE(lines[i].find(expected[i] ? "\"stale\":true" : "\"stale\":false"),
+                  std::string::npos);
+    }
 }
 
 TEST_F(HeadlessDecodeTest, SirfCaptureGivesPlausibleFixes) {

@@ -78,12 +78,14 @@ TEST(SatelliteSystemTest, SystemOfTalkerNumberAndId) {
         {"IN talker", SystemOfTalker(u'I', u'N'), S::Unknown},
         {"range: 1 GPS", SystemOfNumber(1), S::Gps},
         {"range: 32 GPS", SystemOfNumber(32), S::Gps},
-        {"range: SBAS 46 under GPS", SystemOfNumber(46), S::Gps},
+        {"range: SBAS 46", SystemOfNumber(46), S::Sbas},
+        {"range: SBAS 33", SystemOfNumber(33), S::Sbas},
+        {"range: SBAS 64", SystemOfNumber(64), S::Sbas},
         {"range: 65 GLONASS", SystemOfNumber(65), S::Glonass},
         {"range: 96 GLONASS", SystemOfNumber(96), S::Glonass},
         {"range: 97 nobody", SystemOfNumber(97), S::Unknown},
-        {"range: SBAS 120 by its own number", SystemOfNumber(120), S::Gps},
-        {"range: SBAS 158 by its own number", SystemOfNumber(158), S::Gps},
+        {"range: SBAS 120 by its own number", SystemOfNumber(120), S::Sbas},
+        {"range: SBAS 158 by its own number", SystemOfNumber(158), S::Sbas},
         {"range: 159 nobody", SystemOfNumber(159), S::Unknown},
         {"range: 193 QZSS", SystemOfNumber(193), S::Qzss},
         {"range: 214 BeiDou", SystemOfNumber(214), S::BeiDou},
@@ -99,7 +101,12 @@ TEST(SatelliteSystemTest, SystemOfTalkerNumberAndId) {
         {"id 7 unknown", SystemOfId(7), S::Unknown},
         {"GN talker, 70 by range", SystemOfSatellite(S::Unknown, 70), S::Glonass},
         {"GP talker, 193 by range", SystemOfSatellite(S::Gps, 193), S::Qzss},
-        {"GP talker, 150 stays GPS", SystemOfSatellite(S::Gps, 150), S::Gps},
+        {"GP talker, 150 is SBAS", SystemOfSatellite(S::Gps, 150), S::Sbas},
+        {"GP talker, EGNOS 33 is SBAS", SystemOfSatellite(S::Gps, 33), S::Sbas},
+        {"GN talker, 64 is SBAS", SystemOfSatellite(S::Unknown, 64), S::Sbas},
+        {"GL talker, 124 is SBAS", SystemOfSatellite(S::Glonass, 124), S::Sbas},
+        {"GB talker, 33 is BeiDou 33", SystemOfSatellite(S::BeiDou, 33), S::BeiDou},
+        {"GA talker, 34 is Galileo 34", SystemOfSatellite(S::Galileo, 34), S::Galileo},
         {"GL talker decides over the range", SystemOfSatellite(S::Glonass, 5), S::Glonass},
         {"BD talker, 1 is BeiDou 1", SystemOfSatellite(S::BeiDou, 1), S::BeiDou},
     };
@@ -124,8 +131,8 @@ TEST_F(SkyDecodeTest, AnyTalkerIsDecodedKeepingWhichTestWins) {
          true},
         {"GL GSA", "$GLGSA,A,3,65,,,,,,,,,,,,1.0,1.0,1.0*hh\r\n", "", "3D", true},
         {"BD GSA", "$BDGSA,A,2,01,,,,,,,,,,,,1.0,1.0,1.0*hh\r\n", "", "2D", true},
-        {"IN talker RMC", "$INRMC,123519,A,4807.0381,N,01131.0000,E,0,0,250311,,*hh\r\n",
-         "2011/03/25", "", true},
+        {"IN talker RMC: read, but no satellite system's",
+         "$INRMC,123519,A,4807.0381,N,01131.0000,E,0,0,250311,,*hh\r\n", "2011/03/25", "", false},
         {"junk before the $", "xx$GARMC,123519,A,4807.0381,N,01131.0000,E,0,0,260311,,*hh\r\n",
          "2011/03/26", "", true},
         {"RMC wins over an earlier GSA, read from its own $",
@@ -155,7 +162,14 @@ TEST_F(SkyDecodeTest, SystemOfEachSatelliteInGsv) {
     };
     const Row rows[] = {
         {"GP talker, SBAS and QZSS numbers by range",
-         "$GPGSV,1,1,03,05,10,010,30,46,20,020,,193,30,030,*hh\r\n", "G5 G46 J193"},
+         "$GPGSV,1,1,03,05,10,010,30,46,20,020,,193,30,030,*hh\r\n", "G5 S46 J193"},
+        {"EGNOS 120, 124, 126 under GP as 33, 37, 39",
+         "$GPGSV,1,1,04,33,30,200,40,37,30,150,41,39,25,220,39,32,10,010,30*hh\r\n",
+         "S33 S37 S39 G32"},
+        {"SBAS by its own number", "$GPGSV,1,1,02,120,30,200,40,158,30,150,41*hh\r\n", "S120 S158"},
+        {"SBAS under another system's talker", "$GLGSV,1,1,02,124,30,200,40,66,30,150,41*hh\r\n",
+         "S124 R66"},
+        {"GB talker: 33 is BeiDou 33", "$GBGSV,1,1,01,33,30,200,40*hh\r\n", "C33"},
         {"GL talker", "$GLGSV,1,1,02,66,37,078,27,67,62,349,26*hh\r\n", "R66 R67"},
         {"GA talker: 11 is Galileo 11", "$GAGSV,1,1,01,11,45,120,38*hh\r\n", "E11"},
         {"GB talker", "$GBGSV,1,1,02,201,00,000,44,202,14,089,35*hh\r\n", "C201 C202"},
@@ -245,6 +259,10 @@ TEST_F(SkyDecodeTest, GsaSentencesOfOneEpochAddUp) {
          {"$GNRMC*hh\r\n", "$GAGSA,A,3,03,,,,,,,,,,,,1.0,1.0,1.0*hh\r\n",
           "$GLGSA,A,3,67,,,,,,,,,,,,1.0,1.0,1.0*hh\r\n"},
          "G1 G3 R65 R67* E1 E3*"},
+        {"a GGA between one epoch's GSAs parts nothing",
+         {"$GNRMC,1,A,,,,,,,010100*hh\r\n", "$GNGSA,A,3,01,,,,,,,,,,,,1.5,1.0,1.2,1*hh\r\n",
+          "$GNGGA,1,,,,,1,05,,,M,,M,,*hh\r\n", "$GNGSA,A,3,65,,,,,,,,,,,,1.5,1.0,1.2,2*hh\r\n"},
+         "G1* G3 R65* R67 E1 E3"},
     };
     decoder.MeasurementReset();
     Feed("start\r\n");
@@ -257,6 +275,31 @@ TEST_F(SkyDecodeTest, GsaSentencesOfOneEpochAddUp) {
     EXPECT_EQ(St().sky.UsedCount(), 2);
     EXPECT_EQ(Text(St().fixText), "3D") << "fix and DOP come from every talker's GSA";
     EXPECT_EQ(Text(St().hdopText), "1.0");
+}
+
+// Only a satellite system's talker is one; SBAS has its own code and letter.
+TEST(SatelliteTalkers, SatelliteSystemTalkersOnly) {
+    struct Row {
+        const char* talker;
+        bool satellite;
+    };
+    const Row rows[] = {{"GP", true},  {"GL", true},  {"GA", true},  {"GB", true},  {"BD", true},
+                        {"GQ", true},  {"QZ", true},  {"GI", true},  {"GN", true},  {"EC", false},
+                        {"IN", false}, {"II", false}, {"GG", false}, {"QB", false}, {"BQ", false}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.talker);
+        EXPECT_EQ(IsSatelliteTalker(char16_t(r.talker[0]), char16_t(r.talker[1])), r.satellite);
+    }
+    EXPECT_STREQ(SystemCode(SatelliteSystem::Sbas), "SB");
+    EXPECT_EQ(SystemLetter(SatelliteSystem::Sbas), u'S');
+}
+
+// A used SBAS satellite is marked SBAS whatever system id its GSA gives.
+TEST_F(SkyDecodeTest, UsedSbasSatelliteIsSbasWhateverTheSystemId) {
+    Feed(kSeveralSystems);
+    Feed("$GPGSV,1,1,03,33,30,200,40,05,30,150,41,124,25,220,39*hh\r\n");
+    Feed("$GNGSA,A,3,33,05,124,,,,,,,,,,1.5,0.9,1.2,1*hh\r\n");
+    EXPECT_EQ(Sky(), "S33* G5* S124*");
 }
 
 TEST_F(SkyDecodeTest, GpsOnlyReceiverKeepsItsTwelveSlots) {

@@ -41,7 +41,8 @@ using namespace std::chrono_literals;
 
 constexpr int kWindowWidth = 544;
 constexpr int kScreenHeight = 720;
-constexpr QRgb kBarBlue = 0xFF0000FF;
+// A used GPS satellite's bar, in the GPS colour.
+constexpr QRgb kBarBlue = 0xFF005AFF;
 // The client area is fixed; the menu bar stands above it in the window.
 constexpr int kClientHeight = 588;
 // With --engineering the setup panel grows to hold the engineering rows.

@@ -100,8 +100,7 @@ TEST(SkyPainting, SixtyFourSatellitesAllShownWithReadableLabels) {
                                                   fixui::SystemColour(SatelliteSystem::Galileo),
                                                   fixui::SystemColour(SatelliteSystem::BeiDou)}));
 
-    EXPECT_TRUE(HasText(all, u"In view: 64"));
-    EXPECT_TRUE(HasText(all, u"Used: 22"));
+    EXPECT_TRUE(HasText(all, u"In view: 64  Used: 22"));
     for (const char16_t* name : {u"G GPS", u"R GLONASS", u"E Galileo", u"C BeiDou"}) {
         SCOPED_TRACE(std::string(name, name + 2));
         EXPECT_TRUE(HasText(all, name));
@@ -171,8 +170,57 @@ TEST(SkyPainting, GpsOnlyStateIgnoresTheTableOfEverySystem) {
     // Until a second system was seen the twelve slots are painted, as always.
     const auto state = SkyState({{SatelliteSystem::Gps, 5, 90, 0, 30, true}}, false);
     const auto all = Satellites(fixui::PaintStatusPanel(state, false, 0, kClient));
-    EXPECT_FALSE(HasText(all, u"In view: 1"));
+    EXPECT_FALSE(HasText(all, u"In view: 1  Used: 1"));
     EXPECT_FALSE(HasText(all, u"5"));
+}
+
+// Every system of the palette, SBAS too, in its colour and named in the
+// legend with the used mark; all of it right of the texts, above the bars and
+// inside the panel.
+TEST(SkyPainting, LegendOfEverySystemAndTheUsedMarkFits) {
+    const SatelliteSystem systems[] = {SatelliteSystem::Gps,     SatelliteSystem::Glonass,
+                                       SatelliteSystem::Galileo, SatelliteSystem::BeiDou,
+                                       SatelliteSystem::Qzss,    SatelliteSystem::Navic,
+                                       SatelliteSystem::Sbas,    SatelliteSystem::Unknown};
+    std::vector<Sat> sats;
+    for (int i = 0; i < 8; ++i)
+        sats.push_back({systems[i], 120 + i, 20 + 8 * i, 40 * i, 30, i % 2 == 0});
+    const auto all = Satellites(fixui::PaintStatusPanel(SkyState(sats), false, 0, kClient));
+    struct Row {
+        SatelliteSystem system;
+        const char16_t* name;
+        fixui::COLORREF colour;
+    };
+    const Row rows[] = {
+        {SatelliteSystem::Gps, u"G GPS", fixui::RGB(0, 90, 255)},
+        {SatelliteSystem::Glonass, u"R GLONASS", fixui::RGB(255, 140, 0)},
+        {SatelliteSystem::Galileo, u"E Galileo", fixui::RGB(0, 170, 0)},
+        {SatelliteSystem::BeiDou, u"C BeiDou", fixui::RGB(210, 0, 210)},
+        {SatelliteSystem::Qzss, u"J QZSS", fixui::RGB(0, 180, 180)},
+        {SatelliteSystem::Navic, u"I NavIC", fixui::RGB(150, 100, 40)},
+        {SatelliteSystem::Sbas, u"S SBAS", fixui::RGB(130, 90, 200)},
+        {SatelliteSystem::Unknown, u"? other", fixui::RGB(128, 128, 128)},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.name, r.name + 1));
+        EXPECT_EQ(fixui::SystemColour(r.system), r.colour);
+        const auto text = std::find_if(all.begin(), all.end(), [&](const auto& p) {
+            return p.kind == Kind::Text && p.text == r.name;
+        });
+        ASSERT_NE(text, all.end()) << "named in the legend";
+        ASSERT_NE(text, all.begin());
+        EXPECT_EQ(std::prev(text)->kind, Kind::FillRect);
+        EXPECT_EQ(std::prev(text)->colour, r.colour) << "its swatch";
+    }
+    EXPECT_TRUE(HasText(all, u"used"));
+    EXPECT_TRUE(HasText(all, u"not used"));
+    EXPECT_TRUE(HasText(all, u"In view: 8  Used: 4"));
+    for (const auto& p : all) {
+        if (p.rect.left < 345 || p.rect.top >= kBarBase) continue; // not the legend
+        if (p.kind != Kind::Text && p.kind != Kind::FillRect) continue;
+        EXPECT_LE(p.rect.bottom, 180) << "legend above the tallest bar";
+        EXPECT_LE(p.rect.right, kClient.right);
+    }
 }
 
 } // namespace

@@ -161,3 +161,38 @@ TEST(StatusPanelDescription, SkyOfSeveralSystemsListsEverySatelliteWithItsSystem
 }
 
 } // namespace
+
+namespace {
+
+// Without a fix the text says that speed and course are not current; a
+// silent receiver's "last values" wins over it; an SBAS satellite is "S".
+TEST(StatusPanelDescription, SaysWhenThereIsNoFix) {
+    struct Row {
+        const char* legend;
+        bool noFix, silent;
+        const char* start;
+    };
+    const Row rows[] = {
+        {"a fix", false, false, "date 2011/03/23"},
+        {"no fix", true, false, "No fix, speed and course not current: date 2011/03/23"},
+        {"silent without a fix", true, true, "Receiver silent, last values: date 2011/03/23"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.legend);
+        fixscope::DisplayState s = Decoded();
+        s.noFix = r.noFix;
+        EXPECT_EQ(Utf8(fixui::DescribeStatusPanel(s, r.silent)).rfind(r.start, 0), 0u)
+            << Utf8(fixui::DescribeStatusPanel(s, r.silent));
+    }
+    fixscope::DisplayState s = Decoded();
+    s.multiSystem = true;
+    fixscope::SkySatellite sbas;
+    sbas.number = 33;
+    sbas.snr = 40;
+    sbas.system = fixscope::SatelliteSystem::Sbas;
+    ASSERT_TRUE(s.sky.Report(1, sbas));
+    EXPECT_NE(Utf8(fixui::DescribeStatusPanel(s)).find("S33: no position, signal 40 dB-Hz"),
+              std::string::npos);
+}
+
+} // namespace

@@ -34,11 +34,32 @@ void SetSlot(fixscope::DisplayState& s, int i, const char16_t* prn, bool used, i
     r.plotY = y;
 }
 
-// The primitives drawn after the background picture: the satellite slots.
+// The legend: swatches and texts right of the value texts (x 345 and on).
+constexpr int kLegendLeft = 345;
+bool InLegend(const DrawPrimitive& p) {
+    return (p.kind == Kind::FillRect || p.kind == Kind::Text) && p.rect.left >= kLegendLeft;
+}
+
+// The primitives drawn after the background picture: the satellite slots
+// (and not the legend).
 std::vector<DrawPrimitive> SlotPart(const std::vector<DrawPrimitive>& all) {
     auto blit =
         std::find_if(all.begin(), all.end(), [](const auto& p) { return p.kind == Kind::Blit; });
-    return {blit + 1, all.end()};
+    std::vector<DrawPrimitive> slots;
+    std::copy_if(blit + 1, all.end(), std::back_inserter(slots),
+                 [](const DrawPrimitive& p) { return !InLegend(p); });
+    return slots;
+}
+std::vector<DrawPrimitive> LegendPart(const std::vector<DrawPrimitive>& all) {
+    auto blit =
+        std::find_if(all.begin(), all.end(), [](const auto& p) { return p.kind == Kind::Blit; });
+    std::vector<DrawPrimitive> legend;
+    std::copy_if(blit + 1, all.end(), std::back_inserter(legend), InLegend);
+    return legend;
+}
+bool HasText(const std::vector<DrawPrimitive>& all, const std::u16string& text) {
+    return std::any_of(all.begin(), all.end(),
+                       [&](const auto& p) { return p.kind == Kind::Text && p.text == text; });
 }
 
 DrawPrimitive Fill(RECT r, fixui::COLORREF c) {
@@ -50,13 +71,18 @@ DrawPrimitive Text(std::u16string t, RECT r, unsigned f) {
 DrawPrimitive Ring(RECT r, fixui::COLORREF c) {
     return {Kind::Ellipse, r, c, {}, 0};
 }
+DrawPrimitive Disc(RECT r, fixui::COLORREF c) {
+    return {Kind::FilledEllipse, r, c, {}, 0};
+}
+const fixui::COLORREF kGps = fixui::SystemColour(fixscope::SatelliteSystem::Gps);
+const fixui::COLORREF kSbas = fixui::SystemColour(fixscope::SatelliteSystem::Sbas);
 
 TEST(StatusPanelPainting, FixedPartComesFirstInOrder) {
     fixscope::DisplayState s = HiddenSlots();
     std::copy_n(u"2011/03/23", 11, s.dateText);
     std::copy_n(u"48`07.0381'", 12, s.latText);
     const auto all = fixui::PaintStatusPanel(s, false, 0, kClient);
-    ASSERT_EQ(all.size(), 1u + 9 + 11 + 1) << "hidden slots draw nothing";
+    ASSERT_EQ(all.size() - LegendPart(all).size(), 1u + 9 + 11 + 1) << "hidden slots draw nothing";
     EXPECT_EQ(all[0], Fill(kClient, fixui::kWhite));
     EXPECT_EQ(all[1], Text(u"Date:", {165, 5, 240, 25}, fixui::DT_VCENTER));
     EXPECT_EQ(all[9], Text(u"Lon:", {180, 157, 230, 180}, fixui::DT_VCENTER));
@@ -68,8 +94,10 @@ TEST(StatusPanelPainting, FixedPartComesFirstInOrder) {
 }
 
 TEST(StatusPanelPainting, SlotBarsRingsAndNumbers) {
-    constexpr auto blue = fixui::kBlueColour, red = fixui::kRedColour, green = fixui::kGreenColour,
-                   white = fixui::kWhite;
+    // Every mark in the GPS colour: a used satellite's bar and mark filled,
+    // a tracked one's outlined, one without signal only a ring.
+    const auto gps = kGps;
+    constexpr auto white = fixui::kWhite;
     constexpr unsigned centred = fixui::DT_CENTER | fixui::DT_VCENTER;
     struct Case {
         const char* legend;
@@ -89,7 +117,7 @@ TEST(StatusPanelPainting, SlotBarsRingsAndNumbers) {
          45,
          false,
          0,
-         {Fill({55, 185, 73, 230}, blue), Ring(ring, blue), Text(u"07", ring, centred),
+         {Fill({55, 185, 73, 230}, gps), Disc(ring, gps), Text(u"07", ring, centred),
           Text(u"45", {55, 210, 75, 230}, 0), Text(u"07", {55, 230, 75, 280}, 0)}},
         {"used, 60: limited to 50",
          2,
@@ -97,31 +125,31 @@ TEST(StatusPanelPainting, SlotBarsRingsAndNumbers) {
          60,
          false,
          0,
-         {Fill({55, 180, 73, 230}, blue), Ring(ring, blue), Text(u"07", ring, centred),
+         {Fill({55, 180, 73, 230}, gps), Disc(ring, gps), Text(u"07", ring, centred),
           Text(u"50", {55, 210, 75, 230}, 0), Text(u"07", {55, 230, 75, 280}, 0)}},
-        {"not used, 60: red outline, limited to 49",
+        {"not used, 60: outline, limited to 49",
          2,
          false,
          60,
          false,
          0,
-         {Fill({55, 180, 73, 230}, red), Fill({56, 181, 72, 229}, white), Ring(ring, green),
+         {Fill({55, 180, 73, 230}, gps), Fill({56, 181, 72, 229}, white), Ring(ring, gps),
           Text(u"07", ring, centred), Text(u"49", {55, 210, 75, 230}, 0),
           Text(u"07", {55, 230, 75, 280}, 0)}},
-        {"not tracked: red ring, no bar, no number",
+        {"not tracked: ring, no bar, no number",
          2,
          false,
          0,
          false,
          0,
-         {Ring(ring, red), Text(u"07", ring, centred), Text(u"07", {55, 230, 75, 280}, 0)}},
+         {Ring(ring, gps), Text(u"07", ring, centred), Text(u"07", {55, 230, 75, 280}, 0)}},
         {"recording with offset 10: 30 drawn as 40",
          2,
          true,
          30,
          true,
          10,
-         {Fill({55, 190, 73, 230}, blue), Ring(ring, blue), Text(u"07", ring, centred),
+         {Fill({55, 190, 73, 230}, gps), Disc(ring, gps), Text(u"07", ring, centred),
           Text(u"40", {55, 210, 75, 230}, 0), Text(u"07", {55, 230, 75, 280}, 0)}},
         {"recording with offset -40: 30 stays 30",
          2,
@@ -129,7 +157,7 @@ TEST(StatusPanelPainting, SlotBarsRingsAndNumbers) {
          30,
          true,
          -40,
-         {Fill({55, 200, 73, 230}, blue), Ring(ring, blue), Text(u"07", ring, centred),
+         {Fill({55, 200, 73, 230}, gps), Disc(ring, gps), Text(u"07", ring, centred),
           Text(u"30", {55, 210, 75, 230}, 0), Text(u"07", {55, 230, 75, 280}, 0)}},
         {"offset without recording is ignored",
          2,
@@ -137,7 +165,7 @@ TEST(StatusPanelPainting, SlotBarsRingsAndNumbers) {
          30,
          false,
          10,
-         {Fill({55, 200, 73, 230}, blue), Ring(ring, blue), Text(u"07", ring, centred),
+         {Fill({55, 200, 73, 230}, gps), Disc(ring, gps), Text(u"07", ring, centred),
           Text(u"30", {55, 210, 75, 230}, 0), Text(u"07", {55, 230, 75, 280}, 0)}},
         {"huge offset cannot overflow, limit holds",
          2,
@@ -145,7 +173,7 @@ TEST(StatusPanelPainting, SlotBarsRingsAndNumbers) {
          30,
          true,
          2147483647,
-         {Fill({55, 180, 73, 230}, blue), Ring(ring, blue), Text(u"07", ring, centred),
+         {Fill({55, 180, 73, 230}, gps), Disc(ring, gps), Text(u"07", ring, centred),
           Text(u"50", {55, 210, 75, 230}, 0), Text(u"07", {55, 230, 75, 280}, 0)}},
         {"last slot sits at L = 280",
          11,
@@ -153,7 +181,7 @@ TEST(StatusPanelPainting, SlotBarsRingsAndNumbers) {
          20,
          false,
          0,
-         {Fill({280, 210, 298, 230}, blue), Ring(ring, blue), Text(u"07", ring, centred),
+         {Fill({280, 210, 298, 230}, gps), Disc(ring, gps), Text(u"07", ring, centred),
           Text(u"20", {280, 210, 300, 230}, 0), Text(u"07", {280, 230, 300, 280}, 0)}},
     };
     for (const Case& c : cases) {
@@ -177,7 +205,7 @@ TEST(StatusPanelPainting, SatelliteWithoutPositionKeepsOnlyItsBar) {
         {"used",
          true,
          45,
-         {Fill({55, 185, 73, 230}, fixui::kBlueColour), Text(u"45", {55, 210, 75, 230}, 0),
+         {Fill({55, 185, 73, 230}, kGps), Text(u"45", {55, 210, 75, 230}, 0),
           Text(u"07", {55, 230, 75, 280}, 0)}},
         {"not tracked", false, 0, {Text(u"07", {55, 230, 75, 280}, 0)}},
     };
@@ -192,11 +220,11 @@ TEST(StatusPanelPainting, SatelliteWithoutPositionKeepsOnlyItsBar) {
 
 TEST(StatusPanelPainting, EmptySlotsAfterResetDrawARingAtTheCorner) {
     // After a measurement reset every prn is empty (not "00"): each slot then
-    // draws a red ring around (0, 0) and its empty numbers.
+    // draws a ring around (0, 0) and its empty numbers.
     const fixscope::DisplayState s{};
     const auto slots = SlotPart(fixui::PaintStatusPanel(s, false, 0, kClient));
     ASSERT_EQ(slots.size(), 12u * 3);
-    EXPECT_EQ(slots[0], Ring({-9, -7, 9, 7}, fixui::kRedColour));
+    EXPECT_EQ(slots[0], Ring({-9, -7, 9, 7}, kGps));
     EXPECT_EQ(slots[1], Text(u"", {-9, -7, 9, 7}, fixui::DT_CENTER | fixui::DT_VCENTER));
     EXPECT_EQ(slots[35], Text(u"", {280, 230, 300, 280}, 0));
 }
@@ -207,8 +235,8 @@ TEST(StatusPanelPainting, OnlyHiddenSlotsAreSkipped) {
     SetSlot(s, 5, u"12", false, 0, 77, 14);
     const auto slots = SlotPart(fixui::PaintStatusPanel(s, false, 0, kClient));
     ASSERT_EQ(slots.size(), 5u + 3u);
-    EXPECT_EQ(slots[1], Ring({68, 70, 86, 84}, fixui::kBlueColour)) << "zenith ring at the centre";
-    EXPECT_EQ(slots[5], Ring({68, 7, 86, 21}, fixui::kRedColour)) << "northern horizon at the top";
+    EXPECT_EQ(slots[1], Disc({68, 70, 86, 84}, kGps)) << "zenith mark at the centre";
+    EXPECT_EQ(slots[5], Ring({68, 7, 86, 21}, kGps)) << "northern horizon at the top";
     EXPECT_EQ(slots[7], Text(u"12", {130, 230, 150, 280}, 0));
 }
 
@@ -238,7 +266,7 @@ TEST(StatusPanelPainting, WildValuesStayInsideThePanel) {
                     const long long height = std::clamp(sum, 0LL, limit);
                     int bars = 0;
                     for (const DrawPrimitive& p : slots) {
-                        if (p.kind == Kind::Ellipse) {
+                        if (p.kind == Kind::Ellipse || p.kind == Kind::FilledEllipse) {
                             const int x = (p.rect.left + p.rect.right) / 2;
                             const int y = (p.rect.top + p.rect.bottom) / 2;
                             EXPECT_TRUE(x >= kClient.left && x <= kClient.right &&
@@ -289,6 +317,84 @@ TEST(StatusPanelPainting, StaleValuesAreAllDrawnInTheStaleInkAndNothingElseChang
             EXPECT_EQ(stale[i].text, live[i].text) << "stale values are still shown";
         } else {
             EXPECT_EQ(stale[i], live[i]);
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Without a fix, position, course and speed are drawn in the stale ink (they
+// are the last ones, or nothing); date, time, status and DOPs are not.
+TEST(StatusPanelPainting, WithoutAFixPositionCourseAndSpeedAreGrey) {
+    fixscope::DisplayState s = HiddenSlots();
+    std::copy_n(u"2011/03/23", 11, s.dateText);
+    std::copy_n(u"084.4", 6, s.courseText);
+    std::copy_n(u"41 Km/hr", 9, s.speedText);
+    std::copy_n(u"48`07.0381'", 12, s.latText);
+    const auto fixed = fixui::PaintStatusPanel(s, false, 0, kClient);
+    s.noFix = true;
+    const auto none = fixui::PaintStatusPanel(s, false, 0, kClient);
+    ASSERT_EQ(fixed.size(), none.size());
+    // The eleven values from index 10: date, time, course, speed, status,
+    // HDOP, PDOP, latitude's hemisphere, latitude, longitude's, longitude.
+    const bool grey[] = {false, false, true, true, false, false, false, true, true, true, true};
+    for (std::size_t i = 0; i < fixed.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(fixed[i].colour, i >= 10 && i < 21 ? 0u : fixed[i].colour);
+        if (i >= 10 && i < 21) {
+            EXPECT_EQ(none[i].colour, grey[i - 10] ? fixui::kStaleColour : 0u);
+            EXPECT_EQ(none[i].text, fixed[i].text);
+        } else {
+            EXPECT_EQ(none[i], fixed[i]);
+        }
+    }
+}
+
+// A GPS receiver's slots are coloured by system (SBAS numbers sent under the
+// GPS talker in SBAS's colour), and a legend names the systems and the used
+// mark, right of the texts and above the bars.
+TEST(StatusPanelPainting, GpsSlotsInTheirSystemsColourWithALegend) {
+    struct Row {
+        const char* legend;
+        const char16_t* prn;
+        fixui::COLORREF colour;
+        bool sbasInLegend;
+    };
+    const Row rows[] = {
+        {"GPS 07", u"07", kGps, false},
+        {"EGNOS 120 as 33", u"33", kSbas, true},
+        {"EGNOS 126 as 39", u"39", kSbas, true},
+        {"GPS 12", u"12", kGps, false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.legend);
+        fixscope::DisplayState s = HiddenSlots();
+        SetSlot(s, 2, r.prn, true, 40, 100, 40);
+        const auto all = fixui::PaintStatusPanel(s, false, 0, kClient);
+        const auto slots = SlotPart(all);
+        ASSERT_GE(slots.size(), 2u);
+        EXPECT_EQ(slots[0].colour, r.colour) << "bar";
+        EXPECT_EQ(slots[1].colour, r.colour) << "mark";
+        const auto legend = LegendPart(all);
+        EXPECT_TRUE(HasText(legend, u"G GPS"));
+        EXPECT_EQ(HasText(legend, u"S SBAS"), r.sbasInLegend);
+        EXPECT_TRUE(HasText(legend, u"used"));
+        EXPECT_TRUE(HasText(legend, u"not used"));
+        for (const DrawPrimitive& p : legend) {
+            EXPECT_GE(p.rect.left, kLegendLeft);
+            EXPECT_LE(p.rect.bottom, 180) << "above the tallest bar";
+            if (p.kind == Kind::Text) {
+                EXPECT_EQ(p.colour, 0u) << "legend text in black";
+            }
+        }
+        // The swatch before "S SBAS" is SBAS's colour.
+        if (r.sbasInLegend) {
+            const auto text = std::find_if(legend.begin(), legend.end(),
+                                           [](const auto& p) { return p.text == u"S SBAS"; });
+            ASSERT_NE(text, legend.begin());
+            EXPECT_EQ(std::prev(text)->colour, kSbas);
         }
     }
 }

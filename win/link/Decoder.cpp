@@ -24,7 +24,6 @@ constexpr std::size_t kCopyUnits = 256;
 // The longest line the framer delivers.
 constexpr std::size_t kMaxDeliveredUnits = kLineUnits - 1;
 constexpr int kLogLineLimit = 500;
-constexpr double kKmPerKnot = 1.852;
 constexpr std::int64_t kGreenSpeedKmh = 100;
 constexpr std::u16string_view kTitle = u"Fixscope";
 constexpr std::u16string_view kDisconnected = u"Receiver disconnected: ";
@@ -44,10 +43,10 @@ bool Upper(char16_t c) {
 }
 
 // The sentence a line is decoded as, and where its "$" stands: RMC when the
-// line holds "$ttRMC" anywhere, else GSA, else GSV, for any talker tt of two
-// capital letters. Proprietary sentences ("$P" and a maker's code, such as
+// line holds "$ttRMC" anywhere, else GSA, else GSV, else GGA, for any talker
+// tt of two capital letters. Proprietary sentences ("$P" and a maker's code, such as
 // Garmin's $PGRMC) are no talker's. One pass over the line's "$" signs.
-enum class Sentence { None, Rmc, Gsa, Gsv };
+enum class Sentence { None, Rmc, Gsa, Gsv, Gga };
 struct Found {
     Sentence type = Sentence::None;
     std::size_t at = 0;
@@ -55,7 +54,7 @@ struct Found {
 
 Found ClassifyLine(std::u16string_view text) {
     constexpr std::size_t npos = std::u16string_view::npos;
-    std::size_t gsa = npos, gsv = npos;
+    std::size_t gsa = npos, gsv = npos, gga = npos;
     for (std::size_t at = text.find(u'$'); at != npos && at + 6 <= text.size();
          at = text.find(u'$', at + 1)) {
         if (!Upper(text[at + 1]) || text[at + 1] == u'P' || !Upper(text[at + 2])) continue;
@@ -65,9 +64,11 @@ Found ClassifyLine(std::u16string_view text) {
             if (c == u'A' && gsa == npos) gsa = at;
             if (c == u'V' && gsv == npos) gsv = at;
         }
+        if (a == u'G' && b == u'G' && c == u'A' && gga == npos) gga = at;
     }
     if (gsa != npos) return {Sentence::Gsa, gsa};
     if (gsv != npos) return {Sentence::Gsv, gsv};
+    if (gga != npos) return {Sentence::Gga, gga};
     return {};
 }
 
@@ -159,6 +160,39 @@ template <std::size_t N> void Put(char16_t (&dst)[N], const AsciiText& text) {
     CopyAscii(dst, text.View());
 }
 
+// Whole km/h of a speed in knots (a field IsDecimal accepts), cut toward zero
+// only after the conversion: 19.6 kn is 36.2992 km/h, 36, where the whole
+// knots alone gave 35. Exact: knots and kilometres per knot (1852 m) in
+// integers, the first six decimals of the knots kept.
+std::int64_t KnotsToWholeKmh(const char16_t* field) {
+    constexpr std::int64_t kMetresPerKnot = 1852, kScale = 1000000;
+    const std::int64_t whole = FieldNumber(field); // up to the '.', saturated
+    std::int64_t fraction = 0, scale = 1;
+    const char16_t* point = field;
+    while (*point != 0 && *point != u'.')
+        ++point;
+    if (*point == u'.')
+        for (const char16_t* d = point + 1; *d >= u'0' && *d <= u'9' && scale < kScale; ++d) {
+            fraction = fraction * 10 + (*d - u'0');
+            scale *= 10;
+        }
+    fraction *= kScale / scale;
+    return (whole * kScale + fraction) * kMetresPerKnot / (kScale * 1000);
+}
+
+// A latitude or longitude field that is nothing but zeros (and a point): the
+// placeholder a receiver without a fix sends.
+bool AllZeros(const char16_t* field) {
+    bool digit = false;
+    for (; *field != 0; ++field) {
+        if (*field == u'0')
+            digit = true;
+        else if (*field != u'.')
+            return false;
+    }
+    return digit;
+}
+
 } // namespace
 
 std::uint32_t MonotonicTick() {
@@ -176,7 +210,8 @@ void CDecoder::ClearDisplay() {
 }
 
 void CDecoder::NoteTalker(char16_t first, char16_t second) {
-    if (first != u'G' || second != u'P') state_.multiSystem = true;
+    if (IsSatelliteTalker(first, second) && (first != u'G' || second != u'P'))
+        state_.multiSystem = true;
 }
 
 void CDecoder::MeasurementReset() {
@@ -255,7 +290,7 @@ int CDecoder::DecodeLine(const char16_t* line) {
         const char16_t first = sentence[1], second = sentence[2];
         const char16_t* start = sentence.data();
         const std::size_t length = sentence.size();
-        NoteTalker(first, second);
+        if (found.type != Sentence::Gga) NoteTalker(first, second);
         switch (found.type) {
         case Sentence::Rmc:
             SplitFieldsStopAtNext(start, length, rmcFields_.slot, rmcFields_.kSlots);
@@ -269,13 +304,19 @@ int CDecoder::DecodeLine(const char16_t* line) {
             const int lastField =
                 SplitFieldsStopAtEnd(start, length, gsvFields_.slot, gsvFields_.kSlots);
             if (first == u'G' && second == u'P') DecodeGsv(lastField);
-            if (state_.multiSystem) DecodeSkyGsv(sentence, first, second);
+            if (state_.multiSystem && IsSatelliteTalker(first, second))
+                DecodeSkyGsv(sentence, first, second);
             break;
         }
+        case Sentence::Gga:
+            SplitFieldsStopAtNext(start, length, ggaFields_.slot, ggaFields_.kSlots);
+            DecodeGga();
+            break;
         case Sentence::None:
             break;
         }
-        previousWasGsa_ = found.type == Sentence::Gsa;
+        // A GGA (read for its fix quality only) does not part one epoch's GSAs.
+        if (found.type != Sentence::Gga) previousWasGsa_ = found.type == Sentence::Gsa;
     }
 
     if (window_.LogLineCount() > kLogLineLimit) window_.ClearLog();
@@ -288,6 +329,10 @@ int CDecoder::DecodeLine(const char16_t* line) {
 // $GPRMC,123519.000,A,4807.0381,N,01131.0000,E,022.4,084.4,230311,003.1,W*78
 void CDecoder::DecodeRmc() {
     const auto& f = rmcFields_.slot;
+    // A: the values are a fix; V: the receiver has none, and what it sends
+    // (its last fix, or zeros) is no current value.
+    if (f[2][0] == u'A') state_.noFix = false;
+    if (f[2][0] == u'V') state_.noFix = true;
     if (IsClockDigits(f[9], false) && IsClockDigits(f[1], true)) {
         // "ddmmyy" and "hhmmss" are read as numbers from their first, third and
         // fifth digit, so each pair is the difference of two tails: 230311 - 311
@@ -313,12 +358,10 @@ void CDecoder::DecodeRmc() {
             Put(state_.timeText, time);
         }
     }
-    if (!Empty(f[8]))
-        CopyText(state_.courseText, TextOf(f[8]));
-    else
-        CopyText(state_.courseText, u"0");
+    // An empty course is no course at all, not north.
+    CopyText(state_.courseText, TextOf(f[8]));
     if (IsDecimal(f[7])) {
-        const auto kmh = static_cast<std::int64_t>(FieldNumber(f[7]) * kKmPerKnot);
+        const std::int64_t kmh = KnotsToWholeKmh(f[7]);
         AsciiText speed;
         speed.Int(static_cast<long long>(kmh)) << " Km/hr";
         Put(state_.speedText, speed);
@@ -326,10 +369,13 @@ void CDecoder::DecodeRmc() {
         // once a second, so nothing here may hold up the reader.
         if (kmh > kGreenSpeedKmh) window_.SetLogColour(kGreen);
     } else {
-        // Absent, or no speed (negative, not a number): as absent.
-        CopyText(state_.speedText, u"0 Km/hr");
+        // Absent, or no speed (negative, not a number): none is shown.
+        CopyText(state_.speedText, u"");
     }
-    if (!Empty(f[3]) && !Empty(f[4]) && !Empty(f[5]) && !Empty(f[6])) {
+    // Without a fix a position of exact zeros is the receiver's placeholder,
+    // not a place: it is not taken.
+    const bool placeholder = state_.noFix && AllZeros(f[3]) && AllZeros(f[5]);
+    if (!Empty(f[3]) && !Empty(f[4]) && !Empty(f[5]) && !Empty(f[6]) && !placeholder) {
         CopyText(state_.latHemisphere, TextOf(f[4]));
         CopyText(state_.lonHemisphere, TextOf(f[6]));
         // "ddmm.mmmm" and "dddmm.mmmm": the whole minutes are the tail from the
@@ -356,6 +402,8 @@ void CDecoder::DecodeRmc() {
 void CDecoder::DecodeGsa(std::u16string_view text, char16_t first, char16_t second) {
     const auto& f = gsaFields_.slot;
     const bool fix3d = f[2][0] == u'3';
+    if (f[2][0] == u'1') state_.noFix = true;
+    if (f[2][0] == u'2' || fix3d) state_.noFix = false;
     CopyText(state_.fixText, f[2][0] == u'2' ? u"2D" : fix3d ? u"3D" : u"No Fix");
     if (fix3d && !state_.fixReached) {
         state_.fixReached = true;
@@ -372,7 +420,7 @@ void CDecoder::DecodeGsa(std::u16string_view text, char16_t first, char16_t seco
 
     // Every system: one epoch's GSA sentences (one per system on most
     // receivers) follow each other, and each adds its satellites.
-    if (!state_.multiSystem) return;
+    if (!state_.multiSystem || !IsSatelliteTalker(first, second)) return;
     if (!previousWasGsa_) state_.sky.ClearUsed();
     constexpr int kSystemIdField = 18;
     const bool hasSystemId =
@@ -382,7 +430,9 @@ void CDecoder::DecodeGsa(std::u16string_view text, char16_t first, char16_t seco
     for (int k = 3; k <= 14; ++k) {
         const auto number = SatelliteNumber(f[k], bySentence);
         if (!number) continue;
-        state_.sky.MarkUsed(hasSystemId ? bySentence : SystemOfSatellite(bySentence, *number),
+        // An SBAS number is SBAS whatever system id the sentence gives.
+        const bool bySystemId = hasSystemId && !IsSbasNumber(bySentence, *number);
+        state_.sky.MarkUsed(bySystemId ? bySentence : SystemOfSatellite(bySentence, *number),
                             *number);
     }
 }
@@ -404,6 +454,14 @@ void CDecoder::MarkUsedSlots() {
             }
         }
     }
+}
+
+// $GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47
+// Only the fix quality is read: 0 is no fix, any other digit a fix.
+void CDecoder::DecodeGga() {
+    const auto& f = ggaFields_.slot;
+    const auto quality = NumberWithin(f[6], 0, 9);
+    if (quality) state_.noFix = *quality == 0;
 }
 
 // $GPGSV,3,1,11,03,03,111,00,04,15,270,00,06,01,010,00,13,06,292,00*74

@@ -1,8 +1,8 @@
 #pragma once
 // DecodeLine: what fixscope does with every delivered line, on the
 // user-interface thread: recording, receiver replies (WAAS, version),
-// checksum colour, RMC/GSA/GSV of any talker into ReceiverState, time to first
-// fix, the log view and the status panel.
+// checksum colour, RMC/GSA/GSV of any talker and GGA's fix quality into
+// ReceiverState, time to first fix, the log view and the status panel.
 #include "ReceiverState.h"
 #include "SentenceFields.h"
 #include "WindowEffects.h"
@@ -46,6 +46,7 @@ class CDecoder {
 
   private:
     void DecodeRmc();
+    void DecodeGga();
     void DecodeGsa(std::u16string_view text, char16_t first, char16_t second);
     void MarkUsedSlots();
     void DecodeGsv(int lastField);
@@ -59,6 +60,7 @@ class CDecoder {
     FieldTable<13> rmcFields_;
     FieldTable<19> gsaFields_;
     FieldTable<21> gsvFields_;
+    FieldTable<8> ggaFields_; // up to the fix quality (field 6)
     // The last decoded sentence was a GSA: the next GSA belongs to the same
     // epoch and adds its used satellites.
     bool previousWasGsa_ = false;

@@ -182,6 +182,9 @@ class JsonPrinter final : public LineHandOff {
         Field(s, "lat", TextOf(st.latText));
         Field(s, "lonH", TextOf(st.lonHemisphere));
         Field(s, "lon", TextOf(st.lonText));
+        // The receiver says it has no fix: position, course and speed are old.
+        s += ",\"stale\":";
+        s += st.noFix ? "true" : "false";
         if (st.multiSystem)
             AppendSky(s, st.sky);
         else

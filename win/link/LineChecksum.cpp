@@ -25,12 +25,17 @@ int HexDigit(char16_t unit) {
 } // namespace
 
 Colour ChecksumColour(const char16_t* line, std::size_t n) {
-    if (n < 5 || line[n - 5] != u'*') return kRed;
+    // The line's end (CR LF, a bare LF or CR, or none) is no part of the
+    // sentence: "*hh" is looked for before it.
+    std::size_t end = n;
+    if (end > 0 && line[end - 1] == u'\n') --end;
+    if (end > 0 && line[end - 1] == u'\r') --end;
+    if (end < 3 || line[end - 3] != u'*') return kRed;
     std::uint8_t computed = 0;
-    for (std::size_t i = 1; i + 6 <= n; ++i)
+    for (std::size_t i = 1; i + 3 < end; ++i)
         computed ^= static_cast<std::uint8_t>(line[i] & 0xFF);
-    const auto received =
-        static_cast<std::uint8_t>((16 * DigitValue(line[n - 4]) + DigitValue(line[n - 3])) & 0xFF);
+    const auto received = static_cast<std::uint8_t>(
+        (16 * DigitValue(line[end - 2]) + DigitValue(line[end - 1])) & 0xFF);
     return computed == received ? kBlack : kRed;
 }
 

@@ -56,7 +56,12 @@ struct DisplayState {
     char16_t lonText[kPositionWidth] = {};
     std::int32_t satsInView = 0;
     SatelliteRecord satellites[kSatelliteSlots] = {};
-    // Set once an RMC, GSA or GSV of a talker other than GP was decoded: from
+    // The receiver said it has no fix (RMC status V, GGA quality 0, GSA mode
+    // 1) and has not given one since: position, course and speed are not
+    // current.
+    bool noFix = false;
+    // Set once an RMC, GSA or GSV of a satellite system's talker other than GP
+    // (see IsSatelliteTalker) was decoded: from
     // then on the panel and the decoded output show `sky`, every satellite of
     // every system. A GPS-only receiver never sets it and is shown by the
     // twelve slots above alone.

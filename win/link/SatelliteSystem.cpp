@@ -26,6 +26,11 @@ SatelliteSystem SystemOfTalker(char16_t first, char16_t second) {
     return SatelliteSystem::Unknown;
 }
 
+bool IsSatelliteTalker(char16_t first, char16_t second) {
+    return SystemOfTalker(first, second) != SatelliteSystem::Unknown ||
+           (first == u'G' && second == u'N');
+}
+
 namespace {
 
 // The number ranges of the combined numbering, one row per range.
@@ -34,13 +39,10 @@ struct NumberRange {
     SatelliteSystem system;
 };
 constexpr NumberRange kNumberRanges[] = {
-    {1, 64, SatelliteSystem::Gps}, // GPS 1-32, SBAS 33-64
-    {65, 96, SatelliteSystem::Glonass},
-    {120, 158, SatelliteSystem::Gps}, // SBAS by its own PRN, as many GPS receivers send it
-    {193, 199, SatelliteSystem::Qzss},
-    {201, 237, SatelliteSystem::BeiDou},
-    {301, 336, SatelliteSystem::Galileo},
-    {401, 437, SatelliteSystem::BeiDou},
+    {1, 32, SatelliteSystem::Gps},        {33, 64, SatelliteSystem::Sbas},
+    {65, 96, SatelliteSystem::Glonass},   {120, 158, SatelliteSystem::Sbas}, // SBAS by its own PRN
+    {193, 199, SatelliteSystem::Qzss},    {201, 237, SatelliteSystem::BeiDou},
+    {301, 336, SatelliteSystem::Galileo}, {401, 437, SatelliteSystem::BeiDou},
 };
 
 // The numbers a system gives its own satellites, as its own talker sends them
@@ -58,6 +60,7 @@ std::int32_t OwnNumbers(SatelliteSystem system) {
         return 14;
     case SatelliteSystem::Gps:
     case SatelliteSystem::Glonass:
+    case SatelliteSystem::Sbas:
     case SatelliteSystem::Unknown:
         break;
     }
@@ -77,7 +80,14 @@ bool IsSatelliteNumber(SatelliteSystem talker, std::int32_t number) {
     // GPS and the combined talker carry every system's numbers.
     if (talker == SatelliteSystem::Gps || talker == SatelliteSystem::Unknown)
         return byNumber != SatelliteSystem::Unknown;
-    return byNumber == talker || (number >= 1 && number <= OwnNumbers(talker));
+    return byNumber == talker || (number >= 1 && number <= OwnNumbers(talker)) ||
+           IsSbasNumber(talker, number);
+}
+
+bool IsSbasNumber(SatelliteSystem talker, std::int32_t number) {
+    if (number >= 120 && number <= 158) return true;
+    return (talker == SatelliteSystem::Gps || talker == SatelliteSystem::Unknown) && number >= 33 &&
+           number <= 64;
 }
 
 SatelliteSystem SystemOfId(std::int32_t id) {
@@ -100,6 +110,7 @@ SatelliteSystem SystemOfId(std::int32_t id) {
 }
 
 SatelliteSystem SystemOfSatellite(SatelliteSystem talker, std::int32_t number) {
+    if (IsSbasNumber(talker, number)) return SatelliteSystem::Sbas;
     if (talker != SatelliteSystem::Gps && talker != SatelliteSystem::Unknown) return talker;
     const SatelliteSystem byNumber = SystemOfNumber(number);
     // A GPS talker's number outside every range is still taken as GPS.
@@ -120,6 +131,8 @@ const char* SystemCode(SatelliteSystem system) {
         return "GQ";
     case SatelliteSystem::Navic:
         return "GI";
+    case SatelliteSystem::Sbas:
+        return "SB";
     case SatelliteSystem::Unknown:
         break;
     }
@@ -140,6 +153,8 @@ char16_t SystemLetter(SatelliteSystem system) {
         return u'J';
     case SatelliteSystem::Navic:
         return u'I';
+    case SatelliteSystem::Sbas:
+        return u'S';
     case SatelliteSystem::Unknown:
         break;
     }

@@ -41,7 +41,10 @@ std::u16string Satellite(std::u16string_view name, bool placed, int elevation, i
 
 std::u16string DescribeStatusPanel(const fixscope::DisplayState& s, bool stale) {
     std::u16string out;
-    if (stale) out += u"Receiver silent, last values: ";
+    if (stale)
+        out += u"Receiver silent, last values: ";
+    else if (s.noFix)
+        out += u"No fix, speed and course not current: ";
     out += u"date " + Field(s.dateText) + u", time " + Field(s.timeText) + u", fix " +
            Field(s.fixText) + u", speed " + Field(s.speedText) + u", course " +
            Field(s.courseText) + u". ";

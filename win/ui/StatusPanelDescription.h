@@ -11,7 +11,8 @@ namespace fixui {
 // "Date ..., time ..., fix ..., speed ..., N satellites in view, M used." and
 // then each satellite the sky plot shows, with its elevation, azimuth and
 // signal. `stale`: the receiver fell silent, and the text says the values are
-// the last ones received.
+// the last ones received; without a fix (state.noFix) it says that speed and
+// course are not current.
 std::u16string DescribeStatusPanel(const fixscope::DisplayState& state, bool stale = false);
 
 } // namespace fixui

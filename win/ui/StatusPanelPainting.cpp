@@ -61,10 +61,87 @@ int RingCentre(std::int32_t centre, int low, int high) {
     return static_cast<int>(std::clamp<long long>(centre, low, std::max(low, high)));
 }
 
+// The system of a GPS slot's satellite: GPS, or SBAS (33-64, 120-158) and
+// QZSS numbers that GPS receivers send under the GPS talker.
+fixscope::SatelliteSystem SlotSystem(const std::u16string& prn) {
+    std::int32_t number = 0;
+    for (const char16_t c : prn) {
+        if (c < u'0' || c > u'9') break;
+        number = number * 10 + (c - u'0');
+    }
+    return fixscope::SystemOfSatellite(fixscope::SatelliteSystem::Gps, number);
+}
+
+// The legend, right of the texts: a line per entry, a swatch before each
+// system's name and the used mark (filled) beside the not-used one (outline).
+constexpr int kLegendLeft = 345;
+constexpr int kLegendRow = 17;
+constexpr int kSwatch = 10;
+constexpr COLORREF kMarkColour = RGB(0, 0, 0);
+
+class Legend {
+  public:
+    Legend(std::vector<DrawPrimitive>& out, const RECT& client) : out_(out), client_(client) {}
+    void Line(std::u16string text) { Write(kLegendLeft, std::move(text)); }
+    void System(fixscope::SatelliteSystem system) {
+        const int top = Top();
+        out_.push_back(Fill(Swatch(kLegendLeft, top), SystemColour(system)));
+        std::u16string name(1, fixscope::SystemLetter(system));
+        name += u' ';
+        name += SystemName(system);
+        Write(kLegendLeft + kSwatch + 5, std::move(name));
+    }
+    // "used" after a filled swatch, "not used" after an outlined one.
+    void UsedMark() {
+        const int top = Top();
+        const int second = kLegendLeft + 70;
+        out_.push_back(Fill(Swatch(kLegendLeft, top), kMarkColour));
+        const RECT outline = Swatch(second, top);
+        out_.push_back(Fill(outline, kMarkColour));
+        out_.push_back(Fill(
+            {outline.left + 1, outline.top + 1, outline.right - 1, outline.bottom - 1}, kWhite));
+        out_.push_back(
+            Write(u"used", {kLegendLeft + kSwatch + 5, top, second, top + kLegendRow}, kTextFlags));
+        Write(second + kSwatch + 5, u"not used");
+    }
+
+  private:
+    int Top() const { return 5 + kLegendRow * row_; }
+    static RECT Swatch(int left, int top) {
+        return {left, top + 3, left + kSwatch, top + 3 + kSwatch};
+    }
+    void Write(int left, std::u16string text) {
+        const int top = Top();
+        out_.push_back(
+            Write(std::move(text), {left, top, client_.right, top + kLegendRow}, kTextFlags));
+        ++row_;
+    }
+    static DrawPrimitive Write(std::u16string text, const RECT& r, unsigned flags) {
+        return {DrawPrimitive::Kind::Text, r, 0, std::move(text), flags};
+    }
+
+    std::vector<DrawPrimitive>& out_;
+    const RECT& client_;
+    int row_ = 0;
+};
+
+// The legend of the systems that `has` finds in view, in the palette's order.
+template <typename Has> void SystemLegend(Legend& legend, Has has) {
+    for (int system = 0; system <= static_cast<int>(fixscope::SatelliteSystem::Sbas); ++system) {
+        const auto sys = static_cast<fixscope::SatelliteSystem>(system);
+        if (has(sys)) legend.System(sys);
+    }
+}
+
+// A GPS receiver's slot, in its system's colour (GPS; SBAS and QZSS numbers in
+// theirs): a used satellite has a filled bar and a filled mark in the sky
+// plot, a tracked one an outlined bar and a ring, one without signal only a
+// ring.
 void PaintSlot(std::vector<DrawPrimitive>& out, const fixscope::SatelliteRecord& r, int slot,
                bool recording, int signalOffset, const RECT& client) {
     const std::u16string prn = Text(r.prn);
     if (prn == u"00") return; // hidden until this $GPGSV cycle fills the slot
+    const COLORREF colour = SystemColour(SlotSystem(prn));
     const int left = 5 + kSlotPitch * slot;
     const int right = 25 + kSlotPitch * slot;
     const int x = RingCentre(r.plotX, client.left, client.right);
@@ -79,32 +156,31 @@ void PaintSlot(std::vector<DrawPrimitive>& out, const fixscope::SatelliteRecord&
     if (recording && sum + signalOffset >= 0) sum += signalOffset;
     int v = static_cast<int>(std::min<long long>(sum, kUsedBarLimit));
     if (r.snr != 0) {
-        COLORREF pen;
         // The number shows what arrived (up to the limit); the bar never
         // reaches below its base line, so a negative value draws none.
         if (r.used) {
             v = std::min(v, kUsedBarLimit);
             const int height = std::max(v, 0);
-            out.push_back(Fill({left, kBarBase - height, left + kBarWidth, kBarBase}, kBlueColour));
-            pen = kBlueColour;
+            out.push_back(Fill({left, kBarBase - height, left + kBarWidth, kBarBase}, colour));
         } else {
             v = std::min(v, kUnusedBarLimit);
             const int height = std::max(v, 0);
-            out.push_back(
-                Fill({left, kBarBase - height - 1, left + kBarWidth, kBarBase}, kRedColour));
+            out.push_back(Fill({left, kBarBase - height - 1, left + kBarWidth, kBarBase}, colour));
             out.push_back(
                 Fill({left + 1, kBarBase - height, left + kBarWidth - 1, kBarBase - 1}, kWhite));
-            pen = kGreenColour;
         }
         if (!r.unplaced) {
-            out.push_back(Ring(x, y, pen));
+            if (r.used)
+                out.push_back({DrawPrimitive::Kind::FilledEllipse, ringBox, colour, {}, 0});
+            else
+                out.push_back(Ring(x, y, colour));
             out.push_back(Write(prn, ringBox, kRingLabelFlags));
         }
         std::string digits = std::to_string(v).substr(0, 7);
         out.push_back(Write(std::u16string(digits.begin(), digits.end()),
                             {left, kBarBase - 20, right, kBarBase}, 0));
     } else if (!r.unplaced) {
-        out.push_back(Ring(x, y, kRedColour));
+        out.push_back(Ring(x, y, colour));
         out.push_back(Write(prn, ringBox, kRingLabelFlags));
     }
     out.push_back(Write(prn, {left, kBarBase, right, 280}, 0));
@@ -116,12 +192,9 @@ void PaintSlot(std::vector<DrawPrimitive>& out, const fixscope::SatelliteRecord&
 // colour, so every satellite shows and every label stays readable. The
 // columns show as many satellites as fit, used ones first, each with its
 // number and system letter below the bar. Beside the texts: how many are in
-// view and used, and the legend of the systems in view.
+// view and used, and the legend of the systems in view and of the used mark.
 constexpr int kSkyPitch = 22;
 constexpr int kSkyDot = 6;
-constexpr int kLegendLeft = 345;
-constexpr int kLegendRow = 18;
-constexpr int kSwatch = 10;
 
 bool Overlaps(const RECT& a, const RECT& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
@@ -170,29 +243,15 @@ void PaintSky(std::vector<DrawPrimitive>& out, const fixscope::SkyTable& sky, bo
         out.push_back(Write(Ascii(std::to_string(s->number)), box, kRingLabelFlags));
     }
 
-    int row = 0;
-    const auto legendLine = [&](std::u16string text, COLORREF swatch, bool withSwatch) {
-        const int top = 5 + kLegendRow * row++;
-        if (withSwatch)
-            out.push_back(
-                Fill({kLegendLeft, top + 3, kLegendLeft + kSwatch, top + 3 + kSwatch}, swatch));
-        out.push_back(Write(std::move(text),
-                            {kLegendLeft + kSwatch + 5, top, client.right, top + kLegendRow},
-                            kTextFlags));
-    };
-    legendLine(u"In view: " + Ascii(std::to_string(sky.Count())), 0, false);
-    legendLine(u"Used: " + Ascii(std::to_string(sky.UsedCount())), 0, false);
-    for (int system = 0; system <= static_cast<int>(fixscope::SatelliteSystem::Navic); ++system) {
-        const auto sys = static_cast<fixscope::SatelliteSystem>(system);
-        bool present = false;
-        for (int i = 0; i < sky.Count() && !present; ++i)
-            present = sky.At(i).system == sys;
-        if (!present) continue;
-        std::u16string name(1, fixscope::SystemLetter(sys));
-        name += u' ';
-        name += SystemName(sys);
-        legendLine(std::move(name), SystemColour(sys), true);
-    }
+    Legend legend(out, client);
+    legend.Line(u"In view: " + Ascii(std::to_string(sky.Count())) + u"  Used: " +
+                Ascii(std::to_string(sky.UsedCount())));
+    legend.UsedMark();
+    SystemLegend(legend, [&](fixscope::SatelliteSystem sys) {
+        for (int i = 0; i < sky.Count(); ++i)
+            if (sky.At(i).system == sys) return true;
+        return false;
+    });
 
     const int fits =
         std::max(0, static_cast<int>((static_cast<long long>(client.right) - 5) / kSkyPitch));
@@ -237,6 +296,8 @@ COLORREF SystemColour(fixscope::SatelliteSystem system) {
         return RGB(0, 180, 180);
     case S::Navic:
         return RGB(150, 100, 40);
+    case S::Sbas:
+        return RGB(130, 90, 200);
     case S::Unknown:
         break;
     }
@@ -258,6 +319,8 @@ const char16_t* SystemName(fixscope::SatelliteSystem system) {
         return u"QZSS";
     case S::Navic:
         return u"NavIC";
+    case S::Sbas:
+        return u"SBAS";
     case S::Unknown:
         break;
     }
@@ -280,9 +343,12 @@ std::vector<DrawPrimitive> PaintStatusPanel(const fixscope::DisplayState& s, boo
         {Text(s.latText), {60, 157, 155, 180}},   {Text(s.lonHemisphere), {215, 157, 245, 180}},
         {Text(s.lonText), {235, 157, 330, 180}},
     };
-    for (const auto& [text, rect] : values) {
-        out.push_back(Write(text, rect, kTextFlags));
-        if (stale) out.back().colour = kStaleColour;
+    // Position, course and speed of a receiver without a fix are its last
+    // ones (or what it sends in their place): not current, so grey.
+    const bool old[] = {false, false, true, true, false, false, false, true, true, true, true};
+    for (std::size_t i = 0; i < std::size(values); ++i) {
+        out.push_back(Write(values[i].first, values[i].second, kTextFlags));
+        if (stale || (s.noFix && old[i])) out.back().colour = kStaleColour;
     }
 
     out.push_back({DrawPrimitive::Kind::Blit, kSkyPlotRect, 0, {}, 0});
@@ -292,6 +358,16 @@ std::vector<DrawPrimitive> PaintStatusPanel(const fixscope::DisplayState& s, boo
     }
     for (int i = 0; i < fixscope::kSatelliteSlots; ++i)
         PaintSlot(out, s.satellites[i], i, recording, signalOffset, client);
+    Legend legend(out, client);
+    legend.UsedMark();
+    SystemLegend(legend, [&](fixscope::SatelliteSystem sys) {
+        if (sys == fixscope::SatelliteSystem::Gps) return true; // the GPS receiver's own
+        for (const fixscope::SatelliteRecord& r : s.satellites) {
+            const std::u16string prn = Text(r.prn);
+            if (!prn.empty() && prn != u"00" && SlotSystem(prn) == sys) return true;
+        }
+        return false;
+    });
     return out;
 }
 

@@ -38,7 +38,8 @@ COLORREF SystemColour(fixscope::SatelliteSystem system);
 const char16_t* SystemName(fixscope::SatelliteSystem system);
 
 // `recording`: the recording file is open, so `signalOffset` is added to the bars.
-// `stale`: the receiver fell silent, so every value text is drawn in kStaleColour.
+// `stale`: the receiver fell silent, so every value text is drawn in kStaleColour;
+// without a fix (state.noFix) position, course and speed are.
 std::vector<DrawPrimitive> PaintStatusPanel(const fixscope::DisplayState& state, bool recording,
                                             int signalOffset, const RECT& client,
                                             bool stale = false);
