@@ -52,7 +52,7 @@ start_display() {
     local n
     for n in $(seq 140 199); do
         [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
-        Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+        Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp -noreset >/dev/null 2>&1 &
         pids+=($!)
         for _ in $(seq 50); do
             [[ -e /tmp/.X11-unix/X$n ]] && { display=":$n"; return 0; }

@@ -127,9 +127,12 @@ class FixscopeOnXvfb : public ::testing::Test {
         ASSERT_FALSE(xdotool_.isEmpty()) << "xdotool is missing (scripts/deps installs it)";
         // Xvfb picks a free display itself and writes its number on standard
         // output: tests running at the same time never share a display.
+        // -noreset: by default the server resets when its last client leaves
+        // (a program, or an xdotool run, that ends) and refuses connections
+        // meanwhile, so the next program to start could not connect.
         server_.start(xvfb_, {"-displayfd", "1", "-screen", "0",
                               QStringLiteral("%1x%2x24").arg(screen_.width()).arg(screen_.height()),
-                              "-nolisten", "tcp"});
+                              "-nolisten", "tcp", "-noreset"});
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 server_.waitForReadyRead(100);
