@@ -118,6 +118,7 @@ class HeadlessWindow : public GPSWindowOutlet, public GPSSpeedUnitsOutlet {
     void setObjectValue(GPSField f, std::optional<float> value) override {
         field(f).setObjectValue(value);
     }
+    void setStale(bool value) override { stale = value; }
     void sizeTextToFit(GPSField) override {}
     void center() override {}
     void makeKeyAndOrderFront() override {}
@@ -135,6 +136,8 @@ class HeadlessWindow : public GPSWindowOutlet, public GPSSpeedUnitsOutlet {
     NSPositionFormatter longitudeFormatter{1, NSPositionFormatter::kDegreesMinutes};
     NSCogFormatter cogFormatter;
     NSSogFormatter sogFormatter;
+    // The position, course and speed shown are the last ones (no fix).
+    bool stale = false;
 
   private:
     std::array<HeadlessField, kGPSFieldCount> fields_;

@@ -115,6 +115,9 @@ class GPSWindowOutlet {
     // Shows the value through the field's formatter; no value: the formatter
     // shows nothing.
     virtual void setObjectValue(GPSField field, std::optional<float> value) = 0;
+    // The receiver has no fix: the position, course and speed shown are the
+    // last ones it had, and are drawn as out of date (grey) until it has one.
+    virtual void setStale(bool stale) = 0;
     // Fits the field's font to its height (done at start and on every resize).
     virtual void sizeTextToFit(GPSField field) = 0;
     virtual void center() = 0;

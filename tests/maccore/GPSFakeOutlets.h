@@ -119,6 +119,7 @@ struct FakeWindow : GPSWindowOutlet {
     FakeField& field(GPSField f) { return fields[static_cast<std::size_t>(f)]; }
     void setStringValue(GPSField f, const QString& t) override { field(f).setStringValue(t); }
     void setObjectValue(GPSField f, std::optional<float> v) override { field(f).setObjectValue(v); }
+    void setStale(bool s) override { stale = s; }
     void sizeTextToFit(GPSField f) override { field(f).sizeTextToFit(); }
     void center() override { ++centers; }
     void makeKeyAndOrderFront() override { ++fronts; }
@@ -130,6 +131,7 @@ struct FakeWindow : GPSWindowOutlet {
     }
     std::array<FakeField, kGPSFieldCount> fields{};
     QSizeF minimum{400, 200};
+    bool stale = false;
     int centers = 0, fronts = 0, closes = 0, beeps = 0;
     std::vector<std::pair<QString, QString>> sheets;
 };

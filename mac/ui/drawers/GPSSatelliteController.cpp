@@ -84,6 +84,8 @@ char systemLetter(GPSSatelliteSystem system) {
         return 'J';
     case GPSSatelliteSystem::navic:
         return 'I';
+    case GPSSatelliteSystem::sbas:
+        return 'S';
     case GPSSatelliteSystem::unknown:
         break;
     }

@@ -24,8 +24,9 @@ bool SatelliteTable::setDop(float pDop, float hDop, float vDop) {
 }
 
 bool SatelliteTable::setAltitude(float feet) {
-    if (feet == altitude_) return false;
+    if (hasAltitude_ && feet == altitude_) return false;
     altitude_ = feet;
+    hasAltitude_ = true;
     return true;
 }
 
@@ -45,6 +46,7 @@ bool SatelliteTable::setSky(std::vector<SkySatellite> sky) {
 void SatelliteTable::reset() {
     clear();
     sky_.clear();
-    setAltitude(0);
+    altitude_ = 0;
+    hasAltitude_ = false;
     setDop(0, 0, 0);
 }
