@@ -204,8 +204,16 @@ void GPSController::updateSatelliteGSA(const std::string& line) {
     const Field pdopField = f.field(15);
     const Field hdopField = f.field(16);
     const Field vdopField = f.field(17);
-    if (multiSystem_ && GPSSatelliteTalker(std::string_view(line).substr(1, 2)))
-        updateSkyGSA(line, f);
+    if (GPSSatelliteTalker(std::string_view(line).substr(1, 2))) {
+        if (multiSystem_) {
+            updateSkyGSA(line, f);
+        } else {
+            std::vector<std::int32_t> used;
+            for (int k = 3; k <= 14; ++k)
+                if (!f.view(k).empty()) used.push_back(GPSFieldInt(f.view(k)));
+            out_.gpsSatelliteController.setUsed(used);
+        }
+    }
     if (!present(mode) || !present(type)) return;
 
     // The keys are literals, so no key text is built for each sentence.

@@ -74,6 +74,7 @@ class HeadlessSatellites : public GPSSatelliteOutlet {
         vDop = v;
     }
     void setAltitude(float feet) override { altitude = feet; }
+    void setUsed(const std::vector<std::int32_t>&) override {}
     void reset() override;
     void setSky(const GPSSkyTable& table) override { sky = &table; }
     std::array<HeadlessSatellite, kSlots> records{};

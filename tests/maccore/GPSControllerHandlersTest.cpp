@@ -180,6 +180,15 @@ TEST_F(Handlers, ValidRmcAndGllKeepTheQualityOfGga) {
     }
 }
 
+// A GPS-only receiver's GSA tells the twelve slots which satellites are used.
+TEST_F(Handlers, GsaOfAGpsOnlyReceiverNamesTheUsedSatellites) {
+    feed("$GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1");
+    EXPECT_EQ(fake.satellites.used, (std::vector<std::int32_t>{4, 5, 9, 12, 24}));
+    feed("$IIGSA,A,3,07,,,,,,,,,,,,2.5,1.3,2.1");
+    EXPECT_EQ(fake.satellites.used, (std::vector<std::int32_t>{4, 5, 9, 12, 24}))
+        << "an instrument's GSA names no satellites";
+}
+
 // The altitude comes in the chosen unit from its first value, before any GSA.
 TEST_F(Handlers, AltitudeInTheChosenUnitFromTheFirstValue) {
     fake.settings.unitCode = static_cast<unsigned>(SpeedUnits::kKilometers);

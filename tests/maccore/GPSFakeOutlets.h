@@ -83,6 +83,7 @@ struct FakeSatellites : GPSSatelliteOutlet {
     void setMeters(bool m) override { meters = m; }
     void setDop(float p, float h, float v) override { dop = {p, h, v}; }
     void setAltitude(float f) override { altitude = f; }
+    void setUsed(const std::vector<std::int32_t>& numbers) override { used = numbers; }
     void reset() override {
         records.fill({});
         ++resets;
@@ -96,6 +97,7 @@ struct FakeSatellites : GPSSatelliteOutlet {
     std::array<Record, 12> records{};
     std::optional<std::array<float, 3>> dop;
     std::optional<float> altitude;
+    std::optional<std::vector<std::int32_t>> used;
     std::optional<bool> meters;
     int clears = 0, updates = 0, resets = 0;
 };

@@ -31,7 +31,7 @@ DrawList draw(const SatelliteTable& table) {
 }
 
 constexpr std::size_t kFixed = 9;  // 3 texts, 2 rings, 4 letters
-constexpr std::size_t kLegend = 4; // 2 swatches and their names, last
+constexpr std::size_t kLegend = 7; // 3 swatches (one framed) and their names, last
 
 // The list drawn for one satellite: what stands between the fixed part of the
 // picture and the legend.
@@ -79,8 +79,35 @@ TEST(SatelliteSky, LegendNamesTheColoursOfTheTwelveSlots) {
         Text{"signal", {H + 30 + 11, H}, small, Colour::text()},
         FillRect{{H + 30 + 11 + 42 + 8, H + 3, 9, 9}, Colour::red()},
         Text{"no signal", {H + 30 + 11 + 42 + 8 + 11, H}, small, Colour::text()},
+        FillRect{{H + 30 + 61 + 11 + 63 + 8, H + 3, 9, 9}, Colour::white()},
+        Path{{{H + 30 + 61 + 11 + 63 + 8, H + 3},
+              {H + 30 + 61 + 11 + 63 + 8 + 9, H + 3},
+              {H + 30 + 61 + 11 + 63 + 8 + 9, H + 12},
+              {H + 30 + 61 + 11 + 63 + 8, H + 12}},
+             true,
+             Paint::stroked(Colour::black(), 2)},
+        Text{"used", {H + 30 + 61 + 11 + 63 + 8 + 11, H}, small, Colour::text()},
     };
     EXPECT_EQ(legend, want);
+}
+
+// A GSA of a GPS-only receiver frames the satellites the fix uses, in the
+// plot and in the columns; the others keep no frame.
+TEST(SatelliteSky, UsedSatellitesOfTheTwelveSlotsAreFramed) {
+    SatelliteTable table;
+    table.satellite(0)->set(5, 90, 0, 45);
+    table.satellite(1)->set(9, 30, 90, 30);
+    EXPECT_TRUE(table.setUsed({5}));
+    EXPECT_FALSE(table.setUsed({5})) << "the same numbers again change nothing";
+    std::vector<RectF> frames;
+    for (const Path& p : only<Path>(satelliteOnly(draw(table))))
+        if (p.paint == Paint::stroked(Colour::black(), 2))
+            frames.push_back({p.points[0].x, p.points[0].y, p.points[1].x - p.points[0].x,
+                              p.points[2].y - p.points[1].y});
+    const std::vector<RectF> want = {{H / 2 + 7, H / 2 + 7.5f, 14, 15}, {H + 30, 0, 14, 15}};
+    EXPECT_EQ(frames, want);
+    table.reset();
+    EXPECT_FALSE(table.used(5));
 }
 
 TEST(SatelliteSky, FiguresThatNeverCameShowNoValue) {

@@ -57,6 +57,10 @@ void GPSSatelliteController::setAltitude(float feet) {
     if (table_.setAltitude(feet)) update();
 }
 
+void GPSSatelliteController::setUsed(const std::vector<std::int32_t>& numbers) {
+    if (table_.setUsed(numbers)) update();
+}
+
 void GPSSatelliteController::reset() {
     table_.reset();
     // The records were emptied without a redraw of their own.

@@ -277,12 +277,15 @@ DrawList drawSatelliteSky(const SatelliteTable& table, SizeF viewSize,
                            float(h * 0.5 + d * std::cos(azimuth))};
             const RectF box{p.x + size.width / 2, p.y + size.height / 2, size.width, size.height};
             list.push_back(FillRect{box, colour});
+            if (table.used(sat->number())) frame(list, box, Colour::black(), 2);
             list.push_back(Text{label, {box.x, box.y}, labelFont, Colour::black()});
         }
 
         const float x = std::max(h + 30 + float(i) * pitch, nextFree);
         nextFree = x + size.width + kColumnGap;
         list.push_back(FillRect{{x, 0, size.width, size.height}, colour});
+        if (table.used(sat->number()))
+            frame(list, {x, 0, size.width, size.height}, Colour::black(), 2);
         list.push_back(Text{label, {x, 0}, labelFont, Colour::black()});
         // A negative strength (a garbled field) draws no bar rather than one that
         // reaches down over the label; a huge one reaches the top of the view
@@ -292,10 +295,12 @@ DrawList drawSatelliteSky(const SatelliteTable& table, SizeF viewSize,
                                    std::max(viewSize.height - barBase, 0.0f));
         list.push_back(FillRect{{x, barBase, size.width, bar}, colour});
     }
-    // What the two colours mean, above the columns and below the texts.
+    // What the two colours and the frame mean, above the columns and below
+    // the texts.
     drawLegend(list,
                {{Colour::green(), QCoreApplication::translate("SatelliteSky", kSignalMark)},
-                {Colour::red(), QCoreApplication::translate("SatelliteSky", kNoSignalMark)}},
+                {Colour::red(), QCoreApplication::translate("SatelliteSky", kNoSignalMark)},
+                {Colour::white(), QCoreApplication::translate("SatelliteSky", kUsedMark), true}},
                h + 30, viewSize.width, h, Font{Font::Face::Label, kBarLabelFontSize}, measure);
     return list;
 }

@@ -1,5 +1,7 @@
 #include "SatelliteTable.h"
 
+#include <algorithm>
+
 Satellite* SatelliteTable::satellite(int index) {
     // As unsigned, a negative index is out of range too.
     if (static_cast<unsigned>(index) >= slots_.size()) return nullptr;
@@ -36,6 +38,16 @@ bool SatelliteTable::setMeters(bool meters) {
     return true;
 }
 
+bool SatelliteTable::setUsed(std::vector<std::int32_t> numbers) {
+    if (numbers == used_) return false;
+    used_ = std::move(numbers);
+    return true;
+}
+
+bool SatelliteTable::used(std::int32_t number) const {
+    return number != 0 && std::find(used_.begin(), used_.end(), number) != used_.end();
+}
+
 bool SatelliteTable::setSky(std::vector<SkySatellite> sky) {
     if (multiSystem_ && sky == sky_) return false;
     multiSystem_ = true;
@@ -46,6 +58,7 @@ bool SatelliteTable::setSky(std::vector<SkySatellite> sky) {
 void SatelliteTable::reset() {
     clear();
     sky_.clear();
+    used_.clear();
     altitude_ = 0;
     hasAltitude_ = false;
     setDop(0, 0, 0);

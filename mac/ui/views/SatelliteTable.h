@@ -25,6 +25,9 @@ class SatelliteTable {
     bool setDop(float pDop, float hDop, float vDop);
     bool setAltitude(float feet);
     bool setMeters(bool meters);
+    // The satellites the fix uses, by number; true when that changed.
+    bool setUsed(std::vector<std::int32_t> numbers);
+    bool used(std::int32_t number) const;
     // clear, then no altitude and dilution values 0; the satellites of every
     // system are emptied too, but the table stays one of several systems.
     void reset();
@@ -57,4 +60,5 @@ class SatelliteTable {
     bool meters_ = false;
     bool multiSystem_ = false;
     std::vector<SkySatellite> sky_;
+    std::vector<std::int32_t> used_;
 };
