@@ -42,7 +42,9 @@ void GPSController::setPosition(const Field& utc, const Field& latitude, const F
 
     if (filled(altitude)) {
         const float metres = GPSFieldFloat(*altitude);
-        if (GPSAltitudeValid(metres)) {
+        // Without a fix, an altitude of exactly 0 is the placeholder of a
+        // receiver that has none, like the zeros of its position.
+        if (GPSAltitudeValid(metres) && !(fix_ == 0 && metres == 0.0f)) {
             // The unit is the chosen one from the first altitude on, not from
             // the first GSA.
             out_.gpsSatelliteController.setMeters(out_.gpsSettingsController.units() ==
