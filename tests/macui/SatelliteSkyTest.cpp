@@ -79,7 +79,7 @@ TEST(SatelliteSky, LegendNamesTheColoursOfTheTwelveSlots) {
         Text{"signal", {H + 30 + 11, H}, small, Colour::text()},
         FillRect{{H + 30 + 11 + 42 + 8, H + 3, 9, 9}, Colour::red()},
         Text{"no signal", {H + 30 + 11 + 42 + 8 + 11, H}, small, Colour::text()},
-        FillRect{{H + 30 + 61 + 11 + 63 + 8, H + 3, 9, 9}, Colour::white()},
+        FillRect{{H + 30 + 61 + 11 + 63 + 8 - 2, H + 3 - 2, 13, 13}, Colour::white()},
         Path{{{H + 30 + 61 + 11 + 63 + 8, H + 3},
               {H + 30 + 61 + 11 + 63 + 8 + 9, H + 3},
               {H + 30 + 61 + 11 + 63 + 8 + 9, H + 12},

@@ -104,8 +104,18 @@ float drawLegend(DrawList& list, const std::vector<LegendEntry>& entries, float 
             ++rows;
         }
         const RectF swatch{x, y + (size.height - kLegendSwatch) / 2, kLegendSwatch, kLegendSwatch};
-        list.push_back(FillRect{swatch, entry.colour});
-        if (entry.framed) frame(list, swatch, Colour::black(), 2);
+        if (entry.framed) {
+            // The frame of a used satellite is black on the satellite's
+            // colour; here on the swatch's colour with a margin of it, so it
+            // never stands on a dark theme's background.
+            constexpr float kMargin = 2;
+            list.push_back(FillRect{{swatch.x - kMargin, swatch.y - kMargin,
+                                     swatch.width + 2 * kMargin, swatch.height + 2 * kMargin},
+                                    entry.colour});
+            frame(list, swatch, Colour::black(), 2);
+        } else {
+            list.push_back(FillRect{swatch, entry.colour});
+        }
         list.push_back(Text{entry.name, {x + kLegendSwatch + kSwatchGap, y}, font, Colour::text()});
         x += width + kEntryGap;
     }
