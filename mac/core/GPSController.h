@@ -147,6 +147,10 @@ class GPSController : public QObject {
                      const Field& longitude, const Field& eastWest, const Field& status,
                      const Field& altitude);
     void setCogSog(const Field& course, const Field& speed);
+    // The receiver says it has no fix (RMC or GLL status V, GGA quality 0,
+    // GSA fix type 1): true until the next valid fix.
+    void setStale(bool stale);
+    bool stale() const { return stale_; }
 
     void positionTimer();
     void resetPositionDate();
@@ -217,6 +221,7 @@ class GPSController : public QObject {
     float sog_ = 0.0f;
     float cog_ = 0.0f;
     std::int32_t fix_ = 0;
+    bool stale_ = false;
     GPSControllerTiming::Clock::time_point positionDate_;
     GPSSkyTable sky_;
     bool multiSystem_ = false;

@@ -18,9 +18,11 @@ bool filled(const GPSController::Field& f) {
 }
 
 // Fix quality from the status of RMC / GLL ("A" or "V") or GGA (a digit).
-std::int32_t fixFromStatus(const GPSController::Field& status) {
-    if (!filled(status)) return 1; // GLL of the older form has no status: a fix
-    if ((*status)[0] == 'A') return 1;
+// RMC and GLL only say whether there is a fix: a valid one keeps the quality
+// GGA gave (DGPS stays DGPS), and is a plain GPS fix after none.
+std::int32_t fixFromStatus(const GPSController::Field& status, std::int32_t quality) {
+    const bool valid = !filled(status) || (*status)[0] == 'A'; // GLL of the older form: a fix
+    if (valid) return quality > 0 ? quality : 1;
     if ((*status)[0] == 'V') return 0;
     return GPSFieldDigits(*status);
 }
@@ -30,7 +32,8 @@ std::int32_t fixFromStatus(const GPSController::Field& status) {
 void GPSController::setPosition(const Field& utc, const Field& latitude, const Field& northSouth,
                                 const Field& longitude, const Field& eastWest, const Field& status,
                                 const Field& altitude) {
-    fix_ = fixFromStatus(status);
+    fix_ = fixFromStatus(status, fix_);
+    setStale(fix_ == 0);
 
     if (utc && utc->size() >= kUtcDigits) {
         const QString time = formatUtcToLocal(utc);
@@ -39,13 +42,27 @@ void GPSController::setPosition(const Field& utc, const Field& latitude, const F
 
     if (filled(altitude)) {
         const float metres = GPSFieldFloat(*altitude);
-        if (GPSAltitudeValid(metres))
+        // Without a fix, an altitude of exactly 0 is the placeholder of a
+        // receiver that has none, like the zeros of its position.
+        if (GPSAltitudeValid(metres) && !(fix_ == 0 && metres == 0.0f)) {
+            // The unit is the chosen one from the first altitude on, not from
+            // the first GSA.
+            out_.gpsSatelliteController.setMeters(out_.gpsSettingsController.units() ==
+                                                  SpeedUnits::kKilometers);
             out_.gpsSatelliteController.setAltitude(metres * kFeetPerMetre);
+        }
     }
 
-    if (filled(latitude) && filled(longitude) && fix_ > 0) {
+    if (filled(latitude) && filled(longitude)) {
         const float lon = NMEA::position(longitude, eastWest);
         const float lat = NMEA::position(latitude, northSouth);
+        // A receiver without a fix fills in exact zeros for a position it
+        // does not have (a cold start): never shown as a place.
+        if (fix_ == 0 && lat == 0.0f && lon == 0.0f) {
+            out_.gpsWindow.setObjectValue(GPSField::latitude, std::nullopt);
+            out_.gpsWindow.setObjectValue(GPSField::longitude, std::nullopt);
+        }
+        if (fix_ == 0) return;
         if (lon > -kLongitudeLimit && lon < kLongitudeLimit && lat > -kLatitudeLimit &&
             lat < kLatitudeLimit) {
             out_.gpsWindow.setObjectValue(GPSField::latitude, lat);
@@ -53,6 +70,14 @@ void GPSController::setPosition(const Field& utc, const Field& latitude, const F
             resetPositionDate();
         }
     }
+}
+
+// The receiver said whether it has a fix: without one, the position, course
+// and speed shown are the last ones and are drawn as such.
+void GPSController::setStale(bool stale) {
+    if (stale == stale_) return;
+    stale_ = stale;
+    out_.gpsWindow.setStale(stale);
 }
 
 void GPSController::setCogSog(const Field& course, const Field& speed) {
@@ -89,6 +114,7 @@ void GPSController::clearFields() {
     out_.gpsWindow.setObjectValue(GPSField::sog, std::nullopt);
     out_.gpsWindow.setObjectValue(GPSField::cog, std::nullopt);
     out_.gpsWindow.setObjectValue(GPSField::fix, std::nullopt);
+    setStale(false);
 }
 
 void GPSController::resetPositionDate() {

@@ -37,9 +37,11 @@ float dilution(const GPSController::Field& f) {
 void GPSController::beginDecodedSentence(const std::string& line) {
     out_.dataReadyView.drawDataReady(DataReady::kDecoded);
     updateMonitor(line, true);
-    // A talker other than GP: the receiver tracks more than GPS, and the
-    // drawer shows every system from now on.
-    if (!multiSystem_ && line.size() >= 3 && (line[1] != 'G' || line[2] != 'P')) {
+    // A satellite-system talker other than GP: the receiver tracks more than
+    // GPS, and the drawer shows every system from now on. An instrument's
+    // talker (an echo sounder's EC, an inertial unit's IN) says nothing of it.
+    if (!multiSystem_ && line.size() >= 3 && (line[1] != 'G' || line[2] != 'P') &&
+        GPSSatelliteTalker(std::string_view(line).substr(1, 2))) {
         multiSystem_ = true;
         out_.gpsSatelliteController.setSky(sky_);
     }
@@ -113,8 +115,8 @@ void GPSController::updateSkyGSA(const std::string& line, const NMEAFields& f) {
         const std::string_view used = f.view(k);
         if (used.empty()) continue;
         const std::int32_t number = GPSFieldInt(used);
-        const GPSSatelliteSystem system =
-            hasId ? bySentence : GPSSystemOfSatellite(bySentence, number);
+        // SBAS has no system id of its own: it comes in the GPS sentence.
+        const GPSSatelliteSystem system = GPSSystemOfSatellite(bySentence, number);
         if (!GPSSatelliteNumberValid(system, number)) continue;
         sky_.markUsed(system, number);
     }
@@ -155,6 +157,8 @@ void GPSController::updateCourseVTG(const std::string& line) {
 // $GPGSV,3,1,11,03,03,111,00,04,15,270,00,06,01,010,00,13,06,292,00*74
 void GPSController::updateSatelliteGSV(const std::string& line) {
     beginDecodedSentence(line);
+    // Only a satellite system's talker brings satellites.
+    if (!GPSSatelliteTalker(std::string_view(line).substr(1, 2))) return;
     const NMEAFields f(line);
     if (multiSystem_) updateSkyGSV(line, f);
     // Fields 1 to 19 are read as views: every one of them is kept by the
@@ -200,7 +204,16 @@ void GPSController::updateSatelliteGSA(const std::string& line) {
     const Field pdopField = f.field(15);
     const Field hdopField = f.field(16);
     const Field vdopField = f.field(17);
-    if (multiSystem_) updateSkyGSA(line, f);
+    if (GPSSatelliteTalker(std::string_view(line).substr(1, 2))) {
+        if (multiSystem_) {
+            updateSkyGSA(line, f);
+        } else {
+            std::vector<std::int32_t> used;
+            for (int k = 3; k <= 14; ++k)
+                if (!f.view(k).empty()) used.push_back(GPSFieldInt(f.view(k)));
+            out_.gpsSatelliteController.setUsed(used);
+        }
+    }
     if (!present(mode) || !present(type)) return;
 
     // The keys are literals, so no key text is built for each sentence.
@@ -212,13 +225,16 @@ void GPSController::updateSatelliteGSA(const std::string& line) {
         switch (GPSFieldInt(*type)) {
         case 2:
             typeText = text(QStringLiteral("NS2D"));
+            setStale(false);
             break;
         case 3:
             typeText = text(QStringLiteral("NS3D"));
+            setStale(false);
             break;
         default:
             typeText = text(QStringLiteral("NSNoFix"));
             fix_ = 0;
+            setStale(true);
             break;
         }
     }

@@ -115,6 +115,9 @@ const std::string& GPSDecodeJson::lineObject(std::uint64_t lineNumber, const cha
     appendKey(o, "fixQuality");
     appendInt(o, fixQuality);
     o += ',';
+    appendKey(o, "stale");
+    o += view.window.stale ? "true" : "false";
+    o += ',';
     appendKey(o, "dataReady");
     appendInt(o, static_cast<int>(view.dataReady.state));
     o += ',';

@@ -74,6 +74,7 @@ class HeadlessSatellites : public GPSSatelliteOutlet {
         vDop = v;
     }
     void setAltitude(float feet) override { altitude = feet; }
+    void setUsed(const std::vector<std::int32_t>&) override {}
     void reset() override;
     void setSky(const GPSSkyTable& table) override { sky = &table; }
     std::array<HeadlessSatellite, kSlots> records{};
@@ -118,6 +119,7 @@ class HeadlessWindow : public GPSWindowOutlet, public GPSSpeedUnitsOutlet {
     void setObjectValue(GPSField f, std::optional<float> value) override {
         field(f).setObjectValue(value);
     }
+    void setStale(bool value) override { stale = value; }
     void sizeTextToFit(GPSField) override {}
     void center() override {}
     void makeKeyAndOrderFront() override {}
@@ -135,6 +137,8 @@ class HeadlessWindow : public GPSWindowOutlet, public GPSSpeedUnitsOutlet {
     NSPositionFormatter longitudeFormatter{1, NSPositionFormatter::kDegreesMinutes};
     NSCogFormatter cogFormatter;
     NSSogFormatter sogFormatter;
+    // The position, course and speed shown are the last ones (no fix).
+    bool stale = false;
 
   private:
     std::array<HeadlessField, kGPSFieldCount> fields_;

@@ -11,6 +11,7 @@
 #include <QString>
 #include <array>
 #include <optional>
+#include <vector>
 
 // The text fields of the main window. Each has a widget of the same name with
 // "Field" appended in the window's layout (latitude: "latitudeField"). Value
@@ -88,6 +89,9 @@ class GPSSatelliteOutlet {
     virtual void setMeters(bool meters) = 0;
     virtual void setDop(float pDop, float hDop, float vDop) = 0;
     virtual void setAltitude(float feet) = 0;
+    // The numbers of the satellites the fix uses (a GSA of a GPS-only
+    // receiver); the twelve slots mark those they hold.
+    virtual void setUsed(const std::vector<std::int32_t>& numbers) = 0;
     virtual void reset() = 0;
     // Every satellite of every system, sent once a talker other than GP was
     // decoded (at the end of each GSV cycle and after each GSA); from then on
@@ -115,6 +119,9 @@ class GPSWindowOutlet {
     // Shows the value through the field's formatter; no value: the formatter
     // shows nothing.
     virtual void setObjectValue(GPSField field, std::optional<float> value) = 0;
+    // The receiver has no fix: the position, course and speed shown are the
+    // last ones it had, and are drawn as out of date (grey) until it has one.
+    virtual void setStale(bool stale) = 0;
     // Fits the field's font to its height (done at start and on every resize).
     virtual void sizeTextToFit(GPSField field) = 0;
     virtual void center() = 0;

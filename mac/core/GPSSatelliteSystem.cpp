@@ -11,6 +11,10 @@ GPSSatelliteSystem GPSSystemOfTalker(std::string_view talker) {
     return GPSSatelliteSystem::unknown;
 }
 
+bool GPSSatelliteTalker(std::string_view talker) {
+    return talker == "GN" || GPSSystemOfTalker(talker) != GPSSatelliteSystem::unknown;
+}
+
 namespace {
 
 // The satellite numbers of each system. The first rows are the combined
@@ -24,19 +28,24 @@ struct NumberRange {
     bool own;
 };
 constexpr NumberRange kNumberRanges[] = {
-    {GPSSatelliteSystem::gps, 1, 64, false}, // GPS 1-32, SBAS 33-64
+    {GPSSatelliteSystem::gps, 1, 32, false},
+    {GPSSatelliteSystem::sbas, 33, 64, false},
     {GPSSatelliteSystem::glonass, 65, 96, false},
     {GPSSatelliteSystem::qzss, 193, 199, false},
     {GPSSatelliteSystem::beidou, 201, 237, false},
     {GPSSatelliteSystem::galileo, 301, 336, false},
     {GPSSatelliteSystem::beidou, 401, 437, false},
-    {GPSSatelliteSystem::gps, 120, 158, true}, // SBAS by its own PRN, under the GPS talker
+    {GPSSatelliteSystem::sbas, 120, 158, true}, // SBAS by its own PRN, under any talker
     {GPSSatelliteSystem::glonass, 1, 24, true},
     {GPSSatelliteSystem::galileo, 1, 36, true},
     {GPSSatelliteSystem::beidou, 1, 63, true},
     {GPSSatelliteSystem::qzss, 1, 10, true},
     {GPSSatelliteSystem::navic, 1, 14, true},
 };
+
+// SBAS satellites by their own numbers, which every system's talker may send.
+constexpr std::int32_t kSbasOwnFirst = 120;
+constexpr std::int32_t kSbasOwnLast = 158;
 
 bool inRange(const NumberRange& range, std::int32_t number) {
     return number >= range.first && number <= range.last;
@@ -78,6 +87,7 @@ GPSSatelliteSystem GPSSystemOfId(std::int32_t id) {
 }
 
 GPSSatelliteSystem GPSSystemOfSatellite(GPSSatelliteSystem talker, std::int32_t number) {
+    if (number >= kSbasOwnFirst && number <= kSbasOwnLast) return GPSSatelliteSystem::sbas;
     if (talker != GPSSatelliteSystem::gps && talker != GPSSatelliteSystem::unknown) return talker;
     const GPSSatelliteSystem byNumber = GPSSystemOfNumber(number);
     // A GPS talker's number outside every range is still taken as GPS.
@@ -98,6 +108,8 @@ const char* GPSSystemCode(GPSSatelliteSystem system) {
         return "GQ";
     case GPSSatelliteSystem::navic:
         return "GI";
+    case GPSSatelliteSystem::sbas:
+        return "SB";
     case GPSSatelliteSystem::unknown:
         break;
     }

@@ -332,7 +332,10 @@ TEST_F(FixwatchOnXvfb, ConnectsByItselfAndShowsTheFixWithTheDrawersOpen) {
             columnsGreen = Count(
                 shot, QRect(s.center().x(), s.center().y(), s.width() / 2, s.height() / 2), kGreen);
             skyBlack = DarkPixels(shot, QRect(s.left(), s.top(), s.width() / 2, s.height()));
-            return lampGreen > 30 && columnsGreen > 300 && skyBlack > 300;
+            // The HDOP, HPE and altitude values show once the receiver sent them.
+            const int words =
+                ReadTextLine(shot, QRect(s.center().x(), s.top(), s.width() / 2, 30)).words;
+            return lampGreen > 30 && columnsGreen > 300 && skyBlack > 300 && words >= 5;
         },
         kPoll);
     EXPECT_TRUE(layout.complete())
@@ -435,8 +438,17 @@ TEST_F(FixwatchOnLaptopScreen, EveryDrawerIsWholeOnTheScreen) {
 
     // The monitor's Start/Stop and Clear buttons stand at its bottom left;
     // the satellite drawer's HDOP, HPE and altitude line ends inside it.
+    // (The values of that line show once the receiver sent them.)
     QImage shot;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !(shot = Screenshot()).isNull(); }, kPoll));
+    const bool values = QTest::qWaitFor(
+        [&] {
+            if ((shot = Screenshot()).isNull()) return false;
+            const QRect s = layout.satellites;
+            return ReadTextLine(shot, QRect(s.center().x(), s.top(), s.width() / 2, 30)).words >= 5;
+        },
+        kPoll);
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_TRUE(values) << "no HDOP, HPE and altitude values came";
     const QRect m = layout.monitor;
     EXPECT_GT(DarkPixels(shot, QRect(m.left(), m.bottom() - 40, m.width() / 2, 40)), 50)
         << "no button texts at the bottom of the monitor drawer";
@@ -967,8 +979,9 @@ TEST_F(FixwatchOnXvfb, ReceiverOfFourSystemsShowsEverySystemInTheDrawer) {
     ASSERT_NO_FATAL_FAILURE(StartFixwatch());
     EXPECT_TRUE(Connected()) << "gpssim received: " << sim_->inputRecord();
 
-    // The systems' colours of the drawer (GPS, GLONASS, Galileo, BeiDou).
-    const QRgb colours[] = {0xFF00BE00, 0xFFFF8C00, 0xFF2878FF, 0xFFDC28DC};
+    // The systems' colours of the drawer (GPS, GLONASS, Galileo, BeiDou),
+    // the same as fixscope's.
+    const QRgb colours[] = {0xFF005AFF, 0xFFFF8C00, 0xFF00AA00, 0xFFD200D2};
     Layout layout;
     QImage shot;
     int sky[4] = {}, columns[4] = {}, lampGreen = 0, usedFrames = 0;

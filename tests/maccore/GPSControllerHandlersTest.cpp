@@ -85,6 +85,118 @@ TEST_F(Handlers, RmcWithoutFixStillShowsTimeCourseAndSpeed) {
     EXPECT_FLOAT_EQ(gps.sog(), 22.4f);
 }
 
+// The receiver's word on its fix decides whether the position, course and
+// speed shown are current; a cold start's zeros are never shown as a place.
+TEST_F(Handlers, StaleWhileTheReceiverSaysItHasNoFix) {
+    const std::string rmcFix = "$GPRMC,101010,A,4807.038,N,01131.000,E,1.0,90.0,230394,,";
+    const std::string ggaFix = "$GPGGA,101010,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,";
+    const struct {
+        const char* legend;
+        std::vector<std::string> lines;
+        bool stale;
+        bool positionShown;
+    } rows[] = {
+        {"nothing said yet", {"$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K"}, false, false},
+        {"a fix", {rmcFix}, false, true},
+        {"RMC status V after a fix", {rmcFix, "$GPRMC,101011,V,,,,,,,230394,,"}, true, true},
+        {"GLL status V", {rmcFix, "$GPGLL,4916.45,N,12311.12,W,225444,V"}, true, true},
+        {"GGA quality 0", {ggaFix, "$GPGGA,101011,,,,,0,00,,,M,,M,,"}, true, true},
+        {"GSA fix type 1", {rmcFix, "$GPGSA,A,1,,,,,,,,,,,,,,,"}, true, true},
+        {"the next valid RMC", {rmcFix, "$GPRMC,101011,V,,,,,,,230394,,", rmcFix}, false, true},
+        {"the next GGA with a fix",
+         {ggaFix, "$GPGGA,101011,,,,,0,00,,,M,,M,,", ggaFix},
+         false,
+         true},
+        {"GSA 3D after GSA no fix",
+         {"$GPGSA,A,1,,,,,,,,,,,,,,,", "$GPGSA,A,3,,,,,,,,,,,,,,,"},
+         false,
+         false},
+        {"cold start: zeros without a fix",
+         {"$GPGGA,000012,0000.0000,N,00000.0000,E,0,00,,0.0,M,,M,,"},
+         true,
+         false},
+        {"zeros without a fix hide the last position",
+         {rmcFix, "$GPRMC,000012,V,0000.0000,N,00000.0000,E,0.0,0.0,230394,,"},
+         true,
+         false},
+        {"zeros with a fix are a place",
+         {"$GPGGA,000012,0000.0000,N,00000.0000,E,1,08,,,M,,M,,"},
+         false,
+         true},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.legend);
+        FakeOutlets f;
+        GPSController c(f.outlets());
+        for (const std::string& line : r.lines)
+            ASSERT_NE(c.handleReceivedLine(framed(line)), NMEASelector::none) << line;
+        EXPECT_EQ(f.window.stale, r.stale);
+        EXPECT_EQ(c.stale(), r.stale);
+        EXPECT_EQ(f.latitude.value.has_value(), r.positionShown);
+        EXPECT_EQ(f.longitude.value.has_value(), r.positionShown);
+    }
+}
+
+// RMC and GLL say only whether there is a fix: DGPS from GGA stays DGPS.
+TEST_F(Handlers, ValidRmcAndGllKeepTheQualityOfGga) {
+    const struct {
+        const char* legend;
+        std::vector<std::string> lines;
+        int fix;
+        QString text;
+    } rows[] = {
+        {"DGPS GGA, RMC, GSA",
+         {"$GPGGA,1,4807.038,N,01131.000,E,2,,,,,,,,",
+          "$GPRMC,1,A,4807.038,N,01131.000,E,0.1,0.0,230394,,", "$GPGSA,A,3,,,,,,,,,,,,,,,"},
+         2,
+         "[NSDGPS]-[NSAutomatic]-[NS3D]"},
+        {"DGPS GGA, GLL, GSA",
+         {"$GPGGA,1,4807.038,N,01131.000,E,2,,,,,,,,", "$GPGLL,4807.038,N,01131.000,E,1,A",
+          "$GPGSA,A,3,,,,,,,,,,,,,,,"},
+         2,
+         "[NSDGPS]-[NSAutomatic]-[NS3D]"},
+        {"RMC alone is GPS",
+         {"$GPRMC,1,A,4807.038,N,01131.000,E,0.1,0.0,230394,,", "$GPGSA,A,3,,,,,,,,,,,,,,,"},
+         1,
+         "[NSGPS]-[NSAutomatic]-[NS3D]"},
+        {"RMC V ends the DGPS fix",
+         {"$GPGGA,1,4807.038,N,01131.000,E,2,,,,,,,,", "$GPRMC,1,V,,,,,,,230394,,"},
+         0,
+         ""},
+        {"RMC A after RMC V is GPS",
+         {"$GPGGA,1,4807.038,N,01131.000,E,2,,,,,,,,", "$GPRMC,1,V,,,,,,,230394,,",
+          "$GPRMC,1,A,4807.038,N,01131.000,E,0.1,0.0,230394,,", "$GPGSA,A,3,,,,,,,,,,,,,,,"},
+         1,
+         "[NSGPS]-[NSAutomatic]-[NS3D]"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.legend);
+        FakeOutlets f;
+        GPSController c(f.outlets());
+        for (const std::string& line : r.lines)
+            c.handleReceivedLine(framed(line));
+        EXPECT_EQ(c.fix(), r.fix);
+        EXPECT_EQ(f.fix.text, r.text);
+    }
+}
+
+// A GPS-only receiver's GSA tells the twelve slots which satellites are used.
+TEST_F(Handlers, GsaOfAGpsOnlyReceiverNamesTheUsedSatellites) {
+    feed("$GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1");
+    EXPECT_EQ(fake.satellites.used, (std::vector<std::int32_t>{4, 5, 9, 12, 24}));
+    feed("$IIGSA,A,3,07,,,,,,,,,,,,2.5,1.3,2.1");
+    EXPECT_EQ(fake.satellites.used, (std::vector<std::int32_t>{4, 5, 9, 12, 24}))
+        << "an instrument's GSA names no satellites";
+}
+
+// The altitude comes in the chosen unit from its first value, before any GSA.
+TEST_F(Handlers, AltitudeInTheChosenUnitFromTheFirstValue) {
+    fake.settings.unitCode = static_cast<unsigned>(SpeedUnits::kKilometers);
+    feed("$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
+    EXPECT_EQ(fake.satellites.meters, true);
+    ASSERT_TRUE(fake.satellites.altitude);
+}
+
 TEST_F(Handlers, PositionSentencesSetFixTimePositionAndAltitude) {
     const struct {
         const char* legend;
@@ -103,6 +215,16 @@ TEST_F(Handlers, PositionSentencesSetFixTimePositionAndAltitude) {
          {},
          "12:35:19",
          100.0f * 3.2808399f},
+        {"GGA quality 0: an altitude of exactly 0 is a placeholder",
+         "$GPGGA,123519.00,0000.0000,N,00000.0000,E,0,00,,0.0,M,,M,,",
+         0,
+         {},
+         {},
+         "12:35:19",
+         {}},
+        {"GGA quality 1: an altitude of 0 is sea level",
+         "$GPGGA,123519.00,4807.038,N,01131.000,E,1,08,0.9,0.0,M,,M,,", 1, 48.1173f, 11.516667f,
+         "12:35:19", 0.0f},
         {"GGA quality 2",
          "$GPGGA,000001,3345.000,S,15112.000,W,2,08,0.9,,M,,M,,",
          2,

@@ -162,6 +162,26 @@ TEST_F(Decode, EveryVerifiedLineGivesOneObjectAfterItsHandler) {
     fs::remove(path);
 }
 
+// "stale" is in every object, and true while the receiver says it has no fix.
+TEST_F(Decode, StaleFromTheFirstLineUntilTheNextValidFix) {
+    const fs::path path = writeTemp("controller_decode_stale.pgl",
+                                    "$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K*48\r\n"
+                                    "$GPRMC,123520,V,,,,,,,230394,,*39\r\n"
+                                    "$GPGGA,123521,,,,,0,00,,,M,,M,,*60\r\n"
+                                    "$GPRMC,123522,A,4807.038,N,01131.000,E,022.4,084.4,230394,"
+                                    "003.1,W*62\r\n");
+    const Decoded d = decode(path);
+    ASSERT_EQ(d.status, 0) << d.err;
+    ASSERT_EQ(d.lines.size(), 4u);
+    const bool expected[] = {false, true, true, false};
+    for (std::size_t i = 0; i < d.lines.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(d.lines[i]["stale"].isBool());
+        EXPECT_EQ(d.lines[i]["stale"].toBool(), expected[i]);
+    }
+    fs::remove(path);
+}
+
 TEST_F(Decode, ControlBytesAndHighBytesStayValidJson) {
     std::string line = "$PXXX,a\"b\\c";
     line += '\x01';

@@ -83,6 +83,7 @@ struct FakeSatellites : GPSSatelliteOutlet {
     void setMeters(bool m) override { meters = m; }
     void setDop(float p, float h, float v) override { dop = {p, h, v}; }
     void setAltitude(float f) override { altitude = f; }
+    void setUsed(const std::vector<std::int32_t>& numbers) override { used = numbers; }
     void reset() override {
         records.fill({});
         ++resets;
@@ -96,6 +97,7 @@ struct FakeSatellites : GPSSatelliteOutlet {
     std::array<Record, 12> records{};
     std::optional<std::array<float, 3>> dop;
     std::optional<float> altitude;
+    std::optional<std::vector<std::int32_t>> used;
     std::optional<bool> meters;
     int clears = 0, updates = 0, resets = 0;
 };
@@ -119,6 +121,7 @@ struct FakeWindow : GPSWindowOutlet {
     FakeField& field(GPSField f) { return fields[static_cast<std::size_t>(f)]; }
     void setStringValue(GPSField f, const QString& t) override { field(f).setStringValue(t); }
     void setObjectValue(GPSField f, std::optional<float> v) override { field(f).setObjectValue(v); }
+    void setStale(bool s) override { stale = s; }
     void sizeTextToFit(GPSField f) override { field(f).sizeTextToFit(); }
     void center() override { ++centers; }
     void makeKeyAndOrderFront() override { ++fronts; }
@@ -130,6 +133,7 @@ struct FakeWindow : GPSWindowOutlet {
     }
     std::array<FakeField, kGPSFieldCount> fields{};
     QSizeF minimum{400, 200};
+    bool stale = false;
     int centers = 0, fronts = 0, closes = 0, beeps = 0;
     std::vector<std::pair<QString, QString>> sheets;
 };

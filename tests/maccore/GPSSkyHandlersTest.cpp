@@ -50,7 +50,9 @@ TEST(GPSSatelliteSystemTest, TalkerRangeAndId) {
         {"GN names no one system", GPSSystemOfTalker("GN"), S::unknown},
         {"one letter", GPSSystemOfTalker("G"), S::unknown},
         {"range 32", GPSSystemOfNumber(32), S::gps},
-        {"range SBAS 51", GPSSystemOfNumber(51), S::gps},
+        {"range SBAS 33", GPSSystemOfNumber(33), S::sbas},
+        {"range SBAS 51", GPSSystemOfNumber(51), S::sbas},
+        {"range SBAS 64", GPSSystemOfNumber(64), S::sbas},
         {"range 65", GPSSystemOfNumber(65), S::glonass},
         {"range 96", GPSSystemOfNumber(96), S::glonass},
         {"range 97", GPSSystemOfNumber(97), S::unknown},
@@ -65,12 +67,29 @@ TEST(GPSSatelliteSystemTest, TalkerRangeAndId) {
         {"id 0", GPSSystemOfId(0), S::unknown},
         {"GN talker, 70", GPSSystemOfSatellite(S::unknown, 70), S::glonass},
         {"GP talker, 193", GPSSystemOfSatellite(S::gps, 193), S::qzss},
-        {"GP talker, 150", GPSSystemOfSatellite(S::gps, 150), S::gps},
+        {"GP talker, SBAS 150 by its own number", GPSSystemOfSatellite(S::gps, 150), S::sbas},
+        {"GP talker, SBAS 39 by range", GPSSystemOfSatellite(S::gps, 39), S::sbas},
+        {"GN talker, SBAS 120", GPSSystemOfSatellite(S::unknown, 120), S::sbas},
+        {"GL talker, SBAS 124", GPSSystemOfSatellite(S::glonass, 124), S::sbas},
+        {"GA talker, 33 is no SBAS", GPSSystemOfSatellite(S::galileo, 33), S::galileo},
         {"GA talker, 11", GPSSystemOfSatellite(S::galileo, 11), S::galileo},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.legend);
         EXPECT_EQ(r.got, r.expected);
+    }
+}
+
+TEST(GPSSatelliteSystemTest, SatelliteTalkers) {
+    const struct {
+        const char* talker;
+        bool satellites;
+    } rows[] = {{"GP", true},  {"GL", true},  {"GA", true},  {"GB", true}, {"BD", true},
+                {"GQ", true},  {"QZ", true},  {"GI", true},  {"GN", true}, {"EC", false},
+                {"IN", false}, {"II", false}, {"HC", false}, {"G", false}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.talker);
+        EXPECT_EQ(GPSSatelliteTalker(r.talker), r.satellites);
     }
 }
 
@@ -81,7 +100,12 @@ TEST_F(SkyHandlers, SystemOfEachSatelliteInGsv) {
         const char* sky;
     } rows[] = {
         {"GP talker: SBAS and QZSS by range", "$GPGSV,1,1,03,05,10,010,30,46,20,020,,193,30,030,",
-         "GP5 GP46 GQ193"},
+         "GP5 SB46 GQ193"},
+        {"EGNOS as NMEA 4.0 numbers", "$GPGSV,1,1,03,33,30,200,40,37,30,210,41,39,30,220,42",
+         "SB33 SB37 SB39"},
+        {"SBAS by its own numbers", "$GNGSV,1,1,03,120,30,200,40,124,30,210,41,158,30,220,42",
+         "SB120 SB124 SB158"},
+        {"SBAS 159 is nothing", "$GNGSV,1,1,01,159,30,200,40", ""},
         {"GL talker", "$GLGSV,1,1,02,66,37,078,27,67,62,349,26", "GL66 GL67"},
         {"GA talker: 11 is Galileo 11", "$GAGSV,1,1,01,11,45,120,38", "GA11"},
         {"GB talker", "$GBGSV,1,1,01,201,00,000,44", "GB201"},
@@ -185,6 +209,40 @@ TEST_F(SkyHandlers, DrawerHearsOfTheSkyOnlyOnceAnotherTalkerWasSeen) {
     EXPECT_EQ(sky(), "GL66*") << "GPS satellites join at their next cycle";
     feed({"$GPGSV,1,1,02,01,90,000,40,02,00,000,41"});
     EXPECT_EQ(sky(), "GL66* GP1 GP2");
+}
+
+TEST_F(SkyHandlers, SbasUsedInAGsaWithTheGpsSystemId) {
+    feed({"$GNGSV,1,1,02,05,10,010,30,33,20,020,40", "$GNGSA,A,3,05,33,,,,,,,,,,,2.5,1.3,2.1,1"});
+    EXPECT_EQ(sky(), "GP5* SB33*");
+}
+
+// Only a satellite system's talker says which systems the receiver tracks
+// and brings satellites; an instrument's position is read as before.
+TEST_F(SkyHandlers, OtherTalkersNeitherSwitchTheViewNorBringSatellites) {
+    const struct {
+        const char* legend;
+        const char* body;
+        bool positionShown;
+    } rows[] = {
+        {"echo sounder GLL", "$ECGLL,4916.45,N,12311.12,W,225444,A", true},
+        {"inertial unit RMC", "$INRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,,", true},
+        {"integrated instrument GSV", "$IIGSV,1,1,01,07,40,100,45", false},
+        {"integrated instrument GSA", "$IIGSA,A,3,07,,,,,,,,,,,,2.5,1.3,2.1", false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.legend);
+        FakeOutlets f;
+        GPSController c(f.outlets());
+        c.handleReceivedLine(framed(r.body));
+        EXPECT_FALSE(c.multiSystem());
+        EXPECT_EQ(f.satellites.skyUpdates, 0);
+        EXPECT_EQ(f.satellites.records[0].number, 0) << "no satellite of an instrument";
+        EXPECT_EQ(f.latitude.value.has_value(), r.positionShown);
+    }
+    // Once the view shows every system, an instrument's GSV adds nothing.
+    feed(
+        {"$GLGSV,1,1,01,66,37,078,27", "$IIGSV,1,1,01,07,40,100,45", "$GLGSV,1,1,01,66,37,078,27"});
+    EXPECT_EQ(sky(), "GL66");
 }
 
 TEST_F(SkyHandlers, FullTableDropsNewSatellitesAndNeverOverruns) {

@@ -198,12 +198,18 @@ TEST(DrawListWidget, TextsAndBackgroundsFollowADarkPalette) {
     skyImage.fill(window);
     sky.render(&skyImage, QPoint(), QRegion(), QWidget::DrawChildren);
     // The horizon circle's leftmost point (view (16, 108)) is drawn light, and
-    // nothing of the empty plot is drawn black.
+    // nothing of the empty plot is drawn black on the background (the black
+    // frame of the legend's "used" swatch stands on white).
     EXPECT_GT(qGray(skyImage.pixel(16, 216 - 108)), 120);
     int black = 0;
-    for (int y = 0; y < skyImage.height(); ++y)
-        for (int x = 0; x < skyImage.width(); ++x)
-            black += qGray(skyImage.pixel(x, y)) < 15;
+    for (int y = 1; y + 1 < skyImage.height(); ++y)
+        for (int x = 1; x + 1 < skyImage.width(); ++x) {
+            if (qGray(skyImage.pixel(x, y)) >= 15) continue;
+            for (const QPoint d : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+                const QRgb next = skyImage.pixel(x + d.x(), y + d.y());
+                black += qGray(next) >= 15 && qGray(next) < 60; // the dark background
+            }
+        }
     EXPECT_EQ(black, 0) << "black on a dark background";
 
     NSCompassView compass;

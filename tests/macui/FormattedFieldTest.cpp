@@ -59,6 +59,32 @@ TEST_F(FormattedFieldTest, TypedTextIsRefusedAndTheValueShownAgain) {
     EXPECT_EQ(field.text(), QStringLiteral("11.5 MPH"));
 }
 
+// A stale value is drawn in the palette's disabled-text grey, in a light and
+// in a dark palette alike, and in the palette's own text colour again after.
+TEST_F(FormattedFieldTest, StaleValueIsGreyInAnyPalette) {
+    QPalette dark;
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    dark.setColor(QPalette::Disabled, QPalette::Text, QColor(110, 110, 110));
+    QPalette light;
+    light.setColor(QPalette::Text, Qt::black);
+    light.setColor(QPalette::Disabled, QPalette::Text, QColor(160, 160, 160));
+    for (const QPalette& theme : {light, dark}) {
+        QWidget window;
+        window.setPalette(theme);
+        FormattedField field(&window);
+        field.setObjectValue(10.0);
+        const QColor normal = theme.color(QPalette::Active, QPalette::Text);
+        const QColor grey = theme.color(QPalette::Disabled, QPalette::Text);
+        EXPECT_EQ(field.palette().color(QPalette::Active, QPalette::Text), normal);
+        field.setStale(true);
+        EXPECT_TRUE(field.stale());
+        EXPECT_EQ(field.palette().color(QPalette::Active, QPalette::Text), grey);
+        EXPECT_EQ(field.palette().color(QPalette::Inactive, QPalette::Text), grey);
+        field.setStale(false);
+        EXPECT_EQ(field.palette().color(QPalette::Active, QPalette::Text), normal);
+    }
+}
+
 TEST_F(FormattedFieldTest, PlainTextForAFieldWithoutFormatter) {
     FormattedField field;
     field.setStringValue(QStringLiteral("12:35:19"));

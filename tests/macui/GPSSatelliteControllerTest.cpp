@@ -29,11 +29,13 @@ class SatelliteDrawerTest : public ::testing::Test {
         redraws = view().rebuildCount();
         return n;
     }
-    // Satellite labels in the picture (markers and columns).
+    // Satellite labels in the picture (markers and columns), not the
+    // legend's smaller names of the colours.
     int satelliteLabels() {
         int n = 0;
         for (const Primitive& p : view().drawList())
-            if (const Text* t = std::get_if<Text>(&p)) n += t->font.face == Font::Face::Label;
+            if (const Text* t = std::get_if<Text>(&p))
+                n += t->font.face == Font::Face::Label && t->font.size == 12;
         return n;
     }
 

@@ -95,12 +95,79 @@ TEST(SatelliteSkySystems, ColumnsUsedFirstAsManyAsFit) {
         // The numbers under the columns, left to right.
         std::vector<QString> numbers;
         for (const Text& t : only<Text>(list))
-            if (t.at.x >= h + 30 && t.font.size == 9 && t.at.y > 0 && t.at.y < 10)
+            if (t.at.x >= h + 30 && t.font.size == 9 && t.text.toInt() > 0 && t.at.y < h - 20)
                 numbers.push_back(t.text);
         ASSERT_EQ(static_cast<int>(numbers.size()), std::min(fits, r.satellites));
         ASSERT_FALSE(numbers.empty());
         EXPECT_EQ(numbers.front(), QString::number(r.satellites))
             << "the used satellite comes first";
+    }
+}
+
+// One colour per system, the same as fixscope's: the satellite's label box,
+// its column and its legend swatch.
+TEST(SatelliteSkySystems, EachSystemHasItsOwnColour) {
+    const struct {
+        char letter;
+        const char* name;
+        Colour colour;
+    } rows[] = {
+        {'G', "G GPS", {0, 90, 255, 255}},    {'R', "R GLONASS", {255, 140, 0, 255}},
+        {'E', "E Galileo", {0, 170, 0, 255}}, {'C', "C BeiDou", {210, 0, 210, 255}},
+        {'J', "J QZSS", {0, 180, 180, 255}},  {'I', "I NavIC", {150, 100, 40, 255}},
+        {'S', "S SBAS", {130, 90, 200, 255}}, {'?', "? other", {128, 128, 128, 255}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        SatelliteTable table;
+        table.setSky({{r.letter, 7, 45, 90, 40, true, false}});
+        const DrawList list = drawSatelliteSky(table, kView, kLabels, fixedMeasure);
+        EXPECT_TRUE(hasText(list, r.name));
+        int coloured = 0;
+        for (const FillRect& f : only<FillRect>(list))
+            coloured += f.colour == r.colour;
+        // Label box, number and letter cells, bar, legend swatch.
+        EXPECT_EQ(coloured, 5);
+    }
+}
+
+// The legend names the used mark too, and wraps to more rows rather than
+// run out of a narrow drawer; the columns stand above it.
+TEST(SatelliteSkySystems, LegendShowsTheUsedMarkAndStaysInsideTheView) {
+    const char systems[] = {'G', 'R', 'E', 'C', 'J', 'I', 'S', '?'};
+    std::vector<SkySatellite> sky;
+    for (int i = 0; i < 8; ++i)
+        sky.push_back({systems[i], i + 1, 30, i * 40, 30, true, i == 0});
+    SatelliteTable table;
+    table.setSky(std::move(sky));
+    for (const SizeF view : {kView, SizeF{420, 330}, SizeF{360, 300}}) {
+        SCOPED_TRACE(view.width);
+        const DrawList list = drawSatelliteSky(table, view, kLabels, fixedMeasure);
+        ASSERT_TRUE(hasText(list, "used"));
+        const auto texts = only<Text>(list);
+        // The legend's names: the small texts of more than one letter below
+        // the counts line.
+        float legendTop = 0;
+        for (const Text& t : texts) {
+            if (t.font.size != 9 || t.text.size() < 2 || t.at.y >= view.height - 56) continue;
+            EXPECT_LE(t.at.x + fixedMeasure(t.text, t.font).width, view.width + 0.01f)
+                << t.text.toStdString();
+            legendTop = std::max(legendTop, t.at.y + t.font.size);
+        }
+        EXPECT_GT(legendTop, 0);
+        // The used swatch: white, framed in black.
+        const auto used = std::find_if(texts.begin(), texts.end(),
+                                       [](const Text& t) { return t.text == "used"; });
+        bool framed = false;
+        for (const Path& p : only<Path>(list))
+            framed |= p.paint.colour == Colour::black() && !p.points.empty() &&
+                      p.points[0].x + 9 + 2 == used->at.x;
+        EXPECT_TRUE(framed);
+        // Number cells of the columns stand above the legend's rows.
+        for (const Text& t : texts)
+            if (t.text == "1") {
+                EXPECT_GE(t.at.y, legendTop - 0.01f);
+            }
     }
 }
 

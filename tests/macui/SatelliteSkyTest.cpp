@@ -30,10 +30,14 @@ DrawList draw(const SatelliteTable& table) {
     return drawSatelliteSky(table, kView, kLabels, fixedMeasure);
 }
 
-// The list drawn for one satellite: what follows the fixed part of the picture.
+constexpr std::size_t kFixed = 9;  // 3 texts, 2 rings, 4 letters
+constexpr std::size_t kLegend = 7; // 3 swatches (one framed) and their names, last
+
+// The list drawn for one satellite: what stands between the fixed part of the
+// picture and the legend.
 DrawList satelliteOnly(const DrawList& list) {
-    constexpr std::size_t kFixed = 9; // 3 texts, 2 rings, 4 letters
-    return DrawList(list.begin() + std::min(kFixed, list.size()), list.end());
+    if (list.size() < kFixed + kLegend) return {};
+    return DrawList(list.begin() + kFixed, list.end() - kLegend);
 }
 
 Text plain(QString text, PointF at) {
@@ -45,10 +49,11 @@ Text label(QString text, PointF at) {
 
 TEST(SatelliteSky, EmptyTableDrawsTextsRingsAndLetters) {
     const SatelliteTable table;
+    // No dilution or altitude came yet: the labels stand without a value.
     const DrawList want = {
-        plain("HDOP  0.0", {H + 20, H + 20}),
-        plain("HPE 0'", {H + 90, H + 20}),
-        plain("ALT 0'", {H + 160, H + 20}),
+        plain("HDOP", {H + 20, H + 20}),
+        plain("HPE", {H + 90, H + 20}),
+        plain("ALT", {H + 160, H + 20}),
         Oval{{16 + H / 4, 18 + H / 4, H / 2, H / 2}, Paint::stroked(Colour::text(), 1)},
         Oval{{16, 18, H, H}, Paint::stroked(Colour::text(), 1)},
         plain("N", {H / 2 + 12, H + 18}),
@@ -56,7 +61,68 @@ TEST(SatelliteSky, EmptyTableDrawsTextsRingsAndLetters) {
         plain("W", {0, H / 2 + 12}),
         plain("E", {H + 20, H / 2 + 12}),
     };
-    EXPECT_EQ(draw(table), want);
+    const DrawList list = draw(table);
+    ASSERT_EQ(list.size(), kFixed + kLegend);
+    EXPECT_EQ(DrawList(list.begin(), list.begin() + kFixed), want);
+}
+
+// The two colours of the GPS-only form are named above the columns, inside
+// the view, below the texts.
+TEST(SatelliteSky, LegendNamesTheColoursOfTheTwelveSlots) {
+    SatelliteTable table;
+    table.satellite(0)->set(5, 45, 90, 30);
+    const DrawList list = draw(table);
+    const DrawList legend(list.end() - kLegend, list.end());
+    const Font small{Font::Face::Label, 9};
+    const DrawList want = {
+        FillRect{{H + 30, H + 3, 9, 9}, Colour::green()},
+        Text{"signal", {H + 30 + 11, H}, small, Colour::text()},
+        FillRect{{H + 30 + 11 + 42 + 8, H + 3, 9, 9}, Colour::red()},
+        Text{"no signal", {H + 30 + 11 + 42 + 8 + 11, H}, small, Colour::text()},
+        FillRect{{H + 30 + 61 + 11 + 63 + 8 - 2, H + 3 - 2, 13, 13}, Colour::white()},
+        Path{{{H + 30 + 61 + 11 + 63 + 8, H + 3},
+              {H + 30 + 61 + 11 + 63 + 8 + 9, H + 3},
+              {H + 30 + 61 + 11 + 63 + 8 + 9, H + 12},
+              {H + 30 + 61 + 11 + 63 + 8, H + 12}},
+             true,
+             Paint::stroked(Colour::black(), 2)},
+        Text{"used", {H + 30 + 61 + 11 + 63 + 8 + 11, H}, small, Colour::text()},
+    };
+    EXPECT_EQ(legend, want);
+}
+
+// A GSA of a GPS-only receiver frames the satellites the fix uses, in the
+// plot and in the columns; the others keep no frame.
+TEST(SatelliteSky, UsedSatellitesOfTheTwelveSlotsAreFramed) {
+    SatelliteTable table;
+    table.satellite(0)->set(5, 90, 0, 45);
+    table.satellite(1)->set(9, 30, 90, 30);
+    EXPECT_TRUE(table.setUsed({5}));
+    EXPECT_FALSE(table.setUsed({5})) << "the same numbers again change nothing";
+    std::vector<RectF> frames;
+    for (const Path& p : only<Path>(satelliteOnly(draw(table))))
+        if (p.paint == Paint::stroked(Colour::black(), 2))
+            frames.push_back({p.points[0].x, p.points[0].y, p.points[1].x - p.points[0].x,
+                              p.points[2].y - p.points[1].y});
+    const std::vector<RectF> want = {{H / 2 + 7, H / 2 + 7.5f, 14, 15}, {H + 30, 0, 14, 15}};
+    EXPECT_EQ(frames, want);
+    table.reset();
+    EXPECT_FALSE(table.used(5));
+}
+
+TEST(SatelliteSky, FiguresThatNeverCameShowNoValue) {
+    SatelliteTable table;
+    auto texts = [&] {
+        const auto all = only<Text>(draw(table));
+        return std::vector<QString>{all[0].text, all[1].text, all[2].text};
+    };
+    EXPECT_EQ(texts(), (std::vector<QString>{"HDOP", "HPE", "ALT"}));
+    table.setAltitude(0);
+    EXPECT_EQ(texts(), (std::vector<QString>{"HDOP", "HPE", "ALT 0'"})) << "0 m is an altitude";
+    table.setDop(2.0f, 1.0f, 1.5f);
+    EXPECT_EQ(texts(), (std::vector<QString>{"HDOP  1.0", "HPE 24'", "ALT 0'"}));
+    table.reset();
+    EXPECT_EQ(texts(), (std::vector<QString>{"HDOP", "HPE", "ALT"}));
 }
 
 TEST(SatelliteSky, TextsInFeetAndMetres) {
@@ -71,11 +137,11 @@ TEST(SatelliteSky, TextsInFeetAndMetres) {
     const Case cases[] = {
         {"HDOP 1.2 in feet", 1.2f, 0, false, "HDOP  1.2", "HPE 29'", "ALT 0'"},
         {"HDOP 1.2 in metres", 1.2f, 0, true, "HDOP  1.2", "HPE 8m", "ALT 0m"},
-        {"100 m in feet", 0, feet100m, false, "HDOP  0.0", "HPE 0'", "ALT 328'"},
-        {"100 m in metres", 0, feet100m, true, "HDOP  0.0", "HPE 0m", "ALT 100m"},
-        {"below sea level", 0, -50.7f, false, "HDOP  0.0", "HPE 0'", "ALT -50'"},
+        {"100 m in feet", 0, feet100m, false, "HDOP", "HPE", "ALT 328'"},
+        {"100 m in metres", 0, feet100m, true, "HDOP", "HPE", "ALT 100m"},
+        {"below sea level", 0, -50.7f, false, "HDOP", "HPE", "ALT -50'"},
         {"two-digit HDOP", 12.34f, 0, false, "HDOP 12.3", "HPE 302'", "ALT 0'"},
-        {"absurd altitude saturates", 0, 1e30f, false, "HDOP  0.0", "HPE 0'", "ALT 2147483520'"},
+        {"absurd altitude saturates", 0, 1e30f, false, "HDOP", "HPE", "ALT 2147483520'"},
     };
     for (const Case& c : cases) {
         SatelliteTable table;

@@ -350,9 +350,11 @@ TEST_F(GermanWindowTest, NoCaptionButtonOrMenuTextStaysEnglish) {
     QStringList painted;
     for (const Primitive& primitive : layout.satellitePanel().satelliteView()->drawList())
         if (const auto* text = std::get_if<Text>(&primitive)) painted << text->text;
-    EXPECT_TRUE(painted.filter(QRegularExpression(QStringLiteral("^Höhe "))).size() == 1)
+    // (No altitude came yet: the label stands alone.)
+    EXPECT_TRUE(painted.filter(QRegularExpression(QStringLiteral("^Höhe( |$)"))).size() == 1)
         << painted.join(u'|').toStdString();
     EXPECT_TRUE(painted.filter(QStringLiteral("Altitude")).isEmpty());
+    EXPECT_TRUE(painted.contains(QStringLiteral("kein Signal"))) << "the legend is translated too";
     // Key names in the menus come from Qt's own German (qt6-translations-l10n).
     EXPECT_EQ(ui.quitMenuItem->shortcut().toString(QKeySequence::NativeText),
               QStringLiteral("Strg+Q"))

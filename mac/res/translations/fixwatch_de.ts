@@ -443,6 +443,18 @@
         <source>In view %1  Used %2</source>
         <translation>Sichtbar %1  Genutzt %2</translation>
     </message>
+    <message>
+        <source>used</source>
+        <translation>genutzt</translation>
+    </message>
+    <message>
+        <source>signal</source>
+        <translation>Signal</translation>
+    </message>
+    <message>
+        <source>no signal</source>
+        <translation>kein Signal</translation>
+    </message>
 </context>
 <context>
     <name>SettingsDrawer</name>

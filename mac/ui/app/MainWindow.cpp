@@ -55,6 +55,12 @@ void MainWindow::setObjectValue(GPSField field, std::optional<float> value) {
         label->setText(value ? QString::number(*value) : QString());
 }
 
+void MainWindow::setStale(bool stale) {
+    for (FormattedField* field :
+         {ui_->latitudeField, ui_->longitudeField, ui_->cogField, ui_->sogField})
+        field->setStale(stale);
+}
+
 // The field's height and the font size are in the same unit, as the layout
 // was drawn: Qt's device-independent pixels (a font sized in typographic points
 // would come out a third larger on a 96-dpi screen and be cut off).

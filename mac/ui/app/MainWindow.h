@@ -40,6 +40,8 @@ class MainWindow : public QMainWindow, public GPSWindowOutlet, public GPSSpeedUn
     // GPSWindowOutlet.
     void setStringValue(GPSField field, const QString& text) override;
     void setObjectValue(GPSField field, std::optional<float> value) override;
+    // Position, course and speed in grey while stale.
+    void setStale(bool stale) override;
     void sizeTextToFit(GPSField field) override;
     // Centres the window on its screen.
     void center() override;

@@ -57,6 +57,10 @@ void GPSSatelliteController::setAltitude(float feet) {
     if (table_.setAltitude(feet)) update();
 }
 
+void GPSSatelliteController::setUsed(const std::vector<std::int32_t>& numbers) {
+    if (table_.setUsed(numbers)) update();
+}
+
 void GPSSatelliteController::reset() {
     table_.reset();
     // The records were emptied without a redraw of their own.
@@ -84,6 +88,8 @@ char systemLetter(GPSSatelliteSystem system) {
         return 'J';
     case GPSSatelliteSystem::navic:
         return 'I';
+    case GPSSatelliteSystem::sbas:
+        return 'S';
     case GPSSatelliteSystem::unknown:
         break;
     }

@@ -31,6 +31,7 @@ class GPSSatelliteController : public QObject, public GPSSatelliteOutlet {
     void setMeters(bool meters) override;
     void setDop(float pDop, float hDop, float vDop) override;
     void setAltitude(float feet) override;
+    void setUsed(const std::vector<std::int32_t>& numbers) override;
     void reset() override;
     void setSky(const GPSSkyTable& sky) override;
     // The same, as the drawer shows them: redraws when they changed.

@@ -24,6 +24,20 @@ void FormattedField::setStringValue(const QString& text) {
     refresh();
 }
 
+void FormattedField::setStale(bool stale) {
+    if (stale == stale_) return;
+    stale_ = stale;
+    if (!stale) {
+        setPalette(QPalette()); // the inherited palette again
+        return;
+    }
+    QPalette grey = palette();
+    const QColor disabled = grey.color(QPalette::Disabled, QPalette::Text);
+    grey.setColor(QPalette::Active, QPalette::Text, disabled);
+    grey.setColor(QPalette::Inactive, QPalette::Text, disabled);
+    setPalette(grey);
+}
+
 void FormattedField::refresh() {
     QString shown;
     if (!formatter_ || !value_.isValid())

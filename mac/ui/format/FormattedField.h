@@ -23,6 +23,12 @@ class FormattedField : public QLineEdit {
     // Shows a plain text and clears the value (for fields without a formatter).
     void setStringValue(const QString& text);
 
+    // An out-of-date value (the receiver has no fix) is drawn in the
+    // palette's colour of disabled text, so it reads as grey in a light and
+    // in a dark theme alike.
+    void setStale(bool stale);
+    bool stale() const { return stale_; }
+
   private:
     void refresh();
     void editingDone();
@@ -30,4 +36,5 @@ class FormattedField : public QLineEdit {
     const NSFormatter* formatter_ = nullptr;
     QVariant value_;
     QString plainText_;
+    bool stale_ = false;
 };

@@ -46,15 +46,17 @@ struct SystemLook {
     Colour colour;
 };
 constexpr const char* kOtherSystems = QT_TRANSLATE_NOOP("SatelliteSky", "other");
+// The same colours as fixscope's sky plot (its twin table), so that a user of
+// both programs reads them alike.
 constexpr SystemLook kSystems[] = {
-    {'G', "GPS", {0, 190, 0, 255}},
-    {'R', "GLONASS", {255, 140, 0, 255}},
-    {'E', "Galileo", {40, 120, 255, 255}},
-    {'C', "BeiDou", {220, 40, 220, 255}},
-    {'J', "QZSS", {0, 190, 190, 255}},
-    {'I', "NavIC", {170, 120, 40, 255}},
-    {'?', kOtherSystems, {150, 150, 150, 255}},
+    {'G', "GPS", {0, 90, 255, 255}},    {'R', "GLONASS", {255, 140, 0, 255}},
+    {'E', "Galileo", {0, 170, 0, 255}}, {'C', "BeiDou", {210, 0, 210, 255}},
+    {'J', "QZSS", {0, 180, 180, 255}},  {'I', "NavIC", {150, 100, 40, 255}},
+    {'S', "SBAS", {130, 90, 200, 255}}, {'?', kOtherSystems, {128, 128, 128, 255}},
 };
+constexpr const char* kUsedMark = QT_TRANSLATE_NOOP("SatelliteSky", "used");
+constexpr const char* kSignalMark = QT_TRANSLATE_NOOP("SatelliteSky", "signal");
+constexpr const char* kNoSignalMark = QT_TRANSLATE_NOOP("SatelliteSky", "no signal");
 
 const SystemLook& lookOf(char letter) {
     for (const SystemLook& look : kSystems)
@@ -72,6 +74,52 @@ void frame(DrawList& list, const RectF& r, Colour colour, float width) {
         {{r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}},
         true,
         Paint::stroked(colour, width)});
+}
+
+// One entry of a legend: a swatch of the colour (framed in black for the
+// used mark) and its name.
+struct LegendEntry {
+    Colour colour;
+    QString name;
+    bool framed = false;
+};
+
+// The entries in rows from `left` to `right`, the first row at `bottom`, each
+// further row above it, so that no entry is cut at the drawer's edge. Returns
+// the height of the rows drawn.
+float drawLegend(DrawList& list, const std::vector<LegendEntry>& entries, float left, float right,
+                 float bottom, const Font& font, const TextMeasure& measure) {
+    constexpr float kSwatchGap = 2;
+    constexpr float kEntryGap = 8;
+    const float rowHeight = measure(QStringLiteral("G"), font).height;
+    float x = left;
+    float y = bottom;
+    int rows = entries.empty() ? 0 : 1;
+    for (const LegendEntry& entry : entries) {
+        const SizeF size = measure(entry.name, font);
+        const float width = kLegendSwatch + kSwatchGap + size.width;
+        if (x > left && x + width > right) { // a new row, unless the row is empty
+            x = left;
+            y += rowHeight;
+            ++rows;
+        }
+        const RectF swatch{x, y + (size.height - kLegendSwatch) / 2, kLegendSwatch, kLegendSwatch};
+        if (entry.framed) {
+            // The frame of a used satellite is black on the satellite's
+            // colour; here on the swatch's colour with a margin of it, so it
+            // never stands on a dark theme's background.
+            constexpr float kMargin = 2;
+            list.push_back(FillRect{{swatch.x - kMargin, swatch.y - kMargin,
+                                     swatch.width + 2 * kMargin, swatch.height + 2 * kMargin},
+                                    entry.colour});
+            frame(list, swatch, Colour::black(), 2);
+        } else {
+            list.push_back(FillRect{swatch, entry.colour});
+        }
+        list.push_back(Text{entry.name, {x + kLegendSwatch + kSwatchGap, y}, font, Colour::text()});
+        x += width + kEntryGap;
+    }
+    return float(rows) * rowHeight;
 }
 
 // Used satellites first, then the stronger signals: the order in which the
@@ -138,30 +186,25 @@ void drawSeveralSystems(DrawList& list, const SatelliteTable& table, SizeF viewS
                                .arg(used);
     list.push_back(Text{counts, {columnsLeft, h}, smallFont, Colour::text()});
 
-    // Legend of the systems in view, along the bottom right.
-    float legendX = columnsLeft;
-    const float legendY = 0;
+    // Legend of the systems in view and of the used mark, along the bottom
+    // right, in as many rows as the drawer's width asks for.
+    std::vector<LegendEntry> legend;
     for (const SystemLook& look : kSystems) {
         const bool present =
             std::any_of(table.sky().begin(), table.sky().end(), [&](const SkySatellite& s) {
                 return lookOf(s.system).letter == look.letter;
             });
         if (!present) continue;
-        const QString name = QString(QChar::fromLatin1(look.letter)) + u' ' +
-                             QCoreApplication::translate("SatelliteSky", look.name);
-        const SizeF size = measure(name, smallFont);
-        list.push_back(FillRect{
-            {legendX, legendY + (size.height - kLegendSwatch) / 2, kLegendSwatch, kLegendSwatch},
-            look.colour});
-        list.push_back(
-            Text{name, {legendX + kLegendSwatch + 2, legendY}, smallFont, Colour::text()});
-        legendX += kLegendSwatch + 2 + size.width + 8;
+        legend.push_back({look.colour, QString(QChar::fromLatin1(look.letter)) + u' ' +
+                                           QCoreApplication::translate("SatelliteSky", look.name)});
     }
+    legend.push_back(
+        {Colour::white(), QCoreApplication::translate("SatelliteSky", kUsedMark), true});
+    const float base = drawLegend(list, legend, columnsLeft, viewSize.width, 0, smallFont, measure);
 
     // The columns: the system letter over the number, under each bar.
     const SizeF cell = measure(QStringLiteral("000"), smallFont);
     const float pitch = cell.width + kColumnGap;
-    const float base = measure(QStringLiteral("G"), smallFont).height; // room for the legend
     const int fits = pitch > 0 ? int((viewSize.width - columnsLeft) / pitch) : 0;
     const float barTop = h - cell.height; // below the counts line
     int column = 0;
@@ -193,10 +236,19 @@ DrawList drawSatelliteSky(const SatelliteTable& table, SizeF viewSize,
     const float h = viewSize.height - 2 * kInsetY;
     DrawList list;
 
-    addText(list, labels.hdop + QString::asprintf(" %4.1f", double(table.hDop())),
+    // A figure that has not come is left out, its label kept: a 0 would read
+    // as a value.
+    addText(list,
+            table.hasHDop() ? labels.hdop + QString::asprintf(" %4.1f", double(table.hDop()))
+                            : labels.hdop,
             {h + 20, h + 20});
-    addText(list, lengthText(labels.hpe, table.epe(), table.meters()), {h + 90, h + 20});
-    addText(list, lengthText(labels.alt, table.altitude(), table.meters()), {h + 160, h + 20});
+    addText(list,
+            table.hasHDop() ? lengthText(labels.hpe, table.epe(), table.meters()) : labels.hpe,
+            {h + 90, h + 20});
+    addText(list,
+            table.hasAltitude() ? lengthText(labels.alt, table.altitude(), table.meters())
+                                : labels.alt,
+            {h + 160, h + 20});
 
     const Paint ring = Paint::stroked(Colour::text(), 1);
     list.push_back(Oval{{kInsetX + h / 4, kInsetY + h / 4, h / 2, h / 2}, ring});
@@ -235,12 +287,15 @@ DrawList drawSatelliteSky(const SatelliteTable& table, SizeF viewSize,
                            float(h * 0.5 + d * std::cos(azimuth))};
             const RectF box{p.x + size.width / 2, p.y + size.height / 2, size.width, size.height};
             list.push_back(FillRect{box, colour});
+            if (table.used(sat->number())) frame(list, box, Colour::black(), 2);
             list.push_back(Text{label, {box.x, box.y}, labelFont, Colour::black()});
         }
 
         const float x = std::max(h + 30 + float(i) * pitch, nextFree);
         nextFree = x + size.width + kColumnGap;
         list.push_back(FillRect{{x, 0, size.width, size.height}, colour});
+        if (table.used(sat->number()))
+            frame(list, {x, 0, size.width, size.height}, Colour::black(), 2);
         list.push_back(Text{label, {x, 0}, labelFont, Colour::black()});
         // A negative strength (a garbled field) draws no bar rather than one that
         // reaches down over the label; a huge one reaches the top of the view
@@ -250,6 +305,13 @@ DrawList drawSatelliteSky(const SatelliteTable& table, SizeF viewSize,
                                    std::max(viewSize.height - barBase, 0.0f));
         list.push_back(FillRect{{x, barBase, size.width, bar}, colour});
     }
+    // What the two colours and the frame mean, above the columns and below
+    // the texts.
+    drawLegend(list,
+               {{Colour::green(), QCoreApplication::translate("SatelliteSky", kSignalMark)},
+                {Colour::red(), QCoreApplication::translate("SatelliteSky", kNoSignalMark)},
+                {Colour::white(), QCoreApplication::translate("SatelliteSky", kUsedMark), true}},
+               h + 30, viewSize.width, h, Font{Font::Face::Label, kBarLabelFontSize}, measure);
     return list;
 }
 

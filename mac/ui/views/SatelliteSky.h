@@ -14,7 +14,8 @@ struct SatelliteLabels {
 // position-error and altitude texts, the sky plot (horizon and 45-degree rings,
 // the compass letters, one marker per satellite placed by azimuth and elevation)
 // and a signal column per slot to the right of the plot. Green marks a tracked
-// satellite, red one with no signal.
+// satellite, red one with no signal, a black frame one the fix uses; a legend
+// says so.
 DrawList drawSatelliteSky(const SatelliteTable& table, SizeF viewSize,
                           const SatelliteLabels& labels, const TextMeasure& measure);
 

@@ -1,5 +1,7 @@
 #include "SatelliteTable.h"
 
+#include <algorithm>
+
 Satellite* SatelliteTable::satellite(int index) {
     // As unsigned, a negative index is out of range too.
     if (static_cast<unsigned>(index) >= slots_.size()) return nullptr;
@@ -24,8 +26,9 @@ bool SatelliteTable::setDop(float pDop, float hDop, float vDop) {
 }
 
 bool SatelliteTable::setAltitude(float feet) {
-    if (feet == altitude_) return false;
+    if (hasAltitude_ && feet == altitude_) return false;
     altitude_ = feet;
+    hasAltitude_ = true;
     return true;
 }
 
@@ -33,6 +36,16 @@ bool SatelliteTable::setMeters(bool meters) {
     if (meters == meters_) return false;
     meters_ = meters;
     return true;
+}
+
+bool SatelliteTable::setUsed(std::vector<std::int32_t> numbers) {
+    if (numbers == used_) return false;
+    used_ = std::move(numbers);
+    return true;
+}
+
+bool SatelliteTable::used(std::int32_t number) const {
+    return number != 0 && std::find(used_.begin(), used_.end(), number) != used_.end();
 }
 
 bool SatelliteTable::setSky(std::vector<SkySatellite> sky) {
@@ -45,6 +58,8 @@ bool SatelliteTable::setSky(std::vector<SkySatellite> sky) {
 void SatelliteTable::reset() {
     clear();
     sky_.clear();
-    setAltitude(0);
+    used_.clear();
+    altitude_ = 0;
+    hasAltitude_ = false;
     setDop(0, 0, 0);
 }

@@ -25,7 +25,10 @@ class SatelliteTable {
     bool setDop(float pDop, float hDop, float vDop);
     bool setAltitude(float feet);
     bool setMeters(bool meters);
-    // clear, then altitude and dilution values 0; the satellites of every
+    // The satellites the fix uses, by number; true when that changed.
+    bool setUsed(std::vector<std::int32_t> numbers);
+    bool used(std::int32_t number) const;
+    // clear, then no altitude and dilution values 0; the satellites of every
     // system are emptied too, but the table stays one of several systems.
     void reset();
     // Every satellite of every system; the table becomes one of several
@@ -38,6 +41,11 @@ class SatelliteTable {
     float hDop() const { return hDop_; }
     float vDop() const { return vDop_; }
     float altitude() const { return altitude_; }
+    // An altitude came since the last reset (0 m is an altitude).
+    bool hasAltitude() const { return hasAltitude_; }
+    // A dilution came: no receiver reports one of 0, which is what an empty
+    // field and the reset leave.
+    bool hasHDop() const { return hDop_ > 0; }
     bool meters() const { return meters_; }
     // Estimated horizontal position error, in feet.
     float epe() const { return hDop_ * kFeetOfErrorPerHdop; }
@@ -48,7 +56,9 @@ class SatelliteTable {
     float hDop_ = 0;
     float vDop_ = 0;
     float altitude_ = 0;
+    bool hasAltitude_ = false;
     bool meters_ = false;
     bool multiSystem_ = false;
     std::vector<SkySatellite> sky_;
+    std::vector<std::int32_t> used_;
 };

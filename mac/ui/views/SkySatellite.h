@@ -4,7 +4,7 @@
 
 // One satellite of a receiver that tracks several systems, as the drawer shows
 // it: its system's letter (G GPS, R GLONASS, E Galileo, C BeiDou, J QZSS,
-// I NavIC, ? unknown), its number, place, signal and whether the fix uses it.
+// I NavIC, S SBAS, ? unknown), its number, place, signal and whether the fix uses it.
 struct SkySatellite {
     char system = '?';
     std::int32_t number = 0;
