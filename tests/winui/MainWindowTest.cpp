@@ -999,6 +999,29 @@ TEST_F(MainWindowTest, HomeAndEndChooseAnEntryUnlessAPortIsBeingTyped) {
     QTest::keyClick(ports, Qt::Key_End);
     EXPECT_EQ(ports->currentText(), QStringLiteral("tcp://a:1"));
     EXPECT_EQ(ports->lineEdit()->cursorPosition(), 9);
+
+    // Keys that come to the list replace what it shows, as when they chose an
+    // entry by its first letters; a click places the cursor instead.
+    const struct {
+        const char* legend;
+        Qt::FocusReason reason;
+        QString shown;
+    } focusRows[] = {
+        {"the window made active", Qt::ActiveWindowFocusReason, "/dev/pts/77"},
+        {"Tab", Qt::TabFocusReason, "/dev/pts/77"},
+        {"a click", Qt::MouseFocusReason, "tcp://a:1/dev/pts/77"},
+    };
+    for (const auto& row : focusRows) {
+        SCOPED_TRACE(row.legend);
+        ports->setEditText(QStringLiteral("tcp://a:1"));
+        ports->lineEdit()->deselect();
+        ports->lineEdit()->end(false);
+        QFocusEvent in(QEvent::FocusIn, row.reason);
+        QApplication::sendEvent(ports, &in);
+        QTest::keyClicks(ports, QStringLiteral("/dev/pts/77"));
+        EXPECT_EQ(ports->currentText(), row.shown);
+    }
+
     // What a screen reader hears: the list's name (its field's too, as the
     // field holds the keys), and that a port can be typed.
     EXPECT_EQ(ports->accessibleName(), "COM Port");

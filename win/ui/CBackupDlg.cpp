@@ -54,7 +54,14 @@ class PortListKeys : public QObject {
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override {
         auto* combo = qobject_cast<QComboBox*>(watched);
-        if (!combo || event->type() != QEvent::KeyPress || combo->count() == 0) return false;
+        if (!combo) return false;
+        // Keys that come to the list (Tab, or the window made active) replace
+        // what the field shows, as they chose an entry by its first letters in
+        // a list that takes no typing; a click places the cursor instead.
+        if (event->type() == QEvent::FocusIn && combo->lineEdit() &&
+            static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason)
+            combo->lineEdit()->selectAll();
+        if (event->type() != QEvent::KeyPress || combo->count() == 0) return false;
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->modifiers() != Qt::NoModifier ||
             (key->key() != Qt::Key_Home && key->key() != Qt::Key_End))
