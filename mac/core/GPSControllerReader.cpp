@@ -250,6 +250,11 @@ void GPSController::connectLink(const LinkChoice& choice, bool automatic) {
             ? QStringLiteral("#### Open %1").arg(QString::fromStdString(network->name()))
             : QStringLiteral("#### Open %1 at %2").arg(QString::fromStdString(choice.port), rate);
     handOff_.post([this, text = opened] { updateMonitor(std::optional<QString>(text)); });
+    // Also after a retry: a typed port that answers late has opened too.
+    if (network)
+        handOff_.post([this, name = QString::fromStdString(choice.port)] {
+            out_.gpsSettingsController.portOpened(name);
+        });
 
     if (port->throughGpsd()) {
         // gpsd passes the receiver's sentences on but not what is sent to it:

@@ -155,6 +155,9 @@ class GPSSettingsOutlet {
     // True when a port and a rate are selected; they become port() and rate().
     virtual bool getGPSSettingsSelection() = 0;
     virtual void open() = 0;
+    // The port `port` (as chosen or typed) opened; user-interface thread.
+    // The settings drawer keeps network ports among its recent ports.
+    virtual void portOpened(const QString& port) { (void)port; }
 };
 
 // Everything the controller is connected to, each filled once by its owner

@@ -20,6 +20,10 @@
 
 #include <QAccessible>
 #include <QComboBox>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QTest>
+#include <algorithm>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <termios.h>
@@ -302,6 +306,61 @@ TEST_F(AppLinkTest, PaintedViewsDescribeTheDecodedBurstToAssistiveTechnology) {
                                 "29: elevation 5°, azimuth 270°, signal 38 dB-Hz"));
     EXPECT_EQ(text(form().fixField, QAccessible::Name), form().fixLabelField->text());
     EXPECT_FALSE(text(form().fixField, QAccessible::Name).isEmpty());
+}
+
+// A port typed in the settings drawer: a gpsd:// port opens with Return and
+// is read, and joins the recent ports (listed and stored); a mistyped one is
+// refused with the alert that says what is wrong, and opens nothing.
+TEST_F(AppLinkTest, ATypedNetworkPortOpensAndAMistypedOneIsRefused) {
+    fixtest::GpsSimOptions options;
+    options.ttffSeconds = 0;
+    options.speed = 2;
+    fixtest::GpsSimProcess sim(options);
+    ASSERT_TRUE(sim.ok()) << sim.error();
+    const int port = fixtest::FreeLoopbackPort();
+    ASSERT_GT(port, 0);
+    fixtest::GpsdProcess gpsd(port, sim.slavePath());
+    ASSERT_TRUE(gpsd.ok()) << gpsd.error();
+    const QString source = QStringLiteral("gpsd://127.0.0.1:%1").arg(port);
+    const QString absent = QStringLiteral("/nonexistent/ttyUSB9");
+    FixwatchLayout& layout = start({absent}, QString());
+    QComboBox* ports = layout.settingsDrawer().portComboBox();
+    auto typeAndReturn = [&](const QString& text) {
+        ports->lineEdit()->clear();
+        // Keys go to the list, which has the focus and hands them to its field.
+        QTest::keyClicks(ports, text);
+        QTest::keyClick(ports, Qt::Key_Return);
+    };
+
+    typeAndReturn(source);
+    ASSERT_TRUE(waitFor([&] { return !form().latitudeField->text().isEmpty(); }, 20s))
+        << monitorText(layout).toStdString();
+    EXPECT_TRUE(monitorText(layout).contains(QStringLiteral("#### Open ") + source));
+    QStringList offered;
+    for (int i = 0; i < ports->count(); ++i)
+        offered << ports->itemText(i);
+    EXPECT_EQ(offered, (QStringList{absent, source}));
+    EXPECT_EQ(ports->currentText(), source);
+    const auto stored = Settings::item(QStringLiteral("recentPorts"), Settings::Type::StringList);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->toArray(), QJsonArray{source});
+
+    display_.shown.clear();
+    typeAndReturn(QStringLiteral("tcp://host"));
+    ASSERT_TRUE(waitFor([&] {
+        for (const auto& shown : display_.shown)
+            if (shown.kind == QStringLiteral("sheet")) return true;
+        return false;
+    })) << "no alert";
+    const auto sheet = std::find_if(display_.shown.begin(), display_.shown.end(),
+                                    [](auto& s) { return s.kind == QStringLiteral("sheet"); });
+    EXPECT_EQ(sheet->message, *Alert::localizedStringWithKey("NSUnableToOpenPort"));
+    EXPECT_EQ(sheet->informative, QStringLiteral("tcp://host: no port: write tcp://HOST:PORT"));
+    EXPECT_FALSE(layout.gpsController().hasConnection());
+    offered.clear();
+    for (int i = 0; i < ports->count(); ++i)
+        offered << ports->itemText(i);
+    EXPECT_EQ(offered, (QStringList{absent, source})) << "a mistyped port was kept";
 }
 
 } // namespace

@@ -16,7 +16,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QFile>
 #include <QFontMetrics>
+#include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -63,6 +66,52 @@ TEST_F(AppWindowTest, NoSerialPortShowsNoGPSAndQuitsWithoutAWindow) {
     EXPECT_TRUE(layout.terminating());
     EXPECT_FALSE(layout.window().isVisible());
     EXPECT_EQ(layout.gpsController().threadCommand(), GPSController::kCommandNone);
+}
+
+// No serial port, but a network port stored or opened before: the window
+// opens and offers it; "no serial port" and the quit come only when nothing
+// at all can be opened.
+TEST_F(AppWindowTest, NoSerialPortButANetworkPortOpensTheWindow) {
+    const struct {
+        const char* legend;
+        QString stored;     // "serialPort"
+        QStringList recent; // "recentPorts"
+        bool quits;
+    } rows[] = {
+        {"a stored gpsd:// port", QStringLiteral("gpsd://gpsbox"), {}, false},
+        {"a recent tcp:// port", {}, {QStringLiteral("tcp://10.0.0.5:10110")}, false},
+        {"a stored device that is not there", QStringLiteral("/dev/ttyUSB0"), {}, true},
+        {"nothing", {}, {}, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.legend);
+        display_.shown.clear();
+        terminations_ = 0;
+        Settings::reload();
+        QFile::remove(Settings::path());
+        Settings::reload();
+        if (!row.stored.isEmpty()) Settings::setItem(QStringLiteral("serialPort"), row.stored);
+        if (!row.recent.isEmpty())
+            Settings::setItem(QStringLiteral("recentPorts"),
+                              QJsonArray::fromStringList(row.recent));
+        ASSERT_TRUE(Settings::save());
+        Settings::reload();
+        FixwatchLayout& layout = make({});
+        layout.awakeFromNib();
+        EXPECT_EQ(terminations_, row.quits ? 1 : 0);
+        EXPECT_EQ(display_.panelMessages().contains(*Alert::localizedStringWithKey("NSNoGPS")),
+                  row.quits);
+        EXPECT_EQ(layout.window().isVisible(), !row.quits);
+        EXPECT_EQ(form().gpsConnectMenuItem->isEnabled(), !row.quits);
+        if (!row.quits) {
+            QStringList offered;
+            const QComboBox* ports = layout.settingsDrawer().portComboBox();
+            for (int i = 0; i < ports->count(); ++i)
+                offered << ports->itemText(i);
+            EXPECT_EQ(offered, row.recent.isEmpty() ? QStringList{row.stored} : row.recent);
+        }
+        layout_.reset();
+    }
 }
 
 TEST_F(AppWindowTest, ConnectWithoutAChosenPortOpensTheSettingsDrawer) {

@@ -18,6 +18,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -31,6 +34,13 @@ namespace {
 
 const QString kUsb0 = QStringLiteral("/dev/ttyUSB0");
 const QString kUsb1 = QStringLiteral("/dev/ttyUSB1");
+
+QStringList items(const QComboBox* box) {
+    QStringList result;
+    for (int i = 0; i < box->count(); ++i)
+        result << box->itemText(i);
+    return result;
+}
 
 class SettingsFlowTest : public ::testing::Test {
   protected:
@@ -560,6 +570,176 @@ TEST(PreferencesStore, ParseAcceptsOnlyOneJsonObject) {
     };
     for (const auto& row : rows)
         EXPECT_EQ(PreferencesStore::parse(row.bytes).has_value(), row.valid) << row.legend;
+}
+
+// A port typed in the port list's field: Return asks for a connection with
+// it (a listed one typed out is chosen), the selection accepts it, and the
+// rate list is off for a network port. An empty field asks for nothing.
+TEST_F(SettingsFlowTest, ATypedPortIsAcceptedWhenReturnIsPressed) {
+    const struct {
+        const char* legend;
+        QString typed;
+        int changes;
+        int chosen; // the index chosen, -1 for none
+        bool rate;
+    } rows[] = {
+        {"tcp://", QStringLiteral("tcp://127.0.0.1:10110"), 1, -1, false},
+        {"gpsd://", QStringLiteral(" gpsd://gpsbox "), 1, -1, false},
+        {"a device path", QStringLiteral("/dev/pts/9"), 1, -1, true},
+        {"a listed port", kUsb1, 1, 1, true},
+        {"mistyped", QStringLiteral("tcp://host"), 1, -1, false},
+        {"nothing", QString(), 0, -1, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.legend);
+        GPSSettingsController& controller = start({kUsb0, kUsb1});
+        QComboBox* ports = controller.drawer()->portComboBox();
+        ASSERT_TRUE(ports->isEditable()) << "the port list takes no typing";
+        QSignalSpy changes(&controller, &GPSSettingsController::settingsChanged);
+        // Keys go to the list, which has the focus and hands them to its field.
+        QTest::keyClicks(ports, row.typed);
+        EXPECT_EQ(controller.drawer()->rateComboBox()->isEnabled(), row.rate);
+        QTest::keyClick(ports, Qt::Key_Return);
+        EXPECT_EQ(changes.count(), row.changes);
+        EXPECT_EQ(ports->currentIndex(), row.chosen);
+        EXPECT_EQ(items(ports), (QStringList{kUsb0, kUsb1})) << "a typed port joined the list";
+        EXPECT_EQ(controller.getGPSSettingsSelection(), !row.typed.isEmpty());
+        if (!row.typed.isEmpty()) {
+            EXPECT_EQ(controller.port(), row.typed.trimmed());
+        }
+    }
+}
+
+// Network ports that opened: newest first, each once, five at most, after
+// the serial ports; stored as "recentPorts", an array of strings, next to the
+// keys of other programs, and offered again at the next start.
+TEST_F(SettingsFlowTest, NetworkPortsThatOpenedAreOfferedAgain) {
+    writePrefs(R"({"theirs":{"a":1}})");
+    GPSSettingsController& controller = start({kUsb0});
+    QStringList opened;
+    for (int i = 1; i <= 6; ++i)
+        opened << QStringLiteral("tcp://host:%1").arg(i);
+    for (const QString& port : opened)
+        controller.portOpened(port);
+    // Neither a device, nor the local gpsd, nor a mistyped port; one again.
+    for (const QString& port : {kUsb0, QStringLiteral("gpsd (localhost)"),
+                                QStringLiteral("tcp://host"), QStringLiteral("tcp://host:3")})
+        controller.portOpened(port);
+    const QStringList newest{"tcp://host:3", "tcp://host:6", "tcp://host:5", "tcp://host:4",
+                             "tcp://host:2"};
+    EXPECT_EQ(controller.recentPorts(), newest);
+    EXPECT_EQ(items(controller.drawer()->portComboBox()), QStringList{kUsb0} + newest);
+    quit();
+    const QJsonObject saved = readPrefs();
+    EXPECT_EQ(saved.value(QStringLiteral("recentPorts")),
+              QJsonValue(QJsonArray::fromStringList(newest)));
+    EXPECT_EQ(saved.value(QStringLiteral("theirs")), QJsonValue(QJsonObject{{"a", 1}}));
+
+    GPSSettingsController& again = start({kUsb0, kUsb1});
+    EXPECT_EQ(items(again.drawer()->portComboBox()), (QStringList{kUsb0, kUsb1} + newest));
+    EXPECT_EQ(again.drawer()->portComboBox()->currentIndex(), -1) << "a port chosen for the user";
+    EXPECT_TRUE(display_.panelMessages().isEmpty());
+}
+
+// The choice, or what is being typed, stays when a port joins the recent ones.
+TEST_F(SettingsFlowTest, ARecentPortJoiningKeepsTheChoice) {
+    GPSSettingsController& controller = start({kUsb0, kUsb1});
+    QComboBox* ports = controller.drawer()->portComboBox();
+    ports->setCurrentIndex(1);
+    controller.portOpened(QStringLiteral("tcp://a:1"));
+    EXPECT_EQ(ports->currentText(), kUsb1);
+    ports->setEditText(QStringLiteral("gpsd://b"));
+    controller.portOpened(QStringLiteral("tcp://c:2"));
+    EXPECT_EQ(ports->currentText(), QStringLiteral("gpsd://b"));
+    controller.portOpened(QStringLiteral("gpsd://b"));
+    EXPECT_EQ(ports->currentText(), QStringLiteral("gpsd://b"));
+    EXPECT_EQ(ports->currentIndex(), 2) << "the typed port, now listed, is not chosen";
+}
+
+// "recentPorts" of another type is reported and forgotten at the next save;
+// entries of a hand-edited list that name no network port are left out.
+TEST_F(SettingsFlowTest, RecentPortsOfTheWrongTypeOrNamingNoNetworkPort) {
+    const struct {
+        const char* legend;
+        QByteArray prefs;
+        QStringList offered;
+        int corrupt;
+    } rows[] = {
+        {"a string", R"({"recentPorts":"tcp://a:1"})", {}, 1},
+        {"a number among strings", R"({"recentPorts":["tcp://a:1",2]})", {}, 1},
+        {"a device, a mistyped port, twice, too many",
+         R"({"recentPorts":["tcp://a:1","/dev/ttyS0","gpsd:/b","tcp://a:1","gpsd://b",)"
+         R"("tcp://a:2","tcp://a:3","tcp://a:4","tcp://a:5"]})",
+         {"tcp://a:1", "gpsd://b", "tcp://a:2", "tcp://a:3", "tcp://a:4"},
+         0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.legend);
+        QFile::remove(prefsPath());
+        writePrefs(row.prefs);
+        display_.shown.clear();
+        GPSSettingsController& controller = start({kUsb0});
+        EXPECT_EQ(controller.recentPorts(), row.offered);
+        EXPECT_EQ(items(controller.drawer()->portComboBox()), QStringList{kUsb0} + row.offered);
+        EXPECT_EQ(corruptMessages(), row.corrupt);
+        quit();
+        if (row.corrupt) {
+            EXPECT_FALSE(readPrefs().contains(QStringLiteral("recentPorts")));
+        }
+    }
+}
+
+// Without a serial port the program quits only when nothing at all can be
+// opened: a stored or recent network port is something.
+TEST_F(SettingsFlowTest, NoSerialPortQuitsOnlyWhenNothingCanBeOpened) {
+    const struct {
+        const char* legend;
+        QByteArray prefs;
+        bool quits;
+        std::optional<QString> accepted;
+    } rows[] = {
+        {"a stored gpsd:// port", R"({"serialPort":"gpsd://gpsbox","rate":"4800"})", false,
+         QStringLiteral("gpsd://gpsbox")},
+        {"a stored tcp:// port", R"({"serialPort":"tcp://10.0.0.5:10110"})", false,
+         QStringLiteral("tcp://10.0.0.5:10110")},
+        {"a recent port only", R"({"recentPorts":["tcp://10.0.0.5:10110"]})", false, {}},
+        {"a stored device that is not there", R"({"serialPort":"/dev/ttyUSB0"})", true, {}},
+        {"a stored mistyped port", R"({"serialPort":"tcp://host"})", true, {}},
+        {"nothing stored", "", true, {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.legend);
+        QFile::remove(prefsPath());
+        if (!row.prefs.isEmpty()) writePrefs(row.prefs);
+        display_.shown.clear();
+        GPSSettingsController& controller = start({});
+        const QString noGps =
+            MessageTexts(QStringLiteral("en")).text(QStringLiteral("NSNoGPS")).value_or(QString());
+        EXPECT_EQ(display_.panelMessages().contains(noGps), row.quits);
+        EXPECT_EQ(controller.canConnect(), !row.quits);
+        EXPECT_EQ(controller.port(), row.accepted);
+    }
+}
+
+// Home and End pick the first and last port (a user's choice) while the
+// field shows a listed port or nothing; in a port being typed they move the
+// cursor and choose nothing.
+TEST_F(SettingsFlowTest, HomeAndEndPickAPortUnlessOneIsBeingTyped) {
+    GPSSettingsController& controller = start({kUsb0, kUsb1});
+    QComboBox* ports = controller.drawer()->portComboBox();
+    QSignalSpy changes(&controller, &GPSSettingsController::settingsChanged);
+    QTest::keyClick(ports, Qt::Key_End);
+    EXPECT_EQ(ports->currentIndex(), 1);
+    QTest::keyClick(ports, Qt::Key_Home);
+    EXPECT_EQ(ports->currentIndex(), 0);
+    EXPECT_EQ(changes.count(), 2);
+
+    ports->setEditText(QStringLiteral("tcp://a:1"));
+    ports->lineEdit()->setCursorPosition(0);
+    QTest::keyClick(ports, Qt::Key_End);
+    EXPECT_EQ(ports->currentText(), QStringLiteral("tcp://a:1"));
+    EXPECT_EQ(ports->lineEdit()->cursorPosition(), 9);
+    EXPECT_EQ(changes.count(), 2);
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -59,6 +60,9 @@ class MainWindowTest : public ::testing::Test {
     void SetUp() override {
         fixtest::TestApp();
         ASSERT_TRUE(pty.ok());
+        // The recent ports are the test's own, never the user's.
+        ASSERT_TRUE(config.isValid());
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     }
     void TearDown() override {
         window.reset();
@@ -100,6 +104,24 @@ class MainWindowTest : public ::testing::Test {
             << "a serial port gets the cold start when it opens";
     }
 
+    // Types `text` into the port list's field, as a user does over what it shows.
+    void TypePort(const QString& text) {
+        auto* ports = qobject_cast<QComboBox*>(Panel()->Control(IDC_PORT_LIST));
+        ASSERT_NE(ports, nullptr);
+        ASSERT_NE(ports->lineEdit(), nullptr) << "the port list takes no typing";
+        // Keys go to the list, which has the focus and hands them to its field.
+        ports->lineEdit()->selectAll();
+        QTest::keyClick(ports, Qt::Key_Backspace);
+        QTest::keyClicks(ports, text);
+    }
+    QStringList PortItems() {
+        QStringList items;
+        for (int i = 0; i < fixui::ComboGetCount(Panel(), IDC_PORT_LIST); ++i)
+            items << fixui::ComboGetItemText(Panel(), IDC_PORT_LIST, i);
+        return items;
+    }
+
+    QTemporaryDir config;
     fixtest::PtyPair pty;
     std::unique_ptr<CBaseWnd> window;
 };
@@ -893,6 +915,143 @@ TEST_F(MainWindowTest, AMistypedNetworkPortIsRefusedWithWhatIsWrong) {
         EXPECT_TRUE(Log().contains("ComPort ERROR!!")) << Log().toStdString();
         EXPECT_TRUE(Log().contains(cases[i].said)) << Log().toStdString();
     }
+}
+
+// Ports typed in the port list's field: a device path and a network port
+// open as a chosen entry does (Enter in the field as Start GPS), a mistyped
+// network port is refused with what is wrong, and only network ports that
+// opened are offered again, after the serial ports, newest first.
+TEST_F(MainWindowTest, ATypedPortOpensAndANetworkOneIsOfferedAgain) {
+    const int free = fixtest::FreeLoopbackPort();
+    const QString tcp = QStringLiteral("tcp://127.0.0.1:%1").arg(free);
+    const QString gpsd = QStringLiteral("gpsd://127.0.0.1:%1").arg(free);
+    fixui::MainWindowOptions o;
+    o.listPorts = [] { return std::vector<std::string>{}; }; // no serial port at all
+    Open(std::move(o));
+    fixui::HWND p = Panel();
+    ASSERT_EQ(PortItems(), QStringList{"Log File:"});
+
+    const struct {
+        const char* legend;
+        QString typed;
+        bool enter; // Enter in the field rather than a click on Start GPS
+        bool opens;
+        QString said; // under "ComPort ERROR!!" when it does not open
+        bool rate;    // the rate list stays on
+    } rows[] = {
+        {"a device path", QString::fromStdString(pty.slavePath()), false, true, {}, true},
+        {"tcp:// by Enter", tcp, true, true, {}, false},
+        {"gpsd://", gpsd, false, true, {}, false},
+        {"no port", "tcp://host", false, false, "tcp://host: no port: write tcp://HOST:PORT",
+         false},
+        {"one slash", "gpsd:/localhost", true, false,
+         "gpsd:/localhost: write gpsd:// (a colon and two slashes) before the host", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.legend);
+        TypePort(row.typed);
+        EXPECT_EQ(fixui::IsDlgItemEnabled(p, IDC_BAUD_LIST), row.rate);
+        if (row.enter)
+            QTest::keyClick(p->Control(IDC_PORT_LIST), Qt::Key_Return);
+        else
+            Click(IDC_START_GPS);
+        EXPECT_EQ(window->Setup().linkOpen, row.opens ? 1 : 0) << Log().toStdString();
+        EXPECT_EQ(window->Session().IsLinkOpen(), row.opens);
+        if (!row.opens) {
+            EXPECT_TRUE(Log().contains("ComPort ERROR!!")) << Log().toStdString();
+            EXPECT_TRUE(Log().contains(row.said)) << Log().toStdString();
+            continue;
+        }
+        EXPECT_EQ(window->Setup().ChosenPort(), row.typed) << "the field lost the open port";
+        Click(IDC_START_GPS);
+        EXPECT_EQ(window->Setup().linkOpen, 0);
+    }
+    // The network ports that opened, newest first; neither the device path
+    // nor a mistyped port.
+    EXPECT_EQ(PortItems(), (QStringList{gpsd, tcp, "Log File:"}));
+    EXPECT_EQ(window->Setup().portCount, 2);
+
+    // Offered again by the next window, after its serial port.
+    Open();
+    EXPECT_EQ(PortItems(),
+              (QStringList{QString::fromStdString(pty.slavePath()), gpsd, tcp, "Log File:"}));
+    // A recent port chosen again goes first.
+    fixui::ComboSetCurSel(Panel(), IDC_PORT_LIST, 2);
+    Click(IDC_START_GPS);
+    ASSERT_EQ(window->Setup().linkOpen, 1);
+    Click(IDC_START_GPS);
+    EXPECT_EQ(PortItems(),
+              (QStringList{QString::fromStdString(pty.slavePath()), tcp, gpsd, "Log File:"}));
+}
+
+// Home and End choose the first and last entry while the field shows an
+// entry; in a port being typed they move the cursor.
+TEST_F(MainWindowTest, HomeAndEndChooseAnEntryUnlessAPortIsBeingTyped) {
+    Open();
+    auto* ports = qobject_cast<QComboBox*>(Panel()->Control(IDC_PORT_LIST));
+    ASSERT_NE(ports, nullptr);
+    QTest::keyClick(ports, Qt::Key_End);
+    EXPECT_EQ(ports->currentText(), "Log File:");
+    QTest::keyClick(ports, Qt::Key_Home);
+    EXPECT_EQ(ports->currentIndex(), 0);
+    TypePort(QStringLiteral("tcp://a:1"));
+    ports->lineEdit()->setCursorPosition(0);
+    QTest::keyClick(ports, Qt::Key_End);
+    EXPECT_EQ(ports->currentText(), QStringLiteral("tcp://a:1"));
+    EXPECT_EQ(ports->lineEdit()->cursorPosition(), 9);
+
+    // Keys that come to the list replace what it shows, as when they chose an
+    // entry by its first letters; a click places the cursor instead.
+    const struct {
+        const char* legend;
+        Qt::FocusReason reason;
+        QString shown;
+    } focusRows[] = {
+        {"the window made active", Qt::ActiveWindowFocusReason, "/dev/pts/77"},
+        {"Tab", Qt::TabFocusReason, "/dev/pts/77"},
+        {"a click", Qt::MouseFocusReason, "tcp://a:1/dev/pts/77"},
+    };
+    for (const auto& row : focusRows) {
+        SCOPED_TRACE(row.legend);
+        ports->setEditText(QStringLiteral("tcp://a:1"));
+        ports->lineEdit()->deselect();
+        ports->lineEdit()->end(false);
+        QFocusEvent in(QEvent::FocusIn, row.reason);
+        QApplication::sendEvent(ports, &in);
+        QTest::keyClicks(ports, QStringLiteral("/dev/pts/77"));
+        EXPECT_EQ(ports->currentText(), row.shown);
+    }
+
+    // What a screen reader hears: the list's name (its field's too, as the
+    // field holds the keys), and that a port can be typed.
+    EXPECT_EQ(ports->accessibleName(), "COM Port");
+    EXPECT_EQ(ports->lineEdit()->accessibleName(), "COM Port");
+    EXPECT_TRUE(Accessible(ports, QAccessible::Description).contains("can also be typed"));
+    EXPECT_TRUE(Accessible(ports->lineEdit(), QAccessible::Description).contains("typed"));
+}
+
+// At most five recent ports, the oldest dropped; each once.
+TEST_F(MainWindowTest, RecentPortsKeepTheNewestFive) {
+    Open();
+    // Ports nothing listens on: each opens, and is then refused and retried.
+    QStringList typed;
+    for (int i = 1; i <= 6; ++i)
+        typed << QStringLiteral("tcp://127.0.0.1:%1").arg(i);
+    for (const QString& port : typed) {
+        TypePort(port);
+        Click(IDC_START_GPS);
+        ASSERT_EQ(window->Setup().linkOpen, 1) << port.toStdString();
+        Click(IDC_START_GPS);
+    }
+    // The last one again: not twice.
+    TypePort(typed.back());
+    Click(IDC_START_GPS);
+    Click(IDC_START_GPS);
+    QStringList expected{QString::fromStdString(pty.slavePath())};
+    for (qsizetype i = typed.size() - 1; i >= 1; --i)
+        expected << typed[i];
+    expected << "Log File:";
+    EXPECT_EQ(PortItems(), expected);
 }
 
 // A gpsd killed under an open link: a red "Receiver disconnected" line names

@@ -3,6 +3,7 @@
 #include "GpsSimProcess.h"
 #include "GpsdProcess.h"
 #include "OpenFailure.h"
+#include "PortListRecent.h"
 #include "PtyPair.h"
 
 #include <cerrno>
@@ -186,6 +187,113 @@ TEST(OpenFailure, NamesTheProcessThatHoldsTheDevice) {
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
     EXPECT_EQ(said, expected);
+}
+
+// The recent ports: a port put first, an older copy dropped, five at most.
+TEST(RecentPorts, NewestFirstEachOnceAtMostFive) {
+    using List = std::vector<std::string>;
+    const struct {
+        const char* legend;
+        List before;
+        std::string port;
+        List after;
+    } rows[] = {
+        {"first", {}, "tcp://a:1", {"tcp://a:1"}},
+        {"newest first", {"tcp://a:1"}, "gpsd://b", {"gpsd://b", "tcp://a:1"}},
+        {"again moves up", {"tcp://a:1", "gpsd://b"}, "gpsd://b", {"gpsd://b", "tcp://a:1"}},
+        {"the oldest goes",
+         {"tcp://a:1", "tcp://a:2", "tcp://a:3", "tcp://a:4", "tcp://a:5"},
+         "tcp://a:6",
+         {"tcp://a:6", "tcp://a:1", "tcp://a:2", "tcp://a:3", "tcp://a:4"}},
+        {"again when full",
+         {"tcp://a:1", "tcp://a:2", "tcp://a:3", "tcp://a:4", "tcp://a:5"},
+         "tcp://a:5",
+         {"tcp://a:5", "tcp://a:1", "tcp://a:2", "tcp://a:3", "tcp://a:4"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.legend);
+        EXPECT_EQ(fixui::RememberRecentPort(row.before, row.port), row.after);
+    }
+    EXPECT_TRUE(fixui::IsRecentPortCandidate("tcp://[::1]:10110"));
+    for (const char* no : {"gpsd (localhost)", "/dev/ttyUSB0", "tcp://host", "gpsd:/host", ""})
+        EXPECT_FALSE(fixui::IsRecentPortCandidate(no)) << no;
+}
+
+// A file that holds no such list is ignored whole.
+TEST(RecentPorts, ADamagedFileIsIgnored) {
+    const struct {
+        const char* legend;
+        std::string text;
+        std::vector<std::string> read;
+    } rows[] = {
+        {"good", "gpsd://b\ntcp://a:1\n", {"gpsd://b", "tcp://a:1"}},
+        {"no last newline", "tcp://a:1", {"tcp://a:1"}},
+        {"empty", "", {}},
+        {"a device path", "tcp://a:1\n/dev/ttyUSB0\n", {}},
+        {"mistyped", "tcp://a\n", {}},
+        {"twice", "tcp://a:1\ntcp://a:1\n", {}},
+        {"six", "tcp://a:1\ntcp://a:2\ntcp://a:3\ntcp://a:4\ntcp://a:5\ntcp://a:6\n", {}},
+        {"binary", std::string("tcp://a:1\0\xff\n", 12), {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.legend);
+        EXPECT_EQ(fixui::ParseRecentPorts(row.text), row.read);
+    }
+}
+
+// Kept under $XDG_CONFIG_HOME/fixscope (~/.config without it), its folder
+// made when missing, written whole with no temporary file left; a file too
+// large to be a list is not read.
+TEST(RecentPorts, StoredUnderTheConfigFolderAtomically) {
+    char dirTemplate[] = "/tmp/fixscope-recent-XXXXXX";
+    ASSERT_NE(::mkdtemp(dirTemplate), nullptr);
+    const std::filesystem::path dir(dirTemplate);
+    const std::string oldConfig =
+        std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
+    ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+    const std::string path = fixui::RecentPortsPath();
+    EXPECT_EQ(path, (dir / "fixscope" / "recent-ports").string());
+    ::setenv("XDG_CONFIG_HOME", "relative", 1);
+    const std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    ::setenv("HOME", "/home/someone", 1);
+    EXPECT_EQ(fixui::RecentPortsPath(), "/home/someone/.config/fixscope/recent-ports");
+    ::setenv("HOME", oldHome.c_str(), 1);
+
+    EXPECT_TRUE(fixui::LoadRecentPorts(path).empty()) << "no file yet";
+    const std::vector<std::string> list = {"gpsd://b", "tcp://a:1"};
+    ASSERT_TRUE(fixui::SaveRecentPorts(path, list));
+    EXPECT_EQ(fixui::LoadRecentPorts(path), list);
+    ASSERT_TRUE(fixui::SaveRecentPorts(path, {"tcp://c:2"}));
+    EXPECT_EQ(fixui::LoadRecentPorts(path), std::vector<std::string>{"tcp://c:2"});
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir / "fixscope"))
+        ++files;
+    EXPECT_EQ(files, 1u) << "a temporary file was left";
+
+    {
+        std::FILE* big = std::fopen(path.c_str(), "w");
+        ASSERT_NE(big, nullptr);
+        std::fputs("tcp://a:1\n", big);
+        for (int i = 0; i < 5000; ++i)
+            std::fputc('\n', big);
+        std::fclose(big);
+    }
+    EXPECT_TRUE(fixui::LoadRecentPorts(path).empty()) << "a file too large to be a list";
+
+    // A folder that cannot be written: false, the old file as it was.
+    if (::geteuid() != 0) {
+        ASSERT_TRUE(fixui::SaveRecentPorts(path, list));
+        std::filesystem::permissions(dir / "fixscope", std::filesystem::perms::owner_read |
+                                                           std::filesystem::perms::owner_exec);
+        EXPECT_FALSE(fixui::SaveRecentPorts(path, {"tcp://c:2"}));
+        EXPECT_EQ(fixui::LoadRecentPorts(path), list);
+        std::filesystem::permissions(dir / "fixscope", std::filesystem::perms::owner_all);
+    }
+    if (oldConfig.empty())
+        ::unsetenv("XDG_CONFIG_HOME");
+    else
+        ::setenv("XDG_CONFIG_HOME", oldConfig.c_str(), 1);
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace

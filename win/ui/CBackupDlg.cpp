@@ -5,10 +5,13 @@
 #include "LogView.h"
 #include "NetworkSource.h"
 #include "PortList.h"
+#include "PortListRecent.h"
 #include "ResourceIds.h"
 #include "Window.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 
 #include <algorithm>
 
@@ -36,6 +39,39 @@ const QString kGpsdCommandsTip =
 const QString kReplayCommandsTip =
     QStringLiteral("Commands cannot reach a receiver during a replay: the lines come from a "
                    "file, and nothing is sent anywhere.");
+
+// What a screen reader adds to the port list's description: it can be typed in.
+const QString kTypedPortNote =
+    QStringLiteral("A port can also be typed: a device path, gpsd://HOST[:PORT] or "
+                   "tcp://HOST:PORT; network ports that opened are offered again after the "
+                   "serial ports");
+
+// Home and End choose the first and last entry, as in a list that takes no
+// typing, while the field shows an entry or nothing; in a port being typed
+// they move the cursor.
+class PortListKeys : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* combo = qobject_cast<QComboBox*>(watched);
+        if (!combo) return false;
+        // Keys that come to the list (Tab, or the window made active) replace
+        // what the field shows, as they chose an entry by its first letters in
+        // a list that takes no typing; a click places the cursor instead.
+        if (event->type() == QEvent::FocusIn && combo->lineEdit() &&
+            static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason)
+            combo->lineEdit()->selectAll();
+        if (event->type() != QEvent::KeyPress || combo->count() == 0) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() != Qt::NoModifier ||
+            (key->key() != Qt::Key_Home && key->key() != Qt::Key_End))
+            return false;
+        const QString shown = combo->currentText();
+        if (!shown.isEmpty() && combo->findText(shown, Qt::MatchExactly) < 0) return false;
+        combo->setCurrentIndex(key->key() == Qt::Key_Home ? 0 : combo->count() - 1);
+        return true;
+    }
+};
 
 // A network receiver's entry, also a mistyped one: it has no line rate either.
 bool IsNetworkEntry(const QString& entry) {
@@ -78,6 +114,9 @@ void CBackupDlg::FillPortList(bool askGpsd) {
         // "gpsd (localhost)" named by --port before the answer came is there once.
         if (std::find(ports.begin(), ports.end(), entry) == ports.end()) ports.push_back(entry);
     }
+    // The network ports typed earlier, after the ports found, each once.
+    for (const std::string& entry : recentPorts_)
+        if (std::find(ports.begin(), ports.end(), entry) == ports.end()) ports.push_back(entry);
     int count = 0;
     for (const std::string& p : ports) {
         if (count == INT8_MAX) break; // the count is 8-bit
@@ -94,14 +133,12 @@ void CBackupDlg::FillPortList(bool askGpsd) {
 void CBackupDlg::OnGpsdAnswer(bool answers) {
     if (!hwnd || answers == localGpsd_) return;
     localGpsd_ = answers;
-    const QString chosen =
-        ComboGetItemText(hwnd, IDC_PORT_LIST, ComboGetCurSel(hwnd, IDC_PORT_LIST));
+    const QString chosen = ChosenPort();
     FillPortList(false);
-    for (int i = 0; i < ComboGetCount(hwnd, IDC_PORT_LIST); ++i) {
-        if (ComboGetItemText(hwnd, IDC_PORT_LIST, i) != chosen) continue;
-        ComboSetCurSel(hwnd, IDC_PORT_LIST, i);
-        break;
-    }
+    if (const int at = ComboFindString(chosen); at >= 0)
+        ComboSetCurSel(hwnd, IDC_PORT_LIST, at);
+    else
+        SetDlgItemText(hwnd, IDC_PORT_LIST, chosen); // a port being typed stays in the field
     EnableRateForChoice();
 }
 
@@ -110,11 +147,36 @@ void CBackupDlg::AddNetworkEntry(const QString& entry) {
     FillPortList(false);
 }
 
+QString CBackupDlg::ChosenPort() const {
+    if (auto* ports = qobject_cast<QComboBox*>(hwnd ? hwnd->Control(IDC_PORT_LIST) : nullptr))
+        return ports->currentText().trimmed();
+    return {};
+}
+
+void CBackupDlg::NoteOpened(const QString& port) {
+    const std::string text = port.toLocal8Bit().toStdString();
+    if (!IsRecentPortCandidate(text)) return;
+    // A port the list offers by itself (FIX_EXTRA_PORTS, --port) is no typed one.
+    const bool recent =
+        std::find(recentPorts_.begin(), recentPorts_.end(), text) != recentPorts_.end();
+    const int at = ComboFindString(port);
+    if (at >= 0 && !recent) return;
+    recentPorts_ = RememberRecentPort(std::move(recentPorts_), text);
+    SaveRecentPorts(RecentPortsPath(), recentPorts_);
+    FillPortList(false);
+    if (const int chosen = ComboFindString(port); chosen >= 0)
+        ComboSetCurSel(hwnd, IDC_PORT_LIST, chosen);
+}
+
+int CBackupDlg::ComboFindString(const QString& text) const {
+    for (int i = 0; i < ComboGetCount(hwnd, IDC_PORT_LIST); ++i)
+        if (ComboGetItemText(hwnd, IDC_PORT_LIST, i) == text) return i;
+    return -1;
+}
+
 void CBackupDlg::EnableRateForChoice() {
     if (linkOpen) return; // both lists stay off while a link is open
-    const QString entry =
-        ComboGetItemText(hwnd, IDC_PORT_LIST, ComboGetCurSel(hwnd, IDC_PORT_LIST));
-    EnableDlgItem(hwnd, IDC_BAUD_LIST, !IsNetworkEntry(entry));
+    EnableDlgItem(hwnd, IDC_BAUD_LIST, !IsNetworkEntry(ChosenPort()));
 }
 
 void CBackupDlg::Initialise(HWND dialog) {
@@ -133,10 +195,24 @@ void CBackupDlg::Initialise(HWND dialog) {
     ComboSetCurSel(dialog, IDC_FILTER_FIELD, 0);
     ComboSetCurSel(dialog, IDC_FILTER_OP, 0);
     ComboSetCurSel(dialog, IDC_BAUD_LIST, kDefaultBaudIndex);
-    FillPortList(true);
-    if (auto* ports = qobject_cast<QComboBox*>(dialog->Control(IDC_PORT_LIST)))
-        QObject::connect(ports, &QComboBox::currentIndexChanged, ports,
+    recentPorts_ = LoadRecentPorts(RecentPortsPath());
+    if (auto* ports = qobject_cast<QComboBox*>(dialog->Control(IDC_PORT_LIST))) {
+        // A port can be typed as well as chosen; what is typed stays out of
+        // the list until it has opened (then among the recent ports).
+        ports->setEditable(true);
+        ports->setInsertPolicy(QComboBox::NoInsert);
+        ports->installEventFilter(new PortListKeys(ports));
+        ports->lineEdit()->setAccessibleName(ports->accessibleName());
+        DescribeControl(*ports, IDD_SETUP, IDC_PORT_LIST, kTypedPortNote);
+        ports->lineEdit()->setAccessibleDescription(ports->accessibleDescription());
+        // Enter in the field starts the typed port, as Start GPS does.
+        QObject::connect(ports->lineEdit(), &QLineEdit::returnPressed, ports, [this] {
+            if (!linkOpen && IsDlgItemEnabled(hwnd, IDC_START_GPS)) StartOrClose();
+        });
+        QObject::connect(ports, &QComboBox::currentTextChanged, ports,
                          [this] { EnableRateForChoice(); });
+    }
+    FillPortList(true);
 
     logView = new LogView(dialog->Client());
     logView->setObjectName(QStringLiteral("logView"));

@@ -51,6 +51,15 @@ class CBackupDlg : public CWnd {
     // found, for good, and fills the list again.
     void AddNetworkEntry(const QString& entry);
 
+    // What Start GPS opens: the text in the port list's field, the chosen
+    // entry's or one the user typed (a device path, gpsd://..., tcp://...).
+    QString ChosenPort() const;
+    // A port that opened: a typed network port (or a recent one chosen again)
+    // goes first in the recent ports, which are stored (RecentPortsPath) and
+    // offered after the serial ports; the list is filled again, the port
+    // staying chosen.
+    void NoteOpened(const QString& port);
+
     HWND mainWindow = nullptr; // receives the panel's messages
     LogView* logView = nullptr;
     std::int32_t linkOpen = 0;
@@ -72,9 +81,13 @@ class CBackupDlg : public CWnd {
     void PostCheck(int boxId, UINT checkedMsg, UINT uncheckedMsg);
     // The rate list applies to serial ports only, not to network receivers.
     void EnableRateForChoice();
+    // The index of the port list's entry with this text, or -1.
+    int ComboFindString(const QString& text) const;
 
     PortLister listPorts_;
     std::vector<QString> networkEntries_;
+    // Typed network ports that opened, newest first (PortListRecent).
+    std::vector<std::string> recentPorts_;
     std::unique_ptr<GpsdProbe> gpsdProbe_;
     bool localGpsd_ = false; // the last answer of gpsdProbe_
     bool engineering_ = false;

@@ -194,8 +194,9 @@ LRESULT CBaseWnd::StartOrClose() {
             EnableDlgItem(panel, id, true);
         return 1;
     }
-    QString entry = ComboGetItemText(panel, IDC_PORT_LIST, ComboGetCurSel(panel, IDC_PORT_LIST))
-                        .left(kPortEntryUnits);
+    // The chosen entry, or a port the user typed in the list's field.
+    const QString chosen = backup_.ChosenPort();
+    QString entry = chosen.left(kPortEntryUnits);
     const int baudIndex = ComboGetCurSel(panel, IDC_BAUD_LIST);
     // "Log File:" is cut at its colon; a network receiver's port follows one.
     const std::string entryText = entry.toLocal8Bit().toStdString();
@@ -211,9 +212,11 @@ LRESULT CBaseWnd::StartOrClose() {
     const std::u16string text(reinterpret_cast<const char16_t*>(entry.utf16()),
                               static_cast<size_t>(entry.size()));
     const bool replay = text == fixscope::kReplayEntry;
-    // A replay needs no serial port; a port does.
-    if (backup_.portCount == 0 && !replay) {
-        backup_.SetFailureReason(QStringLiteral("No serial port was found."));
+    // A replay needs no serial port; a port does, one found or one typed.
+    if (text.empty()) {
+        backup_.SetFailureReason(backup_.portCount == 0
+                                     ? QStringLiteral("No serial port was found.")
+                                     : QStringLiteral("No port was chosen."));
         EnableDlgItem(panel, IDC_START_GPS, true);
         return 0;
     }
@@ -239,6 +242,7 @@ LRESULT CBaseWnd::StartOrClose() {
         EnableDlgItem(panel, IDC_START_GPS, true);
         EnableDlgItem(panel, IDC_PORT_LIST, false);
         EnableDlgItem(panel, IDC_BAUD_LIST, false);
+        if (network) backup_.NoteOpened(chosen);
         return 1;
     }
     std::string why;

@@ -95,7 +95,10 @@ constexpr KeyText kTexts[] = {
     QT_TRANSLATE_NOOP3("MessageTexts",
                        "The line rate; a new rate switches the receiver and reconnects",
                        "NSAXRateHelp"),
-    QT_TRANSLATE_NOOP3("MessageTexts", "The serial port of the receiver; a new port reconnects",
+    QT_TRANSLATE_NOOP3("MessageTexts",
+                       "The port of the receiver, chosen or typed (a device path, "
+                       "gpsd://HOST[:PORT] or tcp://HOST:PORT, then Return); network ports "
+                       "that opened are offered again; a new port reconnects",
                        "NSAXPortHelp"),
     QT_TRANSLATE_NOOP3("MessageTexts", "The unit of the speed", "NSAXUnitsHelp"),
     QT_TRANSLATE_NOOP3("MessageTexts", "Received sentences", "NSAXMonitorText"),

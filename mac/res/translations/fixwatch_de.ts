@@ -322,9 +322,9 @@
         <translation>Die Baudrate; eine neue Rate schaltet den Empfänger um und verbindet neu</translation>
     </message>
     <message>
-        <source>The serial port of the receiver; a new port reconnects</source>
+        <source>The port of the receiver, chosen or typed (a device path, gpsd://HOST[:PORT] or tcp://HOST:PORT, then Return); network ports that opened are offered again; a new port reconnects</source>
         <comment>NSAXPortHelp</comment>
-        <translation>Die serielle Schnittstelle des Empfängers; eine neue verbindet neu</translation>
+        <translation>Der Anschluss des Empfängers, gewählt oder eingetippt (ein Gerätepfad, gpsd://HOST[:PORT] oder tcp://HOST:PORT, dann die Eingabetaste); geöffnete Netzwerkanschlüsse werden wieder angeboten; ein neuer Anschluss verbindet neu</translation>
     </message>
     <message>
         <source>The unit of the speed</source>
@@ -477,6 +477,10 @@
     <message>
         <source>Port:</source>
         <translation>Schnittstelle:</translation>
+    </message>
+    <message>
+        <source>Pick a port, or type one: a device path, gpsd://HOST[:PORT] or tcp://HOST:PORT, then press Return</source>
+        <translation>Wählen Sie eine Schnittstelle oder tippen Sie eine ein: einen Gerätepfad, gpsd://HOST[:PORT] oder tcp://HOST:PORT, dann die Eingabetaste drücken</translation>
     </message>
     <message>
         <source>Speed:</source>

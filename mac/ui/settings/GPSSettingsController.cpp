@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QJsonArray>
 #include <QMutexLocker>
 
 #include <algorithm>
@@ -20,6 +21,7 @@ namespace {
 const QString kPortKey = QStringLiteral("serialPort");
 const QString kRateKey = QStringLiteral("rate");
 const QString kUnitsKey = QStringLiteral("units");
+const QString kRecentPortsKey = QStringLiteral("recentPorts");
 
 // The rate combo box leaves out 1200, although the port accepts it.
 const QStringList kRates = {QStringLiteral("4800"), QStringLiteral("9600"), QStringLiteral("19200"),
@@ -42,6 +44,13 @@ class ComboBoxPortSink : public PortListSink {
   private:
     QComboBox* box_;
 };
+
+// A port worth offering again: gpsd://... or tcp://..., not "gpsd (localhost)",
+// which the list offers by itself when a gpsd answers.
+bool isRecentPortCandidate(const QString& port) {
+    const std::string text = port.toStdString();
+    return text != kLocalGpsdEntry && parseNetworkSource(text).has_value();
+}
 
 void quitWhenRunning() {
     if (QCoreApplication* app = QCoreApplication::instance())
@@ -81,11 +90,25 @@ void GPSSettingsController::awakeFromNib() {
         ComboBoxPortSink sink(ports);
         listPorts_(&sink);
     }
+    // The network ports that opened before, after the serial ports.
+    recentPorts_.clear();
+    listedRecentPorts_.clear();
+    if (const auto recent = Settings::item(kRecentPortsKey, Settings::Type::StringList)) {
+        // Newest first as stored; what names no network port (a hand-edited
+        // file), a second copy and more than kMaxRecentPorts are left out.
+        for (const QJsonValue& value : recent->toArray()) {
+            const QString port = value.toString();
+            if (isRecentPortCandidate(port) && !recentPorts_.contains(port) &&
+                recentPorts_.size() < kMaxRecentPorts)
+                recentPorts_ << port;
+        }
+    }
+    listRecentPorts();
     // No port is chosen until the stored one is found or the user picks one.
     ports->setCurrentIndex(-1);
     // The line rate applies to serial ports only, not to gpsd or network receivers.
     connect(ports, &QComboBox::currentTextChanged, this, [this](const QString& text) {
-        const std::string port = text.toStdString();
+        const std::string port = text.trimmed().toStdString();
         drawer_->rateComboBox()->setEnabled(!parseNetworkSource(port) &&
                                             !looksLikeNetworkSource(port));
     });
@@ -125,6 +148,44 @@ void GPSSettingsController::onGpsdAnswer(bool answers) {
     if (std::exchange(noPortUnlessGpsd_, false) && ports->count() == 0) noPort();
 }
 
+QStringList GPSSettingsController::rememberRecentPort(QStringList recent, const QString& port) {
+    recent.removeAll(port);
+    recent.prepend(port);
+    while (recent.size() > kMaxRecentPorts)
+        recent.removeLast();
+    return recent;
+}
+
+void GPSSettingsController::listRecentPorts() {
+    QComboBox* ports = drawer_->portComboBox();
+    // What the field shows stays, chosen or typed.
+    const int chosen = ports->currentIndex();
+    const QString shown = ports->currentText();
+    for (const QString& old : std::as_const(listedRecentPorts_))
+        if (const int at = ports->findText(old, Qt::MatchExactly | Qt::MatchCaseSensitive); at >= 0)
+            ports->removeItem(at);
+    listedRecentPorts_.clear();
+    for (const QString& port : std::as_const(recentPorts_)) {
+        if (ports->findText(port, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0) continue;
+        ports->addItem(port);
+        listedRecentPorts_ << port;
+    }
+    if (chosen >= 0 || !shown.isEmpty()) {
+        const int at = ports->findText(shown, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        ports->setCurrentIndex(at);
+        if (at < 0 && ports->isEditable()) ports->setEditText(shown);
+    }
+    ports->setMaxVisibleItems(std::min(ports->count(), kMaxVisiblePorts));
+    portCount_.store(ports->count());
+}
+
+void GPSSettingsController::portOpened(const QString& port) {
+    if (!isRecentPortCandidate(port)) return;
+    recentPorts_ = rememberRecentPort(recentPorts_, port);
+    Settings::setItem(kRecentPortsKey, QJsonArray::fromStringList(recentPorts_));
+    listRecentPorts();
+}
+
 void GPSSettingsController::noPort() {
     Alert::beep();
     Alert::showMessageWithKey(QStringLiteral("NSNoGPS"));
@@ -140,12 +201,13 @@ void GPSSettingsController::close() {
 }
 
 bool GPSSettingsController::getGPSSettingsSelection() {
-    if (!canConnect()) return false;
     const QComboBox* ports = drawer_->portComboBox();
     const QComboBox* rates = drawer_->rateComboBox();
-    if (ports->currentIndex() < 0 || rates->currentIndex() < 0) return false;
+    // The field holds the chosen entry or a typed port.
+    const QString port = ports->currentText().trimmed();
+    if (port.isEmpty() || rates->currentIndex() < 0) return false;
     QMutexLocker lock(&acceptedMutex_);
-    portString_ = ports->currentText();
+    portString_ = port;
     rateString_ = rates->currentText();
     return true;
 }

@@ -50,9 +50,19 @@ class GPSSettingsController : public QObject, public GPSSettingsOutlet {
     void open() override;
     void close();
 
-    // Accepts the selected port and rate as port() and rate(); false (and the
-    // accepted values unchanged) when there is no port at all or either combo
-    // box has nothing selected.
+    // A network port that opened (gpsd://..., tcp://...; not "gpsd
+    // (localhost)") goes first among the recent ports: at most
+    // kMaxRecentPorts, each once, stored as "recentPorts" and offered after
+    // the serial ports. The chosen port stays chosen.
+    void portOpened(const QString& port) override;
+    static constexpr int kMaxRecentPorts = 5;
+    // `recent` with `port` first, an older copy dropped, cut to kMaxRecentPorts.
+    static QStringList rememberRecentPort(QStringList recent, const QString& port);
+    const QStringList& recentPorts() const { return recentPorts_; }
+
+    // Accepts the port in the port list's field (the selected one, or one the
+    // user typed) and the selected rate as port() and rate(); false (and the
+    // accepted values unchanged) when the field is empty or no rate is selected.
     bool getGPSSettingsSelection() override;
     // The accepted port (device path) and rate (decimal text), if any.
     std::optional<QString> port() const override;
@@ -75,6 +85,8 @@ class GPSSettingsController : public QObject, public GPSSettingsOutlet {
 
   private:
     void onGpsdAnswer(bool answers);
+    // Puts the recent ports after the others in the port list.
+    void listRecentPorts();
     // No port at all: beeps, shows "NSNoGPS" and ends the program.
     void noPort();
 
@@ -90,4 +102,7 @@ class GPSSettingsController : public QObject, public GPSSettingsOutlet {
     mutable QMutex acceptedMutex_;
     std::optional<QString> portString_;
     std::optional<QString> rateString_;
+    // Network ports that opened, newest first; those of them in the port list.
+    QStringList recentPorts_;
+    QStringList listedRecentPorts_;
 };

@@ -3,6 +3,9 @@
 #include "Alert.h"
 #include "PreferencesStore.h"
 
+#include <QJsonArray>
+
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -46,7 +49,19 @@ PreferencesStore& store() {
 }
 
 bool hasType(const QJsonValue& value, Settings::Type type) {
-    return type == Settings::Type::String ? value.isString() : value.isDouble();
+    switch (type) {
+    case Settings::Type::String:
+        return value.isString();
+    case Settings::Type::Number:
+        return value.isDouble();
+    case Settings::Type::StringList: {
+        if (!value.isArray()) return false;
+        const QJsonArray items = value.toArray();
+        return std::all_of(items.begin(), items.end(),
+                           [](const QJsonValue& item) { return item.isString(); });
+    }
+    }
+    return false;
 }
 
 } // namespace

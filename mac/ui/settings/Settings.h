@@ -8,7 +8,8 @@
 
 class Settings {
   public:
-    enum class Type { String, Number };
+    // StringList: an array whose every element is a string.
+    enum class Type { String, Number, StringList };
 
     Settings() = delete;
 
