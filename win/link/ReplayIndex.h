@@ -43,6 +43,7 @@ class ReplayIndex {
     // The end of the file: a last line without its line end counts.
     void Finish();
 
+    int UnitBytes() const { return unitBytes_; }
     std::size_t LineCount() const { return low_.size(); }
     // Where a line starts in the file; LineOffset(LineCount()) is the end.
     std::uint64_t LineOffset(std::size_t line) const;

@@ -8,12 +8,16 @@
 #include "NetworkSource.h"
 #include "OpenFailure.h"
 #include "PortList.h"
+#include "ReplayFile.h"
+#include "ReplayGate.h"
+#include "ReplayStrip.h"
 #include "ResourceIds.h"
 #include "ResourceTables.h"
 #include "SkyPlotPicture.h"
 #include "Window.h"
 #include "WindowCreation.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
@@ -112,6 +116,7 @@ bool CBaseWnd::StartPort(const QString& entry) {
 }
 
 std::optional<std::string> CBaseWnd::ChooseReplayFile() {
+    choiceFromCommandLine_ = options_.firstReplayFile.has_value();
     if (options_.firstReplayFile) {
         lastReplayChoice_ = std::exchange(options_.firstReplayFile, std::nullopt);
     } else if (options_.chooseReplay)
@@ -124,6 +129,40 @@ std::optional<std::string> CBaseWnd::ChooseReplayFile() {
         if (!path.isEmpty()) lastReplayChoice_ = path.toLocal8Bit().toStdString();
     }
     return lastReplayChoice_;
+}
+
+std::shared_ptr<fixscope::ReplayGate> CBaseWnd::ReplayGateFor(int fd) {
+    openingGate_.reset();
+    if (!options_.player) return nullptr;
+    int error = 0;
+    auto index = fixscope::IndexReplayFile(fd, error);
+    if (!index) return nullptr; // the reader meets the same failure and says so
+    const int pace = choiceFromCommandLine_ ? options_.firstReplayPace : options_.chosenReplayPace;
+    openingGate_ = std::make_shared<fixscope::ReplayGate>(std::move(index), pace, true);
+    return openingGate_;
+}
+
+void CBaseWnd::ShowStrip(std::shared_ptr<fixscope::ReplayGate> gate) {
+    if (!strip_ || !hwnd) return;
+    if (strip_->isHidden()) {
+        QWidget* client = hwnd->Client();
+        client->setFixedSize(client->width(), client->height() + ReplayStrip::kHeight);
+        if (restore_.hwnd) restore_.hwnd->move(0, restore_.hwnd->y() + ReplayStrip::kHeight);
+        strip_->setGeometry(0, setupHeight_, client->width(), ReplayStrip::kHeight);
+        strip_->show();
+    }
+    strip_->SetGate(std::move(gate));
+}
+
+void CBaseWnd::HideStrip() {
+    if (!strip_ || strip_->isHidden()) return;
+    const bool hadFocus = strip_->isAncestorOf(QApplication::focusWidget());
+    strip_->SetGate(nullptr);
+    strip_->hide();
+    QWidget* client = hwnd->Client();
+    client->setFixedSize(client->width(), client->height() - ReplayStrip::kHeight);
+    if (restore_.hwnd) restore_.hwnd->move(0, restore_.hwnd->y() - ReplayStrip::kHeight);
+    if (hadFocus && backup_.hwnd) FocusDlgItem(backup_.hwnd, IDC_START_GPS);
 }
 
 LRESULT CBaseWnd::OnCreate(HWND frame) {
@@ -144,11 +183,14 @@ LRESULT CBaseWnd::OnCreate(HWND frame) {
     }
     setup->setGeometry(0, 0, client.right, half);
     setup->show();
+    setupHeight_ = half;
 
     HWND status = CreateDialogParam(IDD_STATUS, frame, &restore_);
     if (!status) return -1;
     status->setGeometry(0, half, client.right, client.bottom);
     status->show();
+    strip_ = new ReplayStrip(frame->Client());
+    strip_->hide();
     creating_ = 0;
     return 0;
 }
@@ -185,6 +227,7 @@ LRESULT CBaseWnd::StartOrClose() {
         session_->CloseLink();
         serialLink_ = false;
         replayName_.clear();
+        HideStrip();
         hwnd->KillTimer(kSilenceTimer);
         SetStale(false);
         backup_.linkOpen = 0;
@@ -219,7 +262,9 @@ LRESULT CBaseWnd::StartOrClose() {
     }
     session_->ClearDisplay();
     lastReplayChoice_.reset();
+    openingGate_.reset();
     const bool ok = session_->OpenLink(text, baudIndex);
+    auto gate = std::exchange(openingGate_, nullptr);
     const int openError = errno;
     session_->MeasurementReset();
     if (ok) {
@@ -232,6 +277,7 @@ LRESULT CBaseWnd::StartOrClose() {
                               .toLocal8Bit()
                               .toStdString();
         backup_.replaying = replay;
+        if (replay && gate) ShowStrip(std::move(gate));
         SetStale(false);
         if (serialLink_) hwnd->SetTimer(kSilenceTimer, kSilenceMs);
         backup_.linkOpen = 1;
@@ -389,6 +435,17 @@ LRESULT CBaseWnd::HandleMessage(HWND frame, UINT msg, WPARAM wParam, LPARAM lPar
         OnReplayEnded();
         return 0;
     case kMsgLine: {
+        const auto* line = reinterpret_cast<const char16_t*>(wParam);
+        if (line[0] == 0 && !serialLink_) {
+            // The replay starts again from its first line (a seek backwards):
+            // what was decoded and shown goes, as when a replay is opened.
+            session_->ClearDisplay();
+            session_->MeasurementReset();
+            effects_.ClearLog();
+            replayLines_ = 0;
+            restore_.Invalidate();
+            return 0;
+        }
         if (!serialLink_) ++replayLines_;
         const int result = session_->DecodeLine(reinterpret_cast<const char16_t*>(wParam));
         ShowTimeToFix();
