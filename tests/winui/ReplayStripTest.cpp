@@ -2,11 +2,11 @@
 // with a replay and goes with it, and its keys pause, seek back to the start
 // (the window starts again from nothing), step one receiver second and stop
 // at the next event.
+#include "ReplayStrip.h"
 #include "CBaseWnd.h"
 #include "Controls.h"
 #include "LogView.h"
 #include "QtTestApp.h"
-#include "ReplayStrip.h"
 #include "ResourceIds.h"
 #include "Window.h"
 
@@ -29,7 +29,8 @@ using fixui::ReplayStrip;
 
 std::string Nmea(const std::string& body) {
     unsigned sum = 0;
-    for (const char c : body) sum ^= static_cast<unsigned char>(c);
+    for (const char c : body)
+        sum ^= static_cast<unsigned char>(c);
     char tail[8];
     std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
     return "$" + body + tail;
