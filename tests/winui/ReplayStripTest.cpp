@@ -9,9 +9,11 @@
 #include "QtTestApp.h"
 #include "ResourceIds.h"
 #include "Window.h"
+#include "WindowCreation.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QAction>
 #include <QFile>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -126,6 +128,76 @@ TEST(ReplayStrip, PausesSeeksBackStepsAndStopsAtTheNextEvent) {
     EXPECT_TRUE(strip->isHidden());
     EXPECT_EQ(window->hwnd->Client()->height(), height);
     EXPECT_EQ(window->Status().hwnd->y(), statusTop);
+    window.reset();
+}
+
+// File > Export track... writes the track of the replayed file where the user
+// says; a failure (a folder that is not there) and a replay-less window are
+// said in the log view.
+TEST(ReplayStrip, ExportTrackWritesTheReplayedFileAndSaysAFailure) {
+    fixtest::TestApp();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath("drive.nmea");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(Capture()));
+    }
+    std::string target;
+    std::string exportedFrom;
+    fixui::MainWindowOptions o;
+    o.quitOnDestroy = false;
+    o.watchDevices = false;
+    o.listPorts = [] { return std::vector<std::string>{}; };
+    o.firstReplayFile = path.toLocal8Bit().toStdString();
+    o.chooseExportFile = [&](const std::string& source) {
+        exportedFrom = source;
+        return std::optional<std::string>(target);
+    };
+    auto window = std::make_unique<CBaseWnd>(std::move(o));
+    ASSERT_TRUE(window->Create());
+    const auto log = [&] { return window->Setup().Log()->Text(); };
+    auto* exportItem =
+        window->hwnd->findChild<QAction*>(QStringLiteral("menu%1").arg(fixres::IDM_EXPORT_TRACK));
+    ASSERT_NE(exportItem, nullptr);
+    EXPECT_EQ(exportItem->text(), "&Export track...");
+    EXPECT_FALSE(exportItem->statusTip().isEmpty()) << "a screen reader says what it does";
+
+    exportItem->trigger();
+    EXPECT_TRUE(log().contains("Export track: nothing to export")) << log().toStdString();
+
+    window->StartReplay();
+    ASSERT_EQ(window->Setup().linkOpen, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log().contains("End of file"); }, 2000));
+    struct Row {
+        const char* legend;
+        QString target;
+        bool written;
+        QString said;
+        QString inFile;
+    };
+    const Row rows[] = {
+        {"GPX", folder.filePath("drive.gpx"), true, "Track written to", "<trkpt"},
+        {"CSV", folder.filePath("drive.csv"), true, "Track written to", "time,lat,lon"},
+        {"a folder that is not there", folder.filePath("none/drive.kml"), false,
+         "Export track failed", ""},
+        {"no track ending", folder.filePath("drive.txt"), false, "name a .gpx, .kml or .csv", ""},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.legend);
+        target = r.target.toLocal8Bit().toStdString();
+        exportItem->trigger();
+        EXPECT_EQ(exportedFrom, path.toLocal8Bit().toStdString());
+        const QString last = log().trimmed().section(u'\n', -1);
+        EXPECT_TRUE(last.contains(r.said)) << last.toStdString();
+        QFile file(r.target);
+        EXPECT_EQ(file.exists(), r.written);
+        if (r.written) {
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(file.readAll().contains(r.inFile.toUtf8()));
+        }
+    }
     window.reset();
 }
 

@@ -14,6 +14,7 @@
 #include "ResourceIds.h"
 #include "ResourceTables.h"
 #include "SkyPlotPicture.h"
+#include "TrackExport.h"
 #include "Window.h"
 #include "WindowCreation.h"
 
@@ -24,6 +25,8 @@
 #include <QThread>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <utility>
 
@@ -49,6 +52,14 @@ std::u16string ToU16(const std::string& bytes) {
 const QString kReplayFilters =
     QStringLiteral("Log Files(*.pgl);;NMEA captures (*.nmea *.log *.txt);;"
                    "fixscope recordings (*_log.txt);;All files (*)");
+
+const QString kTrackFilters = QStringLiteral("GPX (*.gpx);;KML (*.kml);;CSV (*.csv)");
+
+// The track format a file name asks for by its ending; nothing for another.
+std::optional<fixscope::TrackFormat> TrackFormatOfName(const QString& name) {
+    const QString suffix = QFileInfo(name).suffix().toLower();
+    return fixscope::ParseTrackFormat(suffix.toStdString());
+}
 
 QString AppTitle() {
     return QString::fromUtf8(LoadString(IDS_APP_TITLE));
@@ -140,6 +151,59 @@ std::shared_ptr<fixscope::ReplayGate> CBaseWnd::ReplayGateFor(int fd) {
     const int pace = choiceFromCommandLine_ ? options_.firstReplayPace : options_.chosenReplayPace;
     openingGate_ = std::make_shared<fixscope::ReplayGate>(std::move(index), pace, true);
     return openingGate_;
+}
+
+void CBaseWnd::ExportTrack() {
+    const auto say = [this](fixscope::Colour colour, const std::string& text) {
+        effects_.SetLogColour(colour);
+        effects_.AppendLog(ToU16(text + "\r\n"));
+    };
+    std::string source;
+    if (session_->IsLinkOpen() && !serialLink_ && !replayPath_.empty())
+        source = replayPath_;
+    else if (session_->RecordFileValid())
+        source = session_->Recorder().RecordPath();
+    if (source.empty()) {
+        say(fixscope::kRed, "Export track: nothing to export: open a replay or start a recording.");
+        return;
+    }
+    std::optional<std::string> target;
+    if (options_.chooseExportFile) {
+        target = options_.chooseExportFile(source);
+    } else {
+        const QFileInfo from(QString::fromLocal8Bit(source.c_str()));
+        QString filter;
+        QString path = QFileDialog::getSaveFileName(
+            hwnd ? hwnd->window() : nullptr, QStringLiteral("Export track"),
+            from.dir().filePath(from.completeBaseName() + QStringLiteral(".gpx")), kTrackFilters,
+            &filter);
+        if (!path.isEmpty()) {
+            // A name without a track ending takes the one of the chosen filter.
+            if (!TrackFormatOfName(path)) path += QStringLiteral(".") + filter.left(3).toLower();
+            target = path.toLocal8Bit().toStdString();
+        }
+    }
+    if (!target) return;
+    const auto format = TrackFormatOfName(QString::fromLocal8Bit(target->c_str()));
+    if (!format) {
+        say(fixscope::kRed, "Export track: " + *target + ": name a .gpx, .kml or .csv file.");
+        return;
+    }
+    char* text = nullptr;
+    std::size_t size = 0;
+    std::FILE* err = ::open_memstream(&text, &size);
+    const int status =
+        err ? fixscope::RunTrackExport(*format, source.c_str(), target->c_str(), nullptr, err) : 1;
+    if (err) std::fclose(err);
+    std::string message = text ? std::string(text, size) : std::string();
+    std::free(text);
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r'))
+        message.pop_back();
+    if (status != 0)
+        say(fixscope::kRed, "Export track failed: " + (message.empty() ? *target : message));
+    else
+        say(fixscope::kBlack,
+            "Track written to " + *target + (message.empty() ? "" : " (" + message + ")"));
 }
 
 void CBaseWnd::ShowStrip(std::shared_ptr<fixscope::ReplayGate> gate) {
@@ -271,6 +335,7 @@ LRESULT CBaseWnd::StartOrClose() {
         serialLink_ = !replay;
         replayLines_ = 0;
         replayName_.clear();
+        replayPath_ = replay && lastReplayChoice_ ? *lastReplayChoice_ : std::string();
         if (replay && lastReplayChoice_)
             replayName_ = QFileInfo(QString::fromLocal8Bit(lastReplayChoice_->c_str()))
                               .fileName()
@@ -376,6 +441,9 @@ void CBaseWnd::OnCommand(HWND frame, unsigned id) {
         break;
     case IDM_SETTIME:
         SetTimeFromGps();
+        break;
+    case IDM_EXPORT_TRACK:
+        ExportTrack();
         break;
     default:
         break;

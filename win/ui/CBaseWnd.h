@@ -36,6 +36,9 @@ struct MainWindowOptions {
     // Replays of a file get the player strip. Off: every replay goes through
     // at once, without a strip (as the widget tests drive it).
     bool player = false;
+    // Where File > Export track... writes (a path ending .gpx, .kml or .csv);
+    // null: the save dialog. Given the file whose track is exported.
+    std::function<std::optional<std::string>(const std::string& source)> chooseExportFile;
     // The pace of the first replay file (--pace; 0: at once).
     int firstReplayPace = 0;
     // The pace a replay chosen in the file dialog starts at.
@@ -93,6 +96,9 @@ class CBaseWnd : public CWnd {
     // open; the window grows by its height meanwhile.
     void ShowStrip(std::shared_ptr<fixscope::ReplayGate> gate);
     void HideStrip();
+    // File > Export track...: the track of the replayed file, or else of the
+    // recording being made, into a file the user names; the log says how it went.
+    void ExportTrack();
 
     MainWindowOptions options_;
     CBackupDlg backup_;
@@ -110,6 +116,7 @@ class CBaseWnd : public CWnd {
     std::string replayName_;        // the file of the open replay; empty: none
     std::uint64_t replayLines_ = 0; // lines handled from it so far
     bool choiceFromCommandLine_ = false;
+    std::string replayPath_;                            // the open replay's file, as opened
     std::shared_ptr<fixscope::ReplayGate> openingGate_; // of the replay being opened
     ReplayStrip* strip_ = nullptr;
     int setupHeight_ = 0; // where the strip goes, under the setup panel and its log

@@ -10,12 +10,16 @@
 #include <QEventLoop>
 #include <QIcon>
 #include <QKeySequence>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include <map>
+#include <string>
 
 namespace fixui {
 namespace {
@@ -63,8 +67,24 @@ HWND CreateMainWindow(const QString& title, int menuId, int acceleratorsId, CWnd
     layout->setSpacing(0);
     auto* menuBar = new QMenuBar(frame);
     menuBar->setNativeMenuBar(false);
+    std::map<std::string, QMenu*> popups;
+    QAction* firstOfBar = nullptr;
     for (const fixres::MenuItemTemplate& item : fixres::MenuBar(menuId)) {
-        QAction* action = menuBar->addAction(QString::fromUtf8(item.caption));
+        QAction* action = nullptr;
+        if (item.popup) {
+            QMenu*& popup = popups[item.popup];
+            if (!popup) {
+                popup = new QMenu(QString::fromUtf8(item.popup), menuBar);
+                popup->setObjectName(QStringLiteral("popup") +
+                                     QString::fromUtf8(item.popup).remove(u'&'));
+                menuBar->insertMenu(firstOfBar, popup);
+            }
+            action = popup->addAction(QString::fromUtf8(item.caption));
+        } else {
+            action = menuBar->addAction(QString::fromUtf8(item.caption));
+            if (!firstOfBar) firstOfBar = action;
+        }
+        if (item.description) action->setStatusTip(QString::fromUtf8(item.description));
         action->setObjectName(QStringLiteral("menu%1").arg(item.id));
         action->setEnabled(!item.grayed);
         const WPARAM command = static_cast<WPARAM>(item.id);
