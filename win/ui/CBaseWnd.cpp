@@ -214,6 +214,8 @@ void CBaseWnd::ShowStrip(std::shared_ptr<fixscope::ReplayGate> gate) {
         if (restore_.hwnd) restore_.hwnd->move(0, restore_.hwnd->y() + ReplayStrip::kHeight);
         strip_->setGeometry(0, setupHeight_, client->width(), ReplayStrip::kHeight);
         strip_->show();
+        // On a small screen the taller window may no longer fit: it scrolls then.
+        FitToScreen(hwnd);
     }
     strip_->SetGate(std::move(gate));
 }

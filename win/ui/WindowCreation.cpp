@@ -22,16 +22,15 @@
 #include <string>
 
 namespace fixui {
-namespace {
-
 // A window larger than its screen's free area (large fonts or a scale factor
 // on a small screen) is cut to that area and its client area scrolls; one
-// that fits is left exactly as it is.
-void FitToScreen(Window* frame) {
+// that fits is left exactly as it is, and so is one that scrolls already.
+void FitToScreen(HWND frame) {
     const QScreen* screen = frame->screen();
     if (!screen) return;
     auto* layout = frame->layout();
     QWidget* client = frame->Client();
+    if (client->parentWidget() != frame) return; // in its scroll area already
     const int menuHeight = layout->menuBar() ? layout->menuBar()->sizeHint().height() : 0;
     const QSize wanted(client->width(), client->height() + menuHeight);
     // The window manager's frame is known only once the window is shown: until
@@ -54,8 +53,6 @@ void FitToScreen(Window* frame) {
     frame->setFixedSize(fit.size);
     frame->move(available.topLeft());
 }
-
-} // namespace
 
 HWND CreateMainWindow(const QString& title, int menuId, int acceleratorsId, CWnd* object) {
     auto* frame = new Window(WndProcThunk, nullptr, true);
