@@ -1,10 +1,22 @@
 #include "ReplayPlayer.h"
+#include "ReplayFile.h"
+#include "ReplayGate.h"
 #include "ReplayIndex.h"
+#include "SerialLink.h"
+
+#include "FakeWindow.h"
+#include "LineCollector.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <future>
 #include <string>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 using namespace fixscope;
@@ -169,4 +181,81 @@ TEST(ReplayPlayer, StepSeekAndNextEvent) {
     EXPECT_EQ(f.player.Due(17'049).until, 11u);
     EXPECT_EQ(f.player.Due(17'050).until, 13u);
     EXPECT_TRUE(f.player.AtEnd());
+}
+
+namespace {
+
+// The window's side of a paced replay: the gate runs on the test's clock.
+class GatedWindow : public fixtest::FakeWindow {
+  public:
+    std::shared_ptr<ReplayGate> ReplayGateFor(int fd) override {
+        int error = 0;
+        auto index = IndexReplayFile(fd, error);
+        if (!index) return nullptr;
+        gate =
+            std::make_shared<ReplayGate>(std::move(index), 1, true, [this] { return now.load(); });
+        return gate;
+    }
+    std::atomic<std::int64_t> now{0};
+    std::shared_ptr<ReplayGate> gate;
+};
+
+template <typename F> bool WaitUntil(F done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+} // namespace
+
+// The reader hands each line over only when the gate lets it: at x1 on the
+// test's clock, a step, a seek back (the empty line that tells the window to
+// start again), and a close while the reader waits at the gate never hangs.
+TEST(ReplayGate, TheReaderWaitsForEachLinesTurnAndACloseNeverWaits) {
+    const std::string path =
+        ::testing::TempDir() + "replay_gate_test_" + std::to_string(::getpid()) + ".pgl";
+    std::ofstream(path, std::ios::binary) << Capture();
+    GatedWindow window;
+    window.replayFile = path;
+    fixtest::LineCollector lines;
+    auto link = std::make_unique<CSerialLink>(window);
+    ASSERT_TRUE(link->OpenLink(lines, kReplayEntry, 0));
+    ASSERT_NE(window.gate, nullptr);
+    const auto count = [&] { return lines.Lines().size(); };
+
+    // "hello" and the 10:00:00 epoch at once; 10:00:01 a receiver second later.
+    ASSERT_TRUE(WaitUntil([&] { return count() == 3; })) << count();
+    window.now = 999;
+    window.gate->ClockMoved();
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_EQ(count(), 3u) << "a line went before its time";
+    window.now = 1000;
+    window.gate->ClockMoved();
+    ASSERT_TRUE(WaitUntil([&] { return count() == 5; })) << count();
+    EXPECT_EQ(lines.Lines()[3].substr(0, 13), u"$GPGGA,100001");
+
+    // A step: paused, one receiver second more.
+    window.gate->Step();
+    ASSERT_TRUE(WaitUntil([&] { return count() == 7; })) << count();
+    EXPECT_FALSE(window.gate->Snapshot().playing);
+
+    // Back to the start: the empty line, then nothing while paused.
+    window.gate->Seek(0);
+    ASSERT_TRUE(WaitUntil([&] { return count() == 8; })) << count();
+    EXPECT_EQ(lines.Lines()[7], u"");
+    window.gate->Seek(3);
+    ASSERT_TRUE(WaitUntil([&] { return count() == 11; })) << count();
+    EXPECT_EQ(lines.Lines()[8], u"hello\r\n");
+
+    // The reader waits at the gate (paused): closing and destroying the link
+    // ends it at once.
+    auto closed = std::async(std::launch::async, [&] {
+        link->CloseLink();
+        link.reset();
+    });
+    EXPECT_EQ(closed.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    ::unlink(path.c_str());
 }

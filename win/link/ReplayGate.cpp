@@ -92,6 +92,11 @@ ReplayGate::Turn ReplayGate::AwaitLine(std::uint64_t offset) {
     }
 }
 
+void ReplayGate::ClockMoved() {
+    std::lock_guard lock(mutex_);
+    wake_.notify_all();
+}
+
 bool ReplayGate::WouldWait(std::uint64_t offset) {
     std::lock_guard lock(mutex_);
     if (stopped_ || restart_) return true;

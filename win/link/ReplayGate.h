@@ -41,6 +41,9 @@ class ReplayGate {
     void Seek(std::size_t line);
     void Step();
     std::optional<ReplayEvent> NextEvent();
+    // Wakes a waiting reader to look at the clock again (a test's own clock
+    // moved; the steady clock needs no such call).
+    void ClockMoved();
 
     // The reader's side, at the start of the line at `offset` in the file.
     enum class Turn {
