@@ -1,11 +1,15 @@
 #include "ReplayIndex.h"
+#include "ReplayFile.h"
 #include "ReplayPlayer.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <optional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace fixscope;
@@ -227,4 +231,43 @@ TEST(ReplayIndex, OffsetsPastFourGibibytes) {
     EXPECT_EQ(index.LineOffset(1), std::uint64_t{1} << 32);
     EXPECT_EQ(index.LineOffset(2), (std::uint64_t{1} << 32) + 3);
     EXPECT_EQ(index.LineAtOffset((std::uint64_t{1} << 32) + 4), 2u);
+}
+
+// Only regular files are indexed: a pipe, or a device that never ends, is not
+// read at all (its bytes stay for the reader). A file is indexed from its start
+// whatever the descriptor's position, which stays where it was.
+TEST(ReplayIndex, IndexesRegularFilesOnly) {
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    ASSERT_EQ(::write(pipeEnds[1], "a\n", 2), 2);
+    int error = 0;
+    EXPECT_EQ(IndexReplayFile(pipeEnds[0], error), nullptr);
+    EXPECT_EQ(error, EINVAL);
+    char byte = 0;
+    EXPECT_EQ(::read(pipeEnds[0], &byte, 1), 1) << "the pipe's bytes were taken";
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
+    const int zero = ::open("/dev/zero", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(zero, 0);
+    EXPECT_EQ(IndexReplayFile(zero, error), nullptr);
+    ::close(zero);
+
+    const std::string path = ::testing::TempDir() + "replay_index_" + std::to_string(::getpid());
+    const std::string text = Rmc("120000", 'A') + Gsv();
+    {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::lseek(fd, 5, SEEK_SET), 5);
+    const auto index = IndexReplayFile(fd, error);
+    ASSERT_NE(index, nullptr);
+    EXPECT_EQ(index->LineCount(), 2u);
+    EXPECT_EQ(ReadReplayLines(fd, *index, 1, 2), Gsv());
+    EXPECT_EQ(::lseek(fd, 0, SEEK_CUR), 5);
+    ::close(fd);
+    ::unlink(path.c_str());
 }

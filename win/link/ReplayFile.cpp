@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fixscope {
@@ -25,6 +26,13 @@ ssize_t ReadAt(int fd, unsigned char* buffer, std::size_t n, std::uint64_t offse
 
 std::unique_ptr<ReplayIndex> IndexReplayFile(int fd, int& error) {
     error = 0;
+    // Only a regular file has an end to reach and places to seek to: a pipe
+    // or a device (/dev/zero would never end) goes through unindexed.
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = EINVAL;
+        return nullptr;
+    }
     unsigned char mark[2] = {};
     const bool recording = ReadAt(fd, mark, sizeof mark, 0) == 2 && mark[0] == kRecordingMark[0] &&
                            mark[1] == kRecordingMark[1];

@@ -10,8 +10,9 @@
 
 namespace fixscope {
 
-// Indexes the file under `fd` from its start (the descriptor's position is
-// left alone). Nothing, with `error` set to the errno, when a read fails.
+// Indexes the regular file under `fd` from its start (the descriptor's
+// position is left alone). Nothing, with `error` set to the errno, when a read
+// fails; nothing (EINVAL) for anything but a regular file.
 std::unique_ptr<ReplayIndex> IndexReplayFile(int fd, int& error);
 std::unique_ptr<ReplayIndex> IndexReplayPath(const std::string& path, int& error);
 
