@@ -2,3 +2,8 @@
 add_executable(link_bench ${CMAKE_CURRENT_LIST_DIR}/link/DecodeLineBench.cpp)
 target_link_libraries(link_bench PRIVATE fixscope_link benchmark::benchmark)
 target_compile_definitions(link_bench PRIVATE FIX_CORPUS_DIR="${FIX_CORPUS_DIR}")
+
+# The replay index on a generated 100 MB capture: the pass, seeks, memory, and
+# a track export of the same file.
+add_executable(replay_index_bench ${CMAKE_CURRENT_LIST_DIR}/link/ReplayIndexBench.cpp)
+target_link_libraries(replay_index_bench PRIVATE fixscope_link benchmark::benchmark)

@@ -93,6 +93,11 @@ TEST(FixscopeCommandLine, RefusesWhatItDoesNotKnowAndNamesIt) {
         {"tcp port without its port",
          {"--port", "tcp://host"},
          "--port tcp://host: no port: write tcp://HOST:PORT"},
+        {"pace without a replay", {"--pace", "2"}, "--pace goes with --replay"},
+        {"pace without a number", {"--replay", "a.pgl", "--pace"}, "--pace"},
+        {"a pace the player does not offer", {"--replay", "a.pgl", "--pace", "3"}, "--pace 3"},
+        {"a pace that is no number", {"--replay", "a.pgl", "--pace", "x1"}, "--pace x1"},
+        {"pace with export", {"--export", "gpx", "a.pgl", "--pace", "1"}, "--export"},
         {"IPv6 without brackets",
          {"--port", "tcp://::1:10110"},
          "write IPv6 addresses in brackets: tcp://[::1]:10110"},
@@ -123,6 +128,26 @@ TEST(FixscopeCommandLine, ExportTakesAFormatAFileAndAnOutput) {
         EXPECT_EQ(line.exportFormat, r.format);
         EXPECT_EQ(line.decodeFile, r.file);
         EXPECT_EQ(line.output, r.output);
+    }
+}
+
+TEST(FixscopeCommandLine, PaceGoesWithAReplay) {
+    const struct {
+        const char* legend;
+        std::vector<std::string_view> args;
+        std::optional<int> pace;
+    } rows[] = {
+        {"no pace: at once", {"--replay", "a.pgl"}, {}},
+        {"0 is at once", {"--replay", "a.pgl", "--pace", "0"}, 0},
+        {"x1, before the replay", {"--pace", "1", "--replay", "a.pgl"}, 1},
+        {"x60", {"--replay", "a.pgl", "--pace", "60"}, 60},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.legend);
+        const auto line = ParseFixscopeCommandLine(r.args);
+        EXPECT_EQ(line.action, Action::Window) << line.error;
+        EXPECT_EQ(line.replay, "a.pgl");
+        EXPECT_EQ(line.pace, r.pace);
     }
 }
 

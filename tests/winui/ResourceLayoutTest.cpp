@@ -65,10 +65,14 @@ TEST(Resources, SetupPanelControlsPlacedHiddenAndDisabledAsTheTemplateSays) {
 
 TEST(Resources, MenuAcceleratorsAndString) {
     const auto menu = MenuBar(IDR_MENU);
-    ASSERT_EQ(menu.size(), 2u);
+    ASSERT_EQ(menu.size(), 3u);
     EXPECT_STREQ(menu[0].caption, "Set Time");
     EXPECT_TRUE(menu[0].grayed);
     EXPECT_EQ(menu[1].id, IDM_ABOUT);
+    // File > Export track..., a drop-down menu that stands before the bar's items.
+    EXPECT_EQ(menu[2].id, IDM_EXPORT_TRACK);
+    EXPECT_STREQ(menu[2].popup, "&File");
+    EXPECT_NE(menu[2].description, nullptr);
     const auto acc = Accelerators(IDR_ACCELERATORS);
     ASSERT_EQ(acc.size(), 2u);
     EXPECT_EQ(acc[1].key, 'Q');

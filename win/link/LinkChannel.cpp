@@ -1,5 +1,7 @@
 #include "LinkChannel.h"
 
+#include "ReplayGate.h"
+
 #include <cerrno>
 #include <chrono>
 #include <poll.h>
@@ -23,8 +25,9 @@ constexpr unsigned char kRecordingMark[] = {0xFF, 0xFE};
 constexpr std::uint8_t kForeignUnit = '?';
 } // namespace
 
-LinkChannel::LinkChannel(int fd, bool replay)
-    : fd_(fd), stopBell_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), replay_(replay) {
+LinkChannel::LinkChannel(int fd, bool replay, std::shared_ptr<ReplayGate> gate)
+    : fd_(fd), stopBell_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), replay_(replay),
+      gate_(std::move(gate)) {
     struct stat st {};
     buffered_ = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     if (buffered_ && replay_) {
@@ -33,7 +36,9 @@ LinkChannel::LinkChannel(int fd, bool replay)
                      mark[0] == kRecordingMark[0] && mark[1] == kRecordingMark[1];
         // The units follow the mark; a plain capture is read from its start.
         if (recording_) ::lseek(fd, sizeof mark, SEEK_SET);
+        firstOffset_ = fileOffset_ = recording_ ? sizeof mark : 0;
     }
+    if (!buffered_ || !replay_) gate_.reset(); // only a file can be paced and sought
 }
 
 LinkChannel::~LinkChannel() {
@@ -43,6 +48,8 @@ LinkChannel::~LinkChannel() {
 
 void LinkChannel::Stop() {
     readerRun_.store(0);
+    // A reader waiting at the gate holds readMutex_: let it go first.
+    if (gate_) gate_->Stop();
     // A read waiting without a time-out holds readMutex_: wake it first.
     if (stopBell_ >= 0) {
         const std::uint64_t one = 1;
@@ -106,7 +113,32 @@ LinkChannel::ReadResult LinkChannel::ReadByte(std::uint8_t& byte, Wait wait) {
     return buffered_ ? ReadBuffered(byte) : ReadDevice(byte, wait);
 }
 
+bool LinkChannel::HasReadAhead() const {
+    if (bufferPos_ >= bufferEnd_) return false;
+    return !(gate_ && atLineStart_ && gate_->WouldWait(fileOffset_));
+}
+
 LinkChannel::ReadResult LinkChannel::ReadBuffered(std::uint8_t& byte) {
+    // Each line waits for its turn; a seek backwards starts the file again.
+    if (gate_ && atLineStart_) {
+        switch (gate_->AwaitLine(fileOffset_)) {
+        case ReplayGate::Turn::Go:
+            break;
+        case ReplayGate::Turn::Stopped:
+            return ReadResult::Stopped;
+        case ReplayGate::Turn::Restart:
+            ::lseek(fd_, static_cast<off_t>(firstOffset_), SEEK_SET);
+            fileOffset_ = firstOffset_;
+            bufferPos_ = bufferEnd_ = 0;
+            return ReadResult::Restart;
+        }
+    }
+    const ReadResult r = ReadUnit(byte);
+    if (r == ReadResult::Byte) atLineStart_ = byte == '\n';
+    return r;
+}
+
+LinkChannel::ReadResult LinkChannel::ReadUnit(std::uint8_t& byte) {
     if (!recording_) return ReadFileByte(byte);
     // A recording holds each received byte as one little-endian unit: the low
     // byte is the received one. A last lone byte is a cut unit and is dropped.
@@ -134,6 +166,7 @@ LinkChannel::ReadResult LinkChannel::ReadFileByte(std::uint8_t& byte) {
         bufferEnd_ = static_cast<std::size_t>(n);
     }
     byte = buffer_[bufferPos_++];
+    ++fileOffset_;
     return ReadResult::Byte;
 }
 

@@ -9,9 +9,12 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 
 namespace fixscope {
+
+class ReplayGate;
 
 class LinkChannel {
   public:
@@ -19,7 +22,9 @@ class LinkChannel {
     // buffer; a device byte by byte with a wait of at most 100 ms. A replay
     // file that begins with the UTF-16LE byte-order mark is one of fixscope's
     // recordings: it yields the bytes that were recorded, one per unit.
-    LinkChannel(int fd, bool replay);
+    // A replay with a `gate` hands out each line only when the gate lets it
+    // (the player's pace, pause and seeks).
+    LinkChannel(int fd, bool replay, std::shared_ptr<ReplayGate> gate = nullptr);
     ~LinkChannel();
     LinkChannel(const LinkChannel&) = delete;
     LinkChannel& operator=(const LinkChannel&) = delete;
@@ -31,6 +36,8 @@ class LinkChannel {
                    // device that did this has gone away (or was never there)
         EndOfFile, // a replay file is exhausted
         Stopped,   // the link was closed
+        Restart,   // a replay starts again from its first line (a seek backwards):
+                   // the line being framed is dropped
     };
     // How long a device read waits for its byte. Inside a line a gap of
     // 100 ms ends the attempt (the partial line is dropped); between lines
@@ -40,7 +47,9 @@ class LinkChannel {
     ReadResult ReadByte(std::uint8_t& byte, Wait wait = Wait::Gap);
     // Bytes of the last device read (or of a replay's buffer) not yet handed
     // out: the next ReadByte answers without waiting. Reader thread only.
-    bool HasReadAhead() const { return bufferPos_ < bufferEnd_; }
+    // A replay's next line that must wait for its turn is no read-ahead: the
+    // lines before it are handed over first.
+    bool HasReadAhead() const;
     // The errno of the last read that failed with an error (EIO, ...); 0 when
     // none did. An end of input (end of file, a pipe's writer gone) is no
     // error. Reader thread only.
@@ -71,6 +80,7 @@ class LinkChannel {
 
   private:
     ReadResult ReadBuffered(std::uint8_t& byte);
+    ReadResult ReadUnit(std::uint8_t& byte);
     ReadResult ReadFileByte(std::uint8_t& byte);
     ReadResult ReadDevice(std::uint8_t& byte, Wait wait);
 
@@ -85,6 +95,10 @@ class LinkChannel {
     bool replay_;
     bool buffered_ = false;
     bool recording_ = false; // a replay of a UTF-16LE recording
+    std::shared_ptr<ReplayGate> gate_;
+    std::uint64_t fileOffset_ = 0; // of the next byte of a replayed file
+    std::uint64_t firstOffset_ = 0;
+    bool atLineStart_ = true;
     std::atomic<int> readerRun_{1};
     // A replayed file's or a device's bytes read ahead of the reader.
     unsigned char buffer_[4096];

@@ -157,6 +157,16 @@ void ReaderThreadProc(std::shared_ptr<LinkChannel> channel, LineHandOff& mainWin
                 break;
         }
         if (result == LinkChannel::ReadResult::Byte) continue;
+        if (result == LinkChannel::ReadResult::Restart) {
+            // Lines read before the seek are old: the window starts again
+            // from nothing (the empty line, which no framed line can be),
+            // then gets the file from its start.
+            completed.clear();
+            completed.emplace_back();
+            handOver();
+            endReported = false;
+            continue;
+        }
         // Closed: lines read but not yet handed over are not shown after it.
         if (result == LinkChannel::ReadResult::Stopped) break;
         handOver();
@@ -228,10 +238,15 @@ bool CSerialLink::OpenLink(LineHandOff& mainWindow, std::u16string_view entry, i
         // Read-only: a replay never changes the capture, and commands sent
         // meanwhile fail harmlessly.
         fd = ::open(path->c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+        if (fd >= 0) {
+            auto channel = std::make_shared<LinkChannel>(fd, true, chooser_.ReplayGateFor(fd));
+            return StartChannel(mainWindow, channel, std::nullopt);
+        }
     } else if (const auto source = ParseNetworkSource(std::string(entry.begin(), entry.end()))) {
         // Connected by the reader: a slow host never holds up the window.
         const std::string name = source->Name();
-        return StartChannel(mainWindow, -1, SerialTarget{name, name, 0, *source});
+        return StartChannel(mainWindow, std::make_shared<LinkChannel>(-1, false),
+                            SerialTarget{name, name, 0, *source});
     } else if (LooksLikeNetworkSource(std::string(entry.begin(), entry.end()))) {
         // A mistyped network port ("gpsd:/host", "tcp://host") is no device
         // name; NetworkSourceFault says what is wrong with it.
@@ -249,21 +264,20 @@ bool CSerialLink::OpenLink(LineHandOff& mainWindow, std::u16string_view entry, i
         if (fd >= 0) ConfigurePort(fd, kBaudRates[baudIndex]);
     }
     if (fd < 0) return false;
-    return StartChannel(mainWindow, fd, std::move(target));
+    return StartChannel(mainWindow, std::make_shared<LinkChannel>(fd, false), std::move(target));
 }
 
 bool CSerialLink::OpenReplayDescriptor(LineHandOff& mainWindow, int fd) {
     CloseLink();
     JoinFinishedReaders();
     if (fd < 0) return false;
-    return StartChannel(mainWindow, fd, std::nullopt);
+    return StartChannel(mainWindow, std::make_shared<LinkChannel>(fd, true), std::nullopt);
 }
 
-bool CSerialLink::StartChannel(LineHandOff& mainWindow, int fd,
+bool CSerialLink::StartChannel(LineHandOff& mainWindow, std::shared_ptr<LinkChannel> channel,
                                std::optional<SerialTarget> target) {
     const bool replay = !target;
     const bool network = target && target->network;
-    auto channel = std::make_shared<LinkChannel>(fd, replay);
     {
         std::lock_guard lock(mutex_);
         linkHandle_ = channel;

@@ -105,7 +105,8 @@ class CSerialLink {
   private:
     // Starts the reader of an opened descriptor: a serial device when there is
     // a `target` (the cold-start line goes out first), otherwise a replay.
-    bool StartChannel(LineHandOff& mainWindow, int fd, std::optional<SerialTarget> target);
+    bool StartChannel(LineHandOff& mainWindow, std::shared_ptr<LinkChannel> channel,
+                      std::optional<SerialTarget> target);
     void JoinFinishedReaders();
 
     ReplayFileChooser& chooser_;

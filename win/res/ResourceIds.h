@@ -21,6 +21,7 @@ inline constexpr int IDD_STATUS = 107;
 inline constexpr int IDM_ABOUT = 40001;
 inline constexpr int IDM_QUIT = 40002;
 inline constexpr int IDM_SETTIME = 40004;
+inline constexpr int IDM_EXPORT_TRACK = 40005;
 
 // Standard dialog command sent by Esc and the caption's close box.
 inline constexpr int IDCANCEL = 2;

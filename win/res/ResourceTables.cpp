@@ -146,6 +146,9 @@ constexpr DialogTemplate kDialogs[] = {
 constexpr MenuItemTemplate kMenu[] = {
     {IDM_SETTIME, "Set Time", true},
     {IDM_ABOUT, "About", false},
+    {IDM_EXPORT_TRACK, "&Export track...", false, "&File",
+     "Writes the track of the file being replayed, or of the recording being made, as GPX, KML "
+     "or CSV"},
 };
 
 constexpr AcceleratorTemplate kAccelerators[] = {

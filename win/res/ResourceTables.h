@@ -43,6 +43,11 @@ struct MenuItemTemplate {
     int id;
     const char* caption;
     bool grayed;
+    // The drop-down menu the item is in ("&File"); null: an item of the bar
+    // itself. Drop-down menus stand before the bar's own items.
+    const char* popup = nullptr;
+    // What a screen reader says the item does.
+    const char* description = nullptr;
 };
 
 struct AcceleratorTemplate {

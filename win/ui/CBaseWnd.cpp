@@ -8,18 +8,25 @@
 #include "NetworkSource.h"
 #include "OpenFailure.h"
 #include "PortList.h"
+#include "ReplayFile.h"
+#include "ReplayGate.h"
+#include "ReplayStrip.h"
 #include "ResourceIds.h"
 #include "ResourceTables.h"
 #include "SkyPlotPicture.h"
+#include "TrackExport.h"
 #include "Window.h"
 #include "WindowCreation.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
 #include <QThread>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <utility>
 
@@ -45,6 +52,14 @@ std::u16string ToU16(const std::string& bytes) {
 const QString kReplayFilters =
     QStringLiteral("Log Files(*.pgl);;NMEA captures (*.nmea *.log *.txt);;"
                    "fixscope recordings (*_log.txt);;All files (*)");
+
+const QString kTrackFilters = QStringLiteral("GPX (*.gpx);;KML (*.kml);;CSV (*.csv)");
+
+// The track format a file name asks for by its ending; nothing for another.
+std::optional<fixscope::TrackFormat> TrackFormatOfName(const QString& name) {
+    const QString suffix = QFileInfo(name).suffix().toLower();
+    return fixscope::ParseTrackFormat(suffix.toStdString());
+}
 
 QString AppTitle() {
     return QString::fromUtf8(LoadString(IDS_APP_TITLE));
@@ -112,6 +127,7 @@ bool CBaseWnd::StartPort(const QString& entry) {
 }
 
 std::optional<std::string> CBaseWnd::ChooseReplayFile() {
+    choiceFromCommandLine_ = options_.firstReplayFile.has_value();
     if (options_.firstReplayFile) {
         lastReplayChoice_ = std::exchange(options_.firstReplayFile, std::nullopt);
     } else if (options_.chooseReplay)
@@ -124,6 +140,95 @@ std::optional<std::string> CBaseWnd::ChooseReplayFile() {
         if (!path.isEmpty()) lastReplayChoice_ = path.toLocal8Bit().toStdString();
     }
     return lastReplayChoice_;
+}
+
+std::shared_ptr<fixscope::ReplayGate> CBaseWnd::ReplayGateFor(int fd) {
+    openingGate_.reset();
+    if (!options_.player) return nullptr;
+    int error = 0;
+    auto index = fixscope::IndexReplayFile(fd, error);
+    if (!index) return nullptr; // the reader meets the same failure and says so
+    const int pace = choiceFromCommandLine_ ? options_.firstReplayPace : options_.chosenReplayPace;
+    openingGate_ = std::make_shared<fixscope::ReplayGate>(std::move(index), pace, true);
+    return openingGate_;
+}
+
+void CBaseWnd::ExportTrack() {
+    const auto say = [this](fixscope::Colour colour, const std::string& text) {
+        effects_.SetLogColour(colour);
+        effects_.AppendLog(ToU16(text + "\r\n"));
+    };
+    std::string source;
+    if (session_->IsLinkOpen() && !serialLink_ && !replayPath_.empty())
+        source = replayPath_;
+    else if (session_->RecordFileValid())
+        source = session_->Recorder().RecordPath();
+    if (source.empty()) {
+        say(fixscope::kRed, "Export track: nothing to export: open a replay or start a recording.");
+        return;
+    }
+    std::optional<std::string> target;
+    if (options_.chooseExportFile) {
+        target = options_.chooseExportFile(source);
+    } else {
+        const QFileInfo from(QString::fromLocal8Bit(source.c_str()));
+        QString filter;
+        QString path = QFileDialog::getSaveFileName(
+            hwnd ? hwnd->window() : nullptr, QStringLiteral("Export track"),
+            from.dir().filePath(from.completeBaseName() + QStringLiteral(".gpx")), kTrackFilters,
+            &filter);
+        if (!path.isEmpty()) {
+            // A name without a track ending takes the one of the chosen filter.
+            if (!TrackFormatOfName(path)) path += QStringLiteral(".") + filter.left(3).toLower();
+            target = path.toLocal8Bit().toStdString();
+        }
+    }
+    if (!target) return;
+    const auto format = TrackFormatOfName(QString::fromLocal8Bit(target->c_str()));
+    if (!format) {
+        say(fixscope::kRed, "Export track: " + *target + ": name a .gpx, .kml or .csv file.");
+        return;
+    }
+    char* text = nullptr;
+    std::size_t size = 0;
+    std::FILE* err = ::open_memstream(&text, &size);
+    const int status =
+        err ? fixscope::RunTrackExport(*format, source.c_str(), target->c_str(), nullptr, err) : 1;
+    if (err) std::fclose(err);
+    std::string message = text ? std::string(text, size) : std::string();
+    std::free(text);
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r'))
+        message.pop_back();
+    if (status != 0)
+        say(fixscope::kRed, "Export track failed: " + (message.empty() ? *target : message));
+    else
+        say(fixscope::kBlack,
+            "Track written to " + *target + (message.empty() ? "" : " (" + message + ")"));
+}
+
+void CBaseWnd::ShowStrip(std::shared_ptr<fixscope::ReplayGate> gate) {
+    if (!strip_ || !hwnd) return;
+    if (strip_->isHidden()) {
+        QWidget* client = hwnd->Client();
+        client->setFixedSize(client->width(), client->height() + ReplayStrip::kHeight);
+        if (restore_.hwnd) restore_.hwnd->move(0, restore_.hwnd->y() + ReplayStrip::kHeight);
+        strip_->setGeometry(0, setupHeight_, client->width(), ReplayStrip::kHeight);
+        strip_->show();
+        // On a small screen the taller window may no longer fit: it scrolls then.
+        FitToScreen(hwnd);
+    }
+    strip_->SetGate(std::move(gate));
+}
+
+void CBaseWnd::HideStrip() {
+    if (!strip_ || strip_->isHidden()) return;
+    const bool hadFocus = strip_->isAncestorOf(QApplication::focusWidget());
+    strip_->SetGate(nullptr);
+    strip_->hide();
+    QWidget* client = hwnd->Client();
+    client->setFixedSize(client->width(), client->height() - ReplayStrip::kHeight);
+    if (restore_.hwnd) restore_.hwnd->move(0, restore_.hwnd->y() - ReplayStrip::kHeight);
+    if (hadFocus && backup_.hwnd) FocusDlgItem(backup_.hwnd, IDC_START_GPS);
 }
 
 LRESULT CBaseWnd::OnCreate(HWND frame) {
@@ -144,11 +249,14 @@ LRESULT CBaseWnd::OnCreate(HWND frame) {
     }
     setup->setGeometry(0, 0, client.right, half);
     setup->show();
+    setupHeight_ = half;
 
     HWND status = CreateDialogParam(IDD_STATUS, frame, &restore_);
     if (!status) return -1;
     status->setGeometry(0, half, client.right, client.bottom);
     status->show();
+    strip_ = new ReplayStrip(frame->Client());
+    strip_->hide();
     creating_ = 0;
     return 0;
 }
@@ -185,6 +293,7 @@ LRESULT CBaseWnd::StartOrClose() {
         session_->CloseLink();
         serialLink_ = false;
         replayName_.clear();
+        HideStrip();
         hwnd->KillTimer(kSilenceTimer);
         SetStale(false);
         backup_.linkOpen = 0;
@@ -222,19 +331,23 @@ LRESULT CBaseWnd::StartOrClose() {
     }
     session_->ClearDisplay();
     lastReplayChoice_.reset();
+    openingGate_.reset();
     const bool ok = session_->OpenLink(text, baudIndex);
+    auto gate = std::exchange(openingGate_, nullptr);
     const int openError = errno;
     session_->MeasurementReset();
     if (ok) {
         serialLink_ = !replay;
         replayLines_ = 0;
         replayName_.clear();
+        replayPath_ = replay && lastReplayChoice_ ? *lastReplayChoice_ : std::string();
         if (replay && lastReplayChoice_)
             replayName_ = QFileInfo(QString::fromLocal8Bit(lastReplayChoice_->c_str()))
                               .fileName()
                               .toLocal8Bit()
                               .toStdString();
         backup_.replaying = replay;
+        if (replay && gate) ShowStrip(std::move(gate));
         SetStale(false);
         if (serialLink_) hwnd->SetTimer(kSilenceTimer, kSilenceMs);
         backup_.linkOpen = 1;
@@ -335,6 +448,9 @@ void CBaseWnd::OnCommand(HWND frame, unsigned id) {
     case IDM_SETTIME:
         SetTimeFromGps();
         break;
+    case IDM_EXPORT_TRACK:
+        ExportTrack();
+        break;
     default:
         break;
     }
@@ -393,6 +509,17 @@ LRESULT CBaseWnd::HandleMessage(HWND frame, UINT msg, WPARAM wParam, LPARAM lPar
         OnReplayEnded();
         return 0;
     case kMsgLine: {
+        const auto* line = reinterpret_cast<const char16_t*>(wParam);
+        if (line[0] == 0 && !serialLink_) {
+            // The replay starts again from its first line (a seek backwards):
+            // what was decoded and shown goes, as when a replay is opened.
+            session_->ClearDisplay();
+            session_->MeasurementReset();
+            effects_.ClearLog();
+            replayLines_ = 0;
+            restore_.Invalidate();
+            return 0;
+        }
         if (!serialLink_) ++replayLines_;
         const int result = session_->DecodeLine(reinterpret_cast<const char16_t*>(wParam));
         ShowTimeToFix();

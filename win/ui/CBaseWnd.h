@@ -20,6 +20,7 @@
 namespace fixui {
 
 class DeviceMonitor;
+class ReplayStrip;
 
 struct MainWindowOptions {
     bool engineering = false; // show the panel's engineering controls
@@ -32,6 +33,16 @@ struct MainWindowOptions {
     std::function<std::optional<std::string>()> chooseReplay;
     // The answer to the first replay file choice, instead of asking (--replay).
     std::optional<std::string> firstReplayFile;
+    // Replays of a file get the player strip. Off: every replay goes through
+    // at once, without a strip (as the widget tests drive it).
+    bool player = false;
+    // Where File > Export track... writes (a path ending .gpx, .kml or .csv);
+    // null: the save dialog. Given the file whose track is exported.
+    std::function<std::optional<std::string>(const std::string& source)> chooseExportFile;
+    // The pace of the first replay file (--pace; 0: at once).
+    int firstReplayPace = 0;
+    // The pace a replay chosen in the file dialog starts at.
+    int chosenReplayPace = 1;
     bool quitOnDestroy = true;              // end the event loop when the window goes
     bool watchDevices = true;               // follow udev's device arrivals
     std::function<void(unsigned ms)> sleep; // null: block the thread
@@ -60,6 +71,11 @@ class CBaseWnd : public CWnd {
     // The receiver has sent nothing for kSilenceMs: the values are shown as stale.
     bool Stale() const { return stale_; }
     std::optional<std::string> ChooseReplayFile();
+    // The player of the replay file just opened under `fd`; none when the
+    // window has no player or the file cannot be indexed.
+    std::shared_ptr<fixscope::ReplayGate> ReplayGateFor(int fd);
+    // The player strip; null before the window is created.
+    ReplayStrip* Strip() const { return strip_; }
 
   private:
     friend class MainWindowEffects;
@@ -76,6 +92,13 @@ class CBaseWnd : public CWnd {
     void OnLinkRestored(HWND frame, const std::string& port);
     // The replayed file has no more lines: the log says so, with how many it held.
     void OnReplayEnded();
+    // The strip shows under the log view while a replay with a player is
+    // open; the window grows by its height meanwhile.
+    void ShowStrip(std::shared_ptr<fixscope::ReplayGate> gate);
+    void HideStrip();
+    // File > Export track...: the track of the replayed file, or else of the
+    // recording being made, into a file the user names; the log says how it went.
+    void ExportTrack();
 
     MainWindowOptions options_;
     CBackupDlg backup_;
@@ -92,6 +115,11 @@ class CBaseWnd : public CWnd {
     std::optional<std::string> lastReplayChoice_;
     std::string replayName_;        // the file of the open replay; empty: none
     std::uint64_t replayLines_ = 0; // lines handled from it so far
+    bool choiceFromCommandLine_ = false;
+    std::string replayPath_;                            // the open replay's file, as opened
+    std::shared_ptr<fixscope::ReplayGate> openingGate_; // of the replay being opened
+    ReplayStrip* strip_ = nullptr;
+    int setupHeight_ = 0; // where the strip goes, under the setup panel and its log
 };
 
 } // namespace fixui

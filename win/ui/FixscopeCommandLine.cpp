@@ -2,17 +2,27 @@
 
 #include "NetworkSource.h"
 
+#include <string>
+
 namespace fixui {
 
+namespace {
+// The paces the player offers (ReplayPlayer::kPaces); 0 is at once.
+constexpr int kReplayPaces[] = {0, 1, 2, 5, 10, 60};
+} // namespace
+
 const char* FixscopeHelpText() {
-    return "Usage: fixscope [--engineering] [--replay FILE | --port ENTRY]\n"
+    return "Usage: fixscope [--engineering] [--replay FILE [--pace N] | --port ENTRY]\n"
            "       fixscope --decode FILE\n"
            "       fixscope --export gpx|kml|csv FILE [-o OUT]\n"
            "The receiver console for GPS receivers that speak NMEA 0183 on a serial line.\n"
            "\n"
            "  --engineering   also show Factory Reset, Get Status, Send, Auto send, the\n"
            "                  recording controls and Scan Com Port\n"
-           "  --replay FILE   replay a capture in the window at once (no port needed)\n"
+           "  --replay FILE   replay a capture in the window (no port needed): at once,\n"
+           "                  with the player strip to pause, seek and step\n"
+           "  --pace N        with --replay: play at N times the receiver's own pace\n"
+           "                  (1, 2, 5, 10 or 60; 0: at once)\n"
            "  --port ENTRY    start at once on that entry of the port list: its text, or\n"
            "                  its device's path (/dev/ttyUSB0, /dev/serial/by-id/...)\n"
            "  --decode FILE   no window: decode FILE and print one JSON object per line\n"
@@ -71,6 +81,17 @@ FixscopeCommandLine ParseFixscopeCommandLine(const std::vector<std::string_view>
             }
             continue;
         }
+        if (a == "--pace") {
+            if (i + 1 >= args.size() || args[i + 1].empty()) return fail("--pace needs a number");
+            const std::string_view value = args[++i];
+            std::optional<int> pace;
+            for (const int p : kReplayPaces)
+                if (value == std::to_string(p)) pace = p;
+            if (!pace)
+                return fail("--pace " + std::string(value) + ": the pace is 0, 1, 2, 5, 10 or 60");
+            line.pace = pace;
+            continue;
+        }
         if (a == "--export") {
             if (i + 2 >= args.size() || args[i + 1].empty() || args[i + 2].empty())
                 return fail("--export needs a format (gpx, kml or csv) and a FILE");
@@ -94,10 +115,12 @@ FixscopeCommandLine ParseFixscopeCommandLine(const std::vector<std::string_view>
     }
     // The export writes the track alone: nothing of the window goes with it,
     // and -o has no meaning without it.
+    if (line.pace && !line.replay && line.action == FixscopeCommandLine::Action::Window)
+        return fail("--pace goes with --replay only");
     if (line.output && line.action != FixscopeCommandLine::Action::Export)
         return fail("-o goes with --export only");
     if (line.action == FixscopeCommandLine::Action::Export &&
-        (line.engineering || line.replay || line.port))
+        (line.engineering || line.replay || line.port || line.pace))
         return fail("--export cannot go with the window's options");
     return line;
 }

@@ -15,6 +15,7 @@ struct FixscopeCommandLine {
     bool engineering = false;
     std::optional<std::string> replay; // --replay FILE
     std::optional<std::string> port;   // --port ENTRY
+    std::optional<int> pace;           // --pace N: the replay's pace (0: at once)
     std::string decodeFile;            // --decode FILE, --export FORMAT FILE
     std::string exportFormat;          // --export FORMAT: gpx, kml or csv
     std::optional<std::string> output; // -o OUT (with --export); none: standard output

@@ -71,4 +71,8 @@ std::optional<std::string> MainWindowEffects::ChooseReplayFile() {
     return owner_.ChooseReplayFile();
 }
 
+std::shared_ptr<fixscope::ReplayGate> MainWindowEffects::ReplayGateFor(int fd) {
+    return owner_.ReplayGateFor(fd);
+}
+
 } // namespace fixui

@@ -26,6 +26,7 @@ class MainWindowEffects : public fixscope::WindowEffects {
     void StartTimer(int timerId, std::uint32_t periodMs) override;
     void KillTimer(int timerId) override;
     std::optional<std::string> ChooseReplayFile() override;
+    std::shared_ptr<fixscope::ReplayGate> ReplayGateFor(int fd) override;
 
   private:
     CBaseWnd& owner_;

@@ -10,6 +10,7 @@
 #include <QEventLoop>
 #include <QIcon>
 #include <QKeySequence>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
@@ -17,17 +18,19 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-namespace fixui {
-namespace {
+#include <map>
+#include <string>
 
+namespace fixui {
 // A window larger than its screen's free area (large fonts or a scale factor
 // on a small screen) is cut to that area and its client area scrolls; one
-// that fits is left exactly as it is.
-void FitToScreen(Window* frame) {
+// that fits is left exactly as it is, and so is one that scrolls already.
+void FitToScreen(HWND frame) {
     const QScreen* screen = frame->screen();
     if (!screen) return;
     auto* layout = frame->layout();
     QWidget* client = frame->Client();
+    if (client->parentWidget() != frame) return; // in its scroll area already
     const int menuHeight = layout->menuBar() ? layout->menuBar()->sizeHint().height() : 0;
     const QSize wanted(client->width(), client->height() + menuHeight);
     // The window manager's frame is known only once the window is shown: until
@@ -51,8 +54,6 @@ void FitToScreen(Window* frame) {
     frame->move(available.topLeft());
 }
 
-} // namespace
-
 HWND CreateMainWindow(const QString& title, int menuId, int acceleratorsId, CWnd* object) {
     auto* frame = new Window(WndProcThunk, nullptr, true);
     frame->setWindowTitle(title);
@@ -63,8 +64,24 @@ HWND CreateMainWindow(const QString& title, int menuId, int acceleratorsId, CWnd
     layout->setSpacing(0);
     auto* menuBar = new QMenuBar(frame);
     menuBar->setNativeMenuBar(false);
+    std::map<std::string, QMenu*> popups;
+    QAction* firstOfBar = nullptr;
     for (const fixres::MenuItemTemplate& item : fixres::MenuBar(menuId)) {
-        QAction* action = menuBar->addAction(QString::fromUtf8(item.caption));
+        QAction* action = nullptr;
+        if (item.popup) {
+            QMenu*& popup = popups[item.popup];
+            if (!popup) {
+                popup = new QMenu(QString::fromUtf8(item.popup), menuBar);
+                popup->setObjectName(QStringLiteral("popup") +
+                                     QString::fromUtf8(item.popup).remove(u'&'));
+                menuBar->insertMenu(firstOfBar, popup);
+            }
+            action = popup->addAction(QString::fromUtf8(item.caption));
+        } else {
+            action = menuBar->addAction(QString::fromUtf8(item.caption));
+            if (!firstOfBar) firstOfBar = action;
+        }
+        if (item.description) action->setStatusTip(QString::fromUtf8(item.description));
         action->setObjectName(QStringLiteral("menu%1").arg(item.id));
         action->setEnabled(!item.grayed);
         const WPARAM command = static_cast<WPARAM>(item.id);

@@ -18,6 +18,10 @@ inline constexpr int kMainClientHeight = 588;
 // null when the handler answers -1 (the window is then deleted).
 HWND CreateMainWindow(const QString& title, int menuId, int acceleratorsId, CWnd* object);
 
+// Fits a main window whose client area grew (the replay strip) to its screen
+// again: one that no longer fits gets a scrolling client area, as at creation.
+void FitToScreen(HWND frame);
+
 // A modeless child panel built from dialog template `templateId`, bound to
 // `object` by WM_INITDIALOG. Null when there is no such template.
 HWND CreateDialogParam(int templateId, HWND parent, CWnd* object);

@@ -1,7 +1,9 @@
 // fixscope, the receiver console.
 //   fixscope                   the window
 //   fixscope --engineering     the window with the engineering controls shown
-//   fixscope --replay FILE     the window, replaying FILE at once
+//   fixscope --replay FILE     the window, replaying FILE at once, with the
+//                              player strip (--pace N: at N times the
+//                              receiver's pace)
 //   fixscope --port ENTRY      the window, started at once on that port-list
 //                              entry: its text, or its device's path
 //                              (/dev/ttyUSB0, /dev/serial/by-id/...)
@@ -52,6 +54,8 @@ int main(int argc, char** argv) {
     fixui::MainWindowOptions options;
     options.engineering = engineering;
     options.firstReplayFile = replay;
+    options.player = true;
+    options.firstReplayPace = line.pace.value_or(0);
     fixui::CBaseWnd mainWindow(std::move(options));
     if (!mainWindow.Create()) return 0;
     mainWindow.hwnd->show();

@@ -1,0 +1,204 @@
+// The player strip in fixscope's window on the offscreen platform: it comes
+// with a replay and goes with it, and its keys pause, seek back to the start
+// (the window starts again from nothing), step one receiver second and stop
+// at the next event.
+#include "ReplayStrip.h"
+#include "CBaseWnd.h"
+#include "Controls.h"
+#include "LogView.h"
+#include "QtTestApp.h"
+#include "ResourceIds.h"
+#include "Window.h"
+#include "WindowCreation.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAction>
+#include <QFile>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace {
+
+using fixui::CBaseWnd;
+using fixui::ReplayStrip;
+
+std::string Nmea(const std::string& body) {
+    unsigned sum = 0;
+    for (const char c : body)
+        sum ^= static_cast<unsigned char>(c);
+    char tail[8];
+    std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
+    return "$" + body + tail;
+}
+
+// Four receiver seconds of a GGA and an RMC each; the fix goes at 10:00:02.
+//   lines 0-1 10:00:00, 2-3 10:00:01, 4-5 10:00:02 (fix lost on line 4), 6-7 10:00:03
+std::string Capture() {
+    std::string text;
+    const std::pair<const char*, bool> epochs[] = {
+        {"100000", true}, {"100001", true}, {"100002", false}, {"100003", false}};
+    for (const auto& [time, fix] : epochs) {
+        text += Nmea(std::string("GPGGA,") + time + ",4807.038,N,01131.000,E," + (fix ? "1" : "0") +
+                     ",08,0.9,545.4,M,46.9,M,,");
+        text += Nmea(std::string("GPRMC,") + time + "," + (fix ? "A" : "V") +
+                     ",4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W");
+    }
+    return text;
+}
+
+TEST(ReplayStrip, PausesSeeksBackStepsAndStopsAtTheNextEvent) {
+    fixtest::TestApp();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath("drive.nmea");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(Capture()));
+    }
+    fixui::MainWindowOptions o;
+    o.quitOnDestroy = false;
+    o.watchDevices = false;
+    o.listPorts = [] { return std::vector<std::string>{}; };
+    o.firstReplayFile = path.toLocal8Bit().toStdString();
+    o.player = true;
+    o.firstReplayPace = 0; // at once: nothing in this test waits for a receiver second
+    auto window = std::make_unique<CBaseWnd>(std::move(o));
+    ASSERT_TRUE(window->Create());
+    window->hwnd->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->hwnd));
+    window->hwnd->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window->hwnd));
+    const auto log = [&] { return window->Setup().Log()->Text(); };
+    const auto wait = [](auto done) { return QTest::qWaitFor(done, 2000); };
+
+    ReplayStrip* strip = window->Strip();
+    ASSERT_NE(strip, nullptr);
+    EXPECT_TRUE(strip->isHidden()) << "no replay, no strip";
+    const int height = window->hwnd->Client()->height();
+    const int statusTop = window->Status().hwnd->y();
+
+    window->StartReplay();
+    ASSERT_EQ(window->Setup().linkOpen, 1);
+    EXPECT_FALSE(strip->isHidden());
+    EXPECT_EQ(window->hwnd->Client()->height(), height + ReplayStrip::kHeight)
+        << "the window grows by the strip: nothing is cut";
+    EXPECT_EQ(window->Status().hwnd->y(), statusTop + ReplayStrip::kHeight);
+    EXPECT_GE(strip->y(), window->Setup().hwnd->height() - 1) << "under the log view";
+    ASSERT_TRUE(wait([&] { return log().contains("End of file"); })) << log().toStdString();
+    strip->Refresh();
+    EXPECT_EQ(strip->PositionText(), "line 8 of 8");
+    EXPECT_EQ(strip->TimeText(), "10:00:03.0");
+
+    auto* slider = strip->findChild<QSlider*>("replayPosition");
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(slider)->text(QAccessible::Name),
+              "Position in the file");
+    slider->setFocus();
+    QTest::keyClick(slider, Qt::Key_Space);
+    strip->Refresh();
+    EXPECT_FALSE(strip->Gate()->Snapshot().playing) << "Space pauses";
+    // Home seeks to the start: the window starts again from nothing.
+    QTest::keyClick(slider, Qt::Key_Home);
+    ASSERT_TRUE(wait([&] { return !log().contains("$GP"); })) << log().toStdString();
+    EXPECT_FALSE(window->Session().State().fixReached);
+    // Right: one receiver second, the first epoch.
+    QTest::keyClick(slider, Qt::Key_Right);
+    ASSERT_TRUE(wait([&] { return log().count("$GP") == 2; })) << log().toStdString();
+    EXPECT_TRUE(log().contains("$GPRMC,100000")) << log().toStdString();
+    // N: up to and with the line where the fix is lost, and nothing more.
+    QTest::keyClick(slider, Qt::Key_N);
+    ASSERT_TRUE(wait([&] { return log().count("$GP") == 5; })) << log().toStdString();
+    QTest::qWait(50);
+    EXPECT_EQ(log().count("$GP"), 5) << log().toStdString();
+    EXPECT_TRUE(strip->accessibleDescription().startsWith("Stopped at fix lost"))
+        << strip->accessibleDescription().toStdString();
+    EXPECT_EQ(strip->PositionText(), "line 5 of 8");
+
+    // Closing the replay takes the strip away and gives the height back.
+    qobject_cast<QAbstractButton*>(window->Setup().hwnd->Control(fixres::IDC_START_GPS))->click();
+    ASSERT_EQ(window->Setup().linkOpen, 0);
+    EXPECT_TRUE(strip->isHidden());
+    EXPECT_EQ(window->hwnd->Client()->height(), height);
+    EXPECT_EQ(window->Status().hwnd->y(), statusTop);
+    window.reset();
+}
+
+// File > Export track... writes the track of the replayed file where the user
+// says; a failure (a folder that is not there) and a replay-less window are
+// said in the log view.
+TEST(ReplayStrip, ExportTrackWritesTheReplayedFileAndSaysAFailure) {
+    fixtest::TestApp();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath("drive.nmea");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(Capture()));
+    }
+    std::string target;
+    std::string exportedFrom;
+    fixui::MainWindowOptions o;
+    o.quitOnDestroy = false;
+    o.watchDevices = false;
+    o.listPorts = [] { return std::vector<std::string>{}; };
+    o.firstReplayFile = path.toLocal8Bit().toStdString();
+    o.chooseExportFile = [&](const std::string& source) {
+        exportedFrom = source;
+        return std::optional<std::string>(target);
+    };
+    auto window = std::make_unique<CBaseWnd>(std::move(o));
+    ASSERT_TRUE(window->Create());
+    const auto log = [&] { return window->Setup().Log()->Text(); };
+    auto* exportItem =
+        window->hwnd->findChild<QAction*>(QStringLiteral("menu%1").arg(fixres::IDM_EXPORT_TRACK));
+    ASSERT_NE(exportItem, nullptr);
+    EXPECT_EQ(exportItem->text(), "&Export track...");
+    EXPECT_FALSE(exportItem->statusTip().isEmpty()) << "a screen reader says what it does";
+
+    exportItem->trigger();
+    EXPECT_TRUE(log().contains("Export track: nothing to export")) << log().toStdString();
+
+    window->StartReplay();
+    ASSERT_EQ(window->Setup().linkOpen, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log().contains("End of file"); }, 2000));
+    struct Row {
+        const char* legend;
+        QString target;
+        bool written;
+        QString said;
+        QString inFile;
+    };
+    const Row rows[] = {
+        {"GPX", folder.filePath("drive.gpx"), true, "Track written to", "<trkpt"},
+        {"CSV", folder.filePath("drive.csv"), true, "Track written to", "time,lat,lon"},
+        {"a folder that is not there", folder.filePath("none/drive.kml"), false,
+         "Export track failed", ""},
+        {"no track ending", folder.filePath("drive.txt"), false, "name a .gpx, .kml or .csv", ""},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.legend);
+        target = r.target.toLocal8Bit().toStdString();
+        exportItem->trigger();
+        EXPECT_EQ(exportedFrom, path.toLocal8Bit().toStdString());
+        const QString last = log().trimmed().section(u'\n', -1);
+        EXPECT_TRUE(last.contains(r.said)) << last.toStdString();
+        QFile file(r.target);
+        EXPECT_EQ(file.exists(), r.written);
+        if (r.written) {
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(file.readAll().contains(r.inFile.toUtf8()));
+        }
+    }
+    window.reset();
+}
+
+} // namespace
