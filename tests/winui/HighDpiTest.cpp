@@ -18,6 +18,7 @@ const bool kScaled = qputenv("QT_SCALE_FACTOR", QByteArray("2"));
 #include "SkyPlotPicture.h"
 #include "Window.h"
 
+#include <QComboBox>
 #include <QIcon>
 #include <QPixmap>
 #include <QScreen>
@@ -127,7 +128,14 @@ TEST_F(FixscopeHighDpiTest, WindowLargerThanTheScreenFitsItAndEveryControlCanBeS
     ASSERT_GE(controls.size(), shownInTemplate + 1);
     for (QWidget* w : controls) {
         SCOPED_TRACE(w->metaObject()->className() + (" " + w->objectName().toStdString()));
-        scroll->ensureWidgetVisible(w, 0, 0);
+        if (auto* list = qobject_cast<QComboBox*>(w); list && list->isEditable()) {
+            // For an editable list (the port list) ensureWidgetVisible shows
+            // only its text cursor: the whole list, by its rectangle.
+            const QPoint centre = w->mapTo(scroll->widget(), w->rect().center());
+            scroll->ensureVisible(centre.x(), centre.y(), w->width() / 2 + 1, w->height() / 2 + 1);
+        } else {
+            scroll->ensureWidgetVisible(w, 0, 0);
+        }
         // Only the part inside the client area is ever shown (the status
         // panel reaches below it).
         const QRect rect =
