@@ -1,5 +1,7 @@
 #include "ReplayIndex.h"
 
+#include "SentenceText.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -14,44 +16,6 @@ namespace {
 constexpr std::size_t kLineTextLimit = 128;
 // What a unit above 255 becomes, as LinkChannel reads it: no sentence holds it.
 constexpr char kForeignUnit = '?';
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-// The sentence from its '$' to its end, or nothing when there is no '$' or its
-// checksum is there and wrong: a damaged line says nothing about the time.
-std::optional<std::string_view> Sentence(std::string_view line) {
-    const std::size_t dollar = line.find('$');
-    if (dollar == std::string_view::npos) return std::nullopt;
-    line.remove_prefix(dollar + 1);
-    const std::size_t end = line.find_first_of("\r\n");
-    if (end != std::string_view::npos) line = line.substr(0, end);
-    const std::size_t star = line.find('*');
-    if (star == std::string_view::npos) return line;
-    if (star + 3 > line.size()) return std::nullopt;
-    const int high = HexDigit(line[star + 1]);
-    const int low = HexDigit(line[star + 2]);
-    if (high < 0 || low < 0) return std::nullopt;
-    unsigned sum = 0;
-    for (std::size_t i = 0; i < star; ++i)
-        sum ^= static_cast<unsigned char>(line[i]);
-    if (sum != static_cast<unsigned>(high * 16 + low)) return std::nullopt;
-    return line.substr(0, star);
-}
-
-// The n-th comma-separated field (0 is the address).
-std::string_view Field(std::string_view sentence, int n) {
-    for (int i = 0; i < n; ++i) {
-        const std::size_t comma = sentence.find(',');
-        if (comma == std::string_view::npos) return {};
-        sentence.remove_prefix(comma + 1);
-    }
-    return sentence.substr(0, sentence.find(','));
-}
 
 bool Digits(std::string_view s) {
     return !s.empty() &&
@@ -135,22 +99,22 @@ void ReplayIndex::Finish() {
 }
 
 void ReplayIndex::ReadSentence(const std::string& line, std::uint32_t lineNumber) {
-    const auto sentence = Sentence(line);
+    const auto sentence = CheckedSentence(line);
     if (!sentence) return;
-    const std::string_view address = Field(*sentence, 0);
+    const std::string_view address = SentenceField(*sentence, 0);
     if (address.size() < 5) return;
     const std::string_view type = address.substr(address.size() - 3);
     if (type == "RMC" || type == "GGA" || type == "ZDA") {
-        if (const auto time = TimeOfDay(Field(*sentence, 1))) NoteTime(*time, lineNumber);
+        if (const auto time = TimeOfDay(SentenceField(*sentence, 1))) NoteTime(*time, lineNumber);
     }
     if (type == "RMC") {
-        const std::string_view status = Field(*sentence, 2);
+        const std::string_view status = SentenceField(*sentence, 2);
         if (status == "A" || status == "V") NoteFix(status == "A", lineNumber);
     } else if (type == "GGA") {
-        const std::string_view quality = Field(*sentence, 6);
+        const std::string_view quality = SentenceField(*sentence, 6);
         if (Digits(quality)) NoteFix(quality != "0", lineNumber);
     } else if (type == "GSA") {
-        const std::string_view mode = Field(*sentence, 2);
+        const std::string_view mode = SentenceField(*sentence, 2);
         if (mode == "1" || mode == "2" || mode == "3") {
             const int m = mode[0] - '0';
             if (fixMode_ != 0 && m != fixMode_)

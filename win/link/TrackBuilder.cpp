@@ -1,6 +1,8 @@
 #include "TrackBuilder.h"
 
-#include <array>
+#include "SatelliteSystem.h"
+#include "SentenceText.h"
+
 #include <charconv>
 #include <cmath>
 #include <ctime>
@@ -9,53 +11,6 @@ namespace fixscope {
 namespace {
 
 constexpr double kKmhPerKnot = 1.852;
-
-// Talkers of satellite systems; an echo sounder's or a compass's position is
-// not the receiver's.
-bool SatelliteTalker(std::string_view talker) {
-    constexpr std::array<std::string_view, 9> kTalkers = {"GP", "GN", "GL", "GA", "GB",
-                                                          "BD", "GQ", "QZ", "GI"};
-    for (std::string_view t : kTalkers)
-        if (talker == t) return true;
-    return false;
-}
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-// The sentence from its '$' to the end of its data, without the checksum;
-// nothing when a checksum is there and does not hold.
-std::optional<std::string_view> SentenceBody(std::string_view line) {
-    const std::size_t start = line.rfind('$');
-    if (start == std::string_view::npos) return std::nullopt;
-    line.remove_prefix(start + 1);
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r' || line.back() == ' '))
-        line.remove_suffix(1);
-    const std::size_t star = line.find('*');
-    if (star == std::string_view::npos) return line;
-    if (line.size() != star + 3) return std::nullopt;
-    const int high = HexValue(line[star + 1]), low = HexValue(line[star + 2]);
-    if (high < 0 || low < 0) return std::nullopt;
-    unsigned sum = 0;
-    for (std::size_t i = 0; i < star; ++i)
-        sum ^= static_cast<unsigned char>(line[i]);
-    if (sum != static_cast<unsigned>(high * 16 + low)) return std::nullopt;
-    return line.substr(0, star);
-}
-
-// Field i of a sentence (0 is its address), empty when absent.
-std::string_view Field(std::string_view body, int index) {
-    for (int i = 0; i < index; ++i) {
-        const std::size_t comma = body.find(',');
-        if (comma == std::string_view::npos) return {};
-        body.remove_prefix(comma + 1);
-    }
-    return body.substr(0, body.find(','));
-}
 
 std::optional<double> Number(std::string_view text) {
     if (text.empty()) return std::nullopt;
@@ -159,41 +114,47 @@ void TrackBuilder::Flush() {
 // $GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47
 // $GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1*39
 void TrackBuilder::AddLine(std::string_view line) {
-    const auto body = SentenceBody(line);
+    const auto body = CheckedSentence(line);
     if (!body || body->size() < 6) return;
-    const std::string_view address = Field(*body, 0);
-    if (address.size() != 5 || !SatelliteTalker(address.substr(0, 2))) return;
+    const std::string_view address = SentenceField(*body, 0);
+    // An echo sounder's or a compass's position is not the receiver's.
+    if (address.size() != 5 || !IsSatelliteTalker(static_cast<unsigned char>(address[0]),
+                                                  static_cast<unsigned char>(address[1])))
+        return;
     const std::string_view type = address.substr(2);
     if (type == "RMC") {
-        const std::string_view time = Field(*body, 1);
+        const std::string_view time = SentenceField(*body, 1);
         if (time.empty()) return;
         StartEpoch(time);
-        if (Field(*body, 2) != "A") return;
-        const auto lat = Angle(Field(*body, 3), Field(*body, 4), 90.0);
-        const auto lon = Angle(Field(*body, 5), Field(*body, 6), 180.0);
-        const auto when = UtcTime(time, Field(*body, 9));
+        if (SentenceField(*body, 2) != "A") return;
+        const auto lat = Angle(SentenceField(*body, 3), SentenceField(*body, 4), 90.0);
+        const auto lon = Angle(SentenceField(*body, 5), SentenceField(*body, 6), 180.0);
+        const auto when = UtcTime(time, SentenceField(*body, 9));
         if (!lat || !lon || !when) return;
         TrackPoint p;
         p.utcSeconds = when->first;
         p.milliseconds = when->second;
         p.latitude = *lat;
         p.longitude = *lon;
-        if (const auto knots = Number(Field(*body, 7)); knots && *knots >= 0)
+        if (const auto knots = Number(SentenceField(*body, 7)); knots && *knots >= 0)
             p.speedKmh = *knots * kKmhPerKnot;
-        if (const auto course = Number(Field(*body, 8)); course && *course >= 0 && *course < 360)
+        if (const auto course = Number(SentenceField(*body, 8));
+            course && *course >= 0 && *course < 360)
             p.course = *course;
         epoch_.point = p;
     } else if (type == "GGA") {
-        const std::string_view time = Field(*body, 1);
+        const std::string_view time = SentenceField(*body, 1);
         if (time.empty()) return;
         StartEpoch(time);
-        if (const auto q = Whole(Field(*body, 6)); q && *q >= 0 && *q <= 8) epoch_.quality = q;
-        if (const auto n = Whole(Field(*body, 7)); n && *n >= 0 && *n <= 99) epoch_.satellites = n;
-        if (const auto h = Number(Field(*body, 8)); h && *h >= 0) epoch_.hdop = h;
-        if (const auto a = Number(Field(*body, 9)); a && Field(*body, 10) == "M")
+        if (const auto q = Whole(SentenceField(*body, 6)); q && *q >= 0 && *q <= 8)
+            epoch_.quality = q;
+        if (const auto n = Whole(SentenceField(*body, 7)); n && *n >= 0 && *n <= 99)
+            epoch_.satellites = n;
+        if (const auto h = Number(SentenceField(*body, 8)); h && *h >= 0) epoch_.hdop = h;
+        if (const auto a = Number(SentenceField(*body, 9)); a && SentenceField(*body, 10) == "M")
             epoch_.altitude = a;
     } else if (type == "GSA") {
-        if (const auto mode = Whole(Field(*body, 2)); mode && (*mode == 2 || *mode == 3))
+        if (const auto mode = Whole(SentenceField(*body, 2)); mode && (*mode == 2 || *mode == 3))
             epoch_.fixMode = mode;
     }
 }
