@@ -1,4 +1,5 @@
 #include "ReplayIndex.h"
+#include "NmeaSentence.h"
 #include "ReplayFile.h"
 #include "ReplayPlayer.h"
 
@@ -16,28 +17,20 @@ using namespace fixscope;
 
 namespace {
 
-// "$" body "*hh\r\n" with the checksum that holds.
-std::string Nmea(const std::string& body) {
-    unsigned sum = 0;
-    for (const char c : body)
-        sum ^= static_cast<unsigned char>(c);
-    char tail[8];
-    std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
-    return "$" + body + tail;
-}
-
 std::string Rmc(const std::string& time, char status) {
-    return Nmea("GPRMC," + time + "," + status + ",4807.038,N,01131.000,E,0.0,0.0,230394,,");
+    return fixtest::NmeaSentence("GPRMC," + time + "," + status +
+                                 ",4807.038,N,01131.000,E,0.0,0.0,230394,,");
 }
 std::string Gga(const std::string& time, int quality) {
-    return Nmea("GPGGA," + time + ",4807.038,N,01131.000,E," + std::to_string(quality) +
-                ",08,0.9,545.4,M,46.9,M,,");
+    return fixtest::NmeaSentence("GPGGA," + time + ",4807.038,N,01131.000,E," +
+                                 std::to_string(quality) + ",08,0.9,545.4,M,46.9,M,,");
 }
 std::string Gsa(int mode) {
-    return Nmea("GPGSA,A," + std::to_string(mode) + ",04,05,,,,,,,,,,,2.5,1.3,2.1");
+    return fixtest::NmeaSentence("GPGSA,A," + std::to_string(mode) +
+                                 ",04,05,,,,,,,,,,,2.5,1.3,2.1");
 }
 std::string Gsv() {
-    return Nmea("GPGSV,1,1,01,04,40,083,46");
+    return fixtest::NmeaSentence("GPGSV,1,1,01,04,40,083,46");
 }
 
 ReplayIndex IndexOf(const std::string& text, std::size_t chunk = 7,
@@ -112,14 +105,15 @@ TEST(ReplayIndex, ReceiverTimesOfLines) {
          {Gsv(), Gga("120000", 1), Gsa(3), Rmc("120001.5", 'A'), Gsv()},
          {std::nullopt, noon, noon, noon + 1500, noon + 1500}},
         {"ZDA gives a time too; fractions of any length",
-         {Nmea("GPZDA,120000.123456,23,03,1994,00,00"), Gga("120000.1", 1)},
+         {fixtest::NmeaSentence("GPZDA,120000.123456,23,03,1994,00,00"), Gga("120000.1", 1)},
          {noon + 123, noon + 100}},
         {"a wrong checksum or a malformed time says nothing",
          {Gga("120000", 1), "$GPGGA,130000,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*00\r\n",
           Gga("12:00:01", 1), Gga("250000", 1)},
          {noon, noon, noon, noon}},
         {"other talkers count; past midnight is the next day",
-         {Nmea("GNRMC,235959,A,4807.038,N,01131.000,E,0.0,0.0,230394,,"), Gga("000000", 1)},
+         {fixtest::NmeaSentence("GNRMC,235959,A,4807.038,N,01131.000,E,0.0,0.0,230394,,"),
+          Gga("000000", 1)},
          {86'399'000, ReplayIndex::kDayMs}},
     };
     for (const auto& r : rows) {
@@ -202,8 +196,9 @@ TEST(ReplayIndex, Events) {
          {Gsa(1), Gsa(1), Gsa(2), Gsa(3), Gsa(3)},
          {{2, K::FixTypeChanged}, {3, K::FixTypeChanged}}},
         {"a gap of more than 5 s, not of 5 s",
-         {Nmea("GPZDA,100000,23,03,1994,00,00"), Nmea("GPZDA,100005,23,03,1994,00,00"),
-          Nmea("GPZDA,100010.01,23,03,1994,00,00")},
+         {fixtest::NmeaSentence("GPZDA,100000,23,03,1994,00,00"),
+          fixtest::NmeaSentence("GPZDA,100005,23,03,1994,00,00"),
+          fixtest::NmeaSentence("GPZDA,100010.01,23,03,1994,00,00")},
          {{2, K::Gap}}},
     };
     for (const auto& r : rows) {

@@ -1,4 +1,5 @@
 #include "ReplayPlayer.h"
+#include "NmeaSentence.h"
 #include "ReplayFile.h"
 #include "ReplayGate.h"
 #include "ReplayIndex.h"
@@ -23,15 +24,6 @@ using namespace fixscope;
 
 namespace {
 
-std::string Nmea(const std::string& body) {
-    unsigned sum = 0;
-    for (const char c : body)
-        sum ^= static_cast<unsigned char>(c);
-    char tail[8];
-    std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
-    return "$" + body + tail;
-}
-
 // A short capture of one receiver second per epoch, each epoch a GGA (with the
 // time) and a GSV (without): a line of text before the first time, a fix from
 // 10:00:01, lost at 10:00:03, a gap from 10:00:04 to 10:00:20.
@@ -47,9 +39,9 @@ std::string Capture() {
     const std::pair<const char*, int> epochs[] = {{"100000", 0}, {"100001", 1}, {"100002", 1},
                                                   {"100003", 0}, {"100004", 0}, {"100020", 1}};
     for (const auto& [time, quality] : epochs) {
-        text += Nmea(std::string("GPGGA,") + time + ",4807.038,N,01131.000,E," +
-                     std::to_string(quality) + ",08,0.9,545.4,M,46.9,M,,");
-        text += Nmea("GPGSV,1,1,01,04,40,083,46");
+        text += fixtest::NmeaSentence(std::string("GPGGA,") + time + ",4807.038,N,01131.000,E," +
+                                      std::to_string(quality) + ",08,0.9,545.4,M,46.9,M,,");
+        text += fixtest::NmeaSentence("GPGSV,1,1,01,04,40,083,46");
     }
     return text;
 }

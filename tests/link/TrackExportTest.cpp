@@ -2,6 +2,7 @@
 // and a gap, read back with an XML reader; an empty track, an unreadable
 // capture and an unwritable output.
 #include "TrackExport.h"
+#include "NmeaSentence.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,15 +22,6 @@ namespace {
 using fixscope::RunTrackExport;
 using fixscope::TrackFormat;
 
-std::string WithChecksum(const std::string& body) {
-    unsigned sum = 0;
-    for (const char c : body)
-        sum ^= static_cast<unsigned char>(c);
-    char tail[8];
-    std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
-    return "$" + body + tail;
-}
-
 // One receiver second at 12:mm:ss on 14 December 2026: GGA, GSA and RMC,
 // with a fix or without.
 std::string Second(int minute, int second, bool fix, double latMinutes = 7.0381) {
@@ -38,12 +30,14 @@ std::string Second(int minute, int second, bool fix, double latMinutes = 7.0381)
     std::snprintf(lat, sizeof lat, "48%07.4f", latMinutes + second / 1000.0);
     const std::string t = time, la = lat;
     if (!fix)
-        return WithChecksum("GPGGA," + t + ",,,,,0,00,,,M,,M,,") +
-               WithChecksum("GPGSA,A,1,,,,,,,,,,,,,,,") +
-               WithChecksum("GPRMC," + t + ",V,,,,,,,141226,,,N");
-    return WithChecksum("GPGGA," + t + "," + la + ",N,01131.0000,E,1,08,0.9,545.4,M,46.9,M,,") +
-           WithChecksum("GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,0.9,2.1") +
-           WithChecksum("GPRMC," + t + ",A," + la + ",N,01131.0000,E,022.4,084.4,141226,,,A");
+        return fixtest::NmeaSentence("GPGGA," + t + ",,,,,0,00,,,M,,M,,") +
+               fixtest::NmeaSentence("GPGSA,A,1,,,,,,,,,,,,,,,") +
+               fixtest::NmeaSentence("GPRMC," + t + ",V,,,,,,,141226,,,N");
+    return fixtest::NmeaSentence("GPGGA," + t + "," + la +
+                                 ",N,01131.0000,E,1,08,0.9,545.4,M,46.9,M,,") +
+           fixtest::NmeaSentence("GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,0.9,2.1") +
+           fixtest::NmeaSentence("GPRMC," + t + ",A," + la +
+                                 ",N,01131.0000,E,022.4,084.4,141226,,,A");
 }
 
 // Five seconds with a fix, three without, two with (one segment: the fix was
@@ -56,11 +50,13 @@ std::string Drive() {
     for (int s = 5; s < 8; ++s)
         capture += Second(0, s, false);
     capture += "$GPRMC,120007.50,A,4900.0000,N,01200.0000,E,999.0,0.0,141226,,,A*00\r\n";
-    capture += WithChecksum("INRMC,120007.60,A,4900.0000,N,01200.0000,E,0.0,0.0,141226,,,A");
+    capture +=
+        fixtest::NmeaSentence("INRMC,120007.60,A,4900.0000,N,01200.0000,E,0.0,0.0,141226,,,A");
     for (int s = 8; s < 10; ++s)
         capture += Second(0, s, true);
     // A second epoch within 12:00:09 (a 2 Hz receiver): one point a second.
-    capture += WithChecksum("GPRMC,120009.50,A,4807.0500,N,01131.0000,E,022.4,084.4,141226,,,A");
+    capture +=
+        fixtest::NmeaSentence("GPRMC,120009.50,A,4807.0500,N,01131.0000,E,022.4,084.4,141226,,,A");
     for (int s = 30; s < 32; ++s)
         capture += Second(0, s, true);
     return capture;
@@ -204,7 +200,7 @@ TEST_F(TrackExportTest, CsvHasAHeaderAndARowPerPointWithEmptyCellsForTheUnknown)
     int status = -1;
     std::string capture = Drive();
     // A point without its GGA: altitude, quality, HDOP and satellites unknown.
-    capture += WithChecksum("GPRMC,120040.00,A,4807.0381,N,01131.0000,E,,,141226,,,A");
+    capture += fixtest::NmeaSentence("GPRMC,120040.00,A,4807.0381,N,01131.0000,E,,,141226,,,A");
     const std::string csv = Export(TrackFormat::Csv, WriteCapture(capture), status);
     EXPECT_EQ(status, 0) << errText;
     std::istringstream rows(csv);

@@ -6,6 +6,7 @@
 #include "CBaseWnd.h"
 #include "Controls.h"
 #include "LogView.h"
+#include "NmeaSentence.h"
 #include "QtTestApp.h"
 #include "ResourceIds.h"
 #include "Window.h"
@@ -29,15 +30,6 @@ namespace {
 using fixui::CBaseWnd;
 using fixui::ReplayStrip;
 
-std::string Nmea(const std::string& body) {
-    unsigned sum = 0;
-    for (const char c : body)
-        sum ^= static_cast<unsigned char>(c);
-    char tail[8];
-    std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
-    return "$" + body + tail;
-}
-
 // Four receiver seconds of a GGA and an RMC each; the fix goes at 10:00:02.
 //   lines 0-1 10:00:00, 2-3 10:00:01, 4-5 10:00:02 (fix lost on line 4), 6-7 10:00:03
 std::string Capture() {
@@ -45,10 +37,10 @@ std::string Capture() {
     const std::pair<const char*, bool> epochs[] = {
         {"100000", true}, {"100001", true}, {"100002", false}, {"100003", false}};
     for (const auto& [time, fix] : epochs) {
-        text += Nmea(std::string("GPGGA,") + time + ",4807.038,N,01131.000,E," + (fix ? "1" : "0") +
-                     ",08,0.9,545.4,M,46.9,M,,");
-        text += Nmea(std::string("GPRMC,") + time + "," + (fix ? "A" : "V") +
-                     ",4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W");
+        text += fixtest::NmeaSentence(std::string("GPGGA,") + time + ",4807.038,N,01131.000,E," +
+                                      (fix ? "1" : "0") + ",08,0.9,545.4,M,46.9,M,,");
+        text += fixtest::NmeaSentence(std::string("GPRMC,") + time + "," + (fix ? "A" : "V") +
+                                      ",4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W");
     }
     return text;
 }
