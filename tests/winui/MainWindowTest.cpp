@@ -379,6 +379,21 @@ TEST_F(MainWindowTest, ReplayStartsWithoutAnyPortAndCancelIsAnError) {
     EXPECT_FALSE(window->Session().IsLinkOpen());
 }
 
+// A replay whose file cannot be read on ends with a red line that says why,
+// not with "End of file" as if it had been read to its end.
+TEST_F(MainWindowTest, AReplayThatCannotBeReadOnSaysWhyInRed) {
+    const std::string memory = "/proc/self/mem"; // opens, and its first read fails
+    fixui::MainWindowOptions o;
+    o.firstReplayFile = memory;
+    Open(std::move(o));
+    window->StartReplay();
+    ASSERT_EQ(window->Setup().linkOpen, 1);
+    ASSERT_TRUE(WaitFor([&] { return Log().contains("Cannot read"); })) << Log().toStdString();
+    EXPECT_TRUE(Log().contains("Cannot read mem after 0 lines: Input/output error"))
+        << Log().toStdString();
+    EXPECT_FALSE(Log().contains("End of file")) << Log().toStdString();
+}
+
 TEST_F(MainWindowTest, ReplayOptionStartsAtOnceAndTheTitleShowsTimeToFix) {
     const std::string capture = std::string(FIX_CORPUS_DIR) + "/bu353s4.pgl";
     fixui::MainWindowOptions o;

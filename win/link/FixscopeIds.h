@@ -8,7 +8,7 @@
 namespace fixscope {
 
 // Private messages to the main window. 2724-2740 come from the setup panel
-// (buttons send, check boxes post); 2741-2743 are posted by the reader.
+// (buttons send, check boxes post); 2741-2744 are posted by the reader.
 enum Message : int {
     kMsgStartClose = 2724, // open or close the link (the window's start/close flow)
     kMsgColdStart = 2725,
@@ -32,6 +32,9 @@ enum Message : int {
     kMsgLinkRestored = 2742,
     // LineHandOff::ReplayEnded: the replayed file has no more lines.
     kMsgReplayEnded = 2743,
+    // LineHandOff::ReplayReadFailed, just before kMsgReplayEnded; wParam points
+    // at the reason (a std::string) for the time of the call.
+    kMsgReplayReadFailed = 2744,
 };
 
 // Controls of the setup panel (dialog 106).

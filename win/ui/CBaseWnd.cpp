@@ -339,6 +339,7 @@ LRESULT CBaseWnd::StartOrClose() {
     if (ok) {
         serialLink_ = !replay;
         replayLines_ = 0;
+        replayReadFailed_ = false;
         replayName_.clear();
         replayPath_ = replay && lastReplayChoice_ ? *lastReplayChoice_ : std::string();
         if (replay && lastReplayChoice_)
@@ -423,9 +424,21 @@ void CBaseWnd::OnLinkRestored(HWND frame, const std::string& port) {
     frame->SetTimer(kSilenceTimer, kSilenceMs);
 }
 
+void CBaseWnd::OnReplayReadFailed(const std::string& reason) {
+    if (!session_->IsLinkOpen() || serialLink_ || replayName_.empty()) return;
+    replayReadFailed_ = true;
+    const std::string text = "Cannot read " + replayName_ + " after " +
+                             std::to_string(replayLines_) +
+                             (replayLines_ == 1 ? " line: " : " lines: ") + reason;
+    effects_.SetLogColour(fixscope::kRed);
+    effects_.AppendLog(ToU16(text + "\r\n"));
+}
+
 void CBaseWnd::OnReplayEnded() {
     // An end reported by a reader whose replay the user closed meanwhile is old news.
     if (!session_->IsLinkOpen() || serialLink_ || replayName_.empty()) return;
+    // A read that failed was said in red: the file did not end there.
+    if (std::exchange(replayReadFailed_, false)) return;
     const std::string text = "End of file: " + replayName_ + ", " + std::to_string(replayLines_) +
                              (replayLines_ == 1 ? " line" : " lines");
     effects_.SetLogColour(fixscope::kBlack);
@@ -507,6 +520,9 @@ LRESULT CBaseWnd::HandleMessage(HWND frame, UINT msg, WPARAM wParam, LPARAM lPar
         return 0;
     case kMsgReplayEnded:
         OnReplayEnded();
+        return 0;
+    case kMsgReplayReadFailed:
+        OnReplayReadFailed(*reinterpret_cast<const std::string*>(wParam));
         return 0;
     case kMsgLine: {
         const auto* line = reinterpret_cast<const char16_t*>(wParam);

@@ -92,6 +92,9 @@ class CBaseWnd : public CWnd {
     void OnLinkRestored(HWND frame, const std::string& port);
     // The replayed file has no more lines: the log says so, with how many it held.
     void OnReplayEnded();
+    // The replayed file could not be read on (`reason`): the log says so in
+    // red, where the end of the file would have been named.
+    void OnReplayReadFailed(const std::string& reason);
     // The strip shows under the log view while a replay with a player is
     // open; the window grows by its height meanwhile.
     void ShowStrip(std::shared_ptr<fixscope::ReplayGate> gate);
@@ -115,6 +118,7 @@ class CBaseWnd : public CWnd {
     std::optional<std::string> lastReplayChoice_;
     std::string replayName_;        // the file of the open replay; empty: none
     std::uint64_t replayLines_ = 0; // lines handled from it so far
+    bool replayReadFailed_ = false; // it ended on a failed read, not at its end
     bool choiceFromCommandLine_ = false;
     std::string replayPath_;                            // the open replay's file, as opened
     std::shared_ptr<fixscope::ReplayGate> openingGate_; // of the replay being opened

@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace fixui {
@@ -37,6 +38,10 @@ class LineBridge : public QObject, public fixscope::LineHandOff {
     void LinkRestored(const std::string& port) override { PostLinkEvent(kMsgLinkRestored, port); }
     // Posted as kMsgReplayEnded, after the replay's last lines were handled.
     void ReplayEnded() override { PostLinkEvent(kMsgReplayEnded, {}); }
+    // Posted as kMsgReplayReadFailed with the reason, before kMsgReplayEnded.
+    void ReplayReadFailed(int error) override {
+        PostLinkEvent(kMsgReplayReadFailed, std::generic_category().message(error));
+    }
     void Release();
     bool Released() const { return released_; }
 
