@@ -567,8 +567,9 @@ TEST_F(FixwatchOnXvfb, PulledReceiverShowsAtOnceCostsNoCpuAndIsReadAgainWhenItRe
         },
         3000))
         << "no decoded sentence on screen 3 s after the receiver returned";
-    EXPECT_TRUE(sim_->waitForInput(kSixSentences, 1ms))
-        << "not connected as at start-up: " << sim_->inputRecord();
+    // The lines are shown from the first one on; the receiver set-up goes out
+    // when the receiver has answered the version query (or 15 lines later).
+    EXPECT_TRUE(Connected()) << "not connected as at start-up: " << sim_->inputRecord();
     if (!shot.isNull())
         shot.copy(layout.all()).save(QStringLiteral(FIX_BINARY_DIR "/fixwatch-receiver-back.png"));
 }
