@@ -77,3 +77,25 @@ FixwatchCommandLine ParseFixwatchCommandLine(const std::vector<std::string_view>
     line.decode = *request;
     return line;
 }
+
+const char* FixwatchHelpText() {
+    return "Usage: fixwatch [Qt options]\n"
+           "       fixwatch --decode FILE [--units N]\n"
+           "The receiver monitor: connects by itself to the stored serial port and shows\n"
+           "time, position, course, speed, the fix and the satellites.\n"
+           "\n"
+           "  --decode FILE  read FILE as the serial line would deliver it and print, for\n"
+           "                 every sentence that passes the checksum test, one JSON line\n"
+           "                 with what the window would show\n"
+           "  --units N      speed unit for --decode: 0 Miles (default), 1 Kilometer,\n"
+           "                 2 Nautical Miles\n"
+           "  --help         this text\n"
+           "  --version      fixwatch's version and the Qt version it runs on\n"
+           "Qt options: the standard ones, such as -platform NAME, -display DISPLAY,\n"
+           "-style NAME, -reverse.\n"
+           "Extra serial ports (a simulator's pseudo-terminal) can be offered with\n"
+           "FIX_EXTRA_PORTS=/dev/pts/N[:...].\n"
+           "FIXWATCH_NO_POSITION_SECONDS=N (5 to 90, default 90) shortens the wait before\n"
+           "the no-position warning, for trying it out; the check then runs every N/6 s.\n"
+           "See fixwatch(1).\n";
+}

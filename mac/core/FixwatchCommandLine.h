@@ -18,3 +18,6 @@ struct FixwatchCommandLine {
 
 // The arguments after the program name.
 FixwatchCommandLine ParseFixwatchCommandLine(const std::vector<std::string_view>& args);
+
+// What `fixwatch --help` prints.
+const char* FixwatchHelpText();

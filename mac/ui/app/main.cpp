@@ -2,76 +2,51 @@
 //   fixwatch                          the status window; it connects by itself
 //   fixwatch --decode FILE [--units N] no window: decode a capture, one JSON
 //                                      object per sentence on standard output
-#include "Alert.h"
+//   fixwatch --help                    the options
+//
+// The headless decode runs in this small program, which loads QtCore and no
+// window library, so it starts as quickly as any command-line decoder. For
+// everything else this process becomes the window program with exec, keeping
+// its process id and arguments. (fixscope's command does the same.)
 #include "FixwatchCommandLine.h"
-#include "FixwatchLayout.h"
 #include "GPSDecode.h"
-#include "QuitOnSignals.h"
 
-#include <QApplication>
-
-#include <algorithm>
-#include <chrono>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
-#include <utility>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: fixwatch [Qt options]\n"
-    "       fixwatch --decode FILE [--units N]\n"
-    "The receiver monitor: connects by itself to the stored serial port and shows\n"
-    "time, position, course, speed, the fix and the satellites.\n"
-    "\n"
-    "  --decode FILE  read FILE as the serial line would deliver it and print, for\n"
-    "                 every sentence that passes the checksum test, one JSON line\n"
-    "                 with what the window would show\n"
-    "  --units N      speed unit for --decode: 0 Miles (default), 1 Kilometer,\n"
-    "                 2 Nautical Miles\n"
-    "  --help         this text\n"
-    "  --version      fixwatch's version and the Qt version it runs on\n"
-    "Qt options: the standard ones, such as -platform NAME, -display DISPLAY,\n"
-    "-style NAME, -reverse.\n"
-    "Extra serial ports (a simulator's pseudo-terminal) can be offered with\n"
-    "FIX_EXTRA_PORTS=/dev/pts/N[:...].\n"
-    "FIXWATCH_NO_POSITION_SECONDS=N (5 to 90, default 90) shortens the wait before\n"
-    "the no-position warning, for trying it out; the check then runs every N/6 s.\n"
-    "See fixwatch(1).\n";
+// Beside this program in a build tree; under libexec once installed.
+const char* const kWindowProgramPlaces[] = {"/fixwatch-window",
+                                            "/../libexec/fixwatch/fixwatch-window"};
 
-// The no-position warning comes after 90 s without a valid position, looked at
-// every 15 s. A developer (or an end-to-end test) can shorten both through the
-// environment; out-of-range values are clamped and anything else is ignored.
-constexpr int kNoPositionSeconds = 90;
-constexpr int kMinNoPositionSeconds = 5;
-constexpr int kNoPositionChecks = 6; // 90 s / 15 s
-
-GPSControllerTiming timingFromEnvironment() {
-    GPSControllerTiming timing;
-    bool ok = false;
-    const int wanted = qEnvironmentVariableIntValue("FIXWATCH_NO_POSITION_SECONDS", &ok);
-    if (!ok) return timing;
-    const int seconds = std::clamp(wanted, kMinNoPositionSeconds, kNoPositionSeconds);
-    timing.noPositionTimeout = std::chrono::seconds(seconds);
-    timing.positionTimerInterval = std::chrono::milliseconds(seconds * 1000 / kNoPositionChecks);
-    return timing;
+// The folder of this program's file, links resolved; empty when unknown.
+std::string ProgramFolder() {
+    char path[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return {};
+    const std::string file(path, static_cast<std::size_t>(n));
+    const std::size_t slash = file.rfind('/');
+    return slash == std::string::npos ? std::string() : file.substr(0, slash);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    // A bad command line, --help and --decode are answered here, without loading
+    // the window libraries. --version goes on to the window program, which
+    // names the Qt it runs on.
     const auto line =
         ParseFixwatchCommandLine(std::vector<std::string_view>(argv + 1, argv + argc));
     switch (line.action) {
     case FixwatchCommandLine::Action::Help:
-        std::fputs(kUsage, stdout);
-        return 0;
-    case FixwatchCommandLine::Action::Version:
-        // qVersion() is the Qt library loaded now, which may be newer than the one built against.
-        std::printf("fixwatch %s\nQt %s (built with Qt %s)\n", FIX_VERSION, qVersion(),
-                    QT_VERSION_STR);
+        std::fputs(FixwatchHelpText(), stdout);
         return 0;
     case FixwatchCommandLine::Action::Error:
         std::fprintf(stderr, "fixwatch: %s\nTry 'fixwatch --help'.\n", line.error.c_str());
@@ -79,22 +54,20 @@ int main(int argc, char** argv) {
     case FixwatchCommandLine::Action::Decode:
         return RunFixwatchDecode(line.decode.path.c_str(), line.decode.units, stdout, stderr);
     case FixwatchCommandLine::Action::Window:
+    case FixwatchCommandLine::Action::Version:
         break;
     }
 
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("fixwatch"));
-    QApplication::setOrganizationName(QStringLiteral("fixwatch"));
-    // The locale's language for the messages and, before any widget is made,
-    // for the window, its menus and drawers.
-    Alert::setLanguage(QString());
-    FixwatchLayoutOptions options;
-    options.timing = timingFromEnvironment();
-    FixwatchLayout layout(std::move(options));
-    // A log-out or Ctrl+C quits at once from any state, a start-up alert
-    // included, and the settings are saved as at Ctrl+Q.
-    QuitOnSignals quitOnSignals([&layout] { layout.quitOnSignal(); });
-    layout.awakeFromNib();
-    if (layout.quitBeforeStart()) return 0;
-    return app.exec();
+    const std::string folder = ProgramFolder();
+    int error = ENOENT;
+    for (const char* place : kWindowProgramPlaces) {
+        const std::string path = folder + place;
+        if (folder.empty() || ::access(path.c_str(), X_OK) != 0) continue;
+        ::execv(path.c_str(), argv);
+        error = errno;
+    }
+    std::fprintf(stderr,
+                 "fixwatch: cannot start the window program (fixwatch-window beside %s): %s\n",
+                 folder.empty() ? "this program" : folder.c_str(), std::strerror(error));
+    return 1;
 }
