@@ -4,6 +4,7 @@
 #include "GPSController.h"
 #include "GPSFakeOutlets.h"
 #include "GPSHostLookup.h"
+#include "GPSSilentResolver.h"
 #include "PtyPair.h"
 #include "Quorlin.h"
 #include "SerialDevice.h"
@@ -541,38 +542,11 @@ TEST_F(Link, ANetworkReceiverIsTriedUntilItAnswersAndFoundAgainAfterItWentAway) 
     }
 }
 
-// A resolver that never answers (until the test ends, or a limit far beyond
-// any wait of the program), as getaddrinfo with a DNS server that is not there.
-struct SilentResolver {
-    struct Gate {
-        std::mutex mutex;
-        std::condition_variable opened;
-        bool open = false;
-        std::atomic<int> calls{0};
-    };
-    std::shared_ptr<Gate> gate = std::make_shared<Gate>();
-
-    GPSHostResolver resolver() const {
-        return [gate = gate](const std::string&, std::uint16_t) {
-            gate->calls.fetch_add(1);
-            std::unique_lock lock(gate->mutex);
-            gate->opened.wait_for(lock, 10s, [&] { return gate->open; });
-            return GPSHostAddresses{EAI_AGAIN, {}};
-        };
-    }
-    int calls() const { return gate->calls.load(); }
-    ~SilentResolver() {
-        std::lock_guard lock(gate->mutex);
-        gate->open = true;
-        gate->opened.notify_all();
-    }
-};
-
 // A network receiver whose host name is never answered: the alert says "no
 // answer within" the time-out, the reader tries again, and the controller
 // quits at once while its reader waits for a look-up.
 TEST_F(Link, AHostNameNeverAnsweredIsReportedInTimeAndNeverHoldsTheQuit) {
-    SilentResolver dns;
+    GPSSilentResolver dns;
     GPSControllerTiming timing = shortTiming();
     timing.network = GPSNetworkAccess{300ms, dns.resolver()};
     timing.networkRetry = 50ms;

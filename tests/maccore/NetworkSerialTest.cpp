@@ -5,6 +5,7 @@
 #include "GPSDecode.h"
 #include "GPSHostLookup.h"
 #include "GPSNetworkSource.h"
+#include "GPSSilentResolver.h"
 #include "GpsSimProcess.h"
 #include "GpsdProcess.h"
 #include "Serial.h"
@@ -324,44 +325,11 @@ TEST(NetworkSerialTest, TheWakeEndsAConnectionAttempt) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, 500ms);
 }
 
-namespace {
-
-// A resolver that does not answer until the test lets it (or, so that nothing
-// hangs for good, until a limit far beyond any wait of the program), as
-// getaddrinfo does with a DNS server that never answers. It owns its state:
-// the helpers it runs on may outlive the test.
-struct SilentResolver {
-    struct Gate {
-        std::mutex mutex;
-        std::condition_variable opened;
-        bool open = false;
-        std::atomic<int> calls{0};
-    };
-    std::shared_ptr<Gate> gate = std::make_shared<Gate>();
-
-    GPSHostResolver resolver() const {
-        return [gate = gate](const std::string&, std::uint16_t) {
-            gate->calls.fetch_add(1);
-            std::unique_lock lock(gate->mutex);
-            gate->opened.wait_for(lock, 5s, [&] { return gate->open; });
-            return GPSHostAddresses{EAI_AGAIN, {}};
-        };
-    }
-    int calls() const { return gate->calls.load(); }
-    ~SilentResolver() {
-        std::lock_guard lock(gate->mutex);
-        gate->open = true;
-        gate->opened.notify_all();
-    }
-};
-
-} // namespace
-
 // The name look-up counts against the connection's time-out: a resolver that
 // never answers fails the open as "no answer" when the time is up, and the
 // controller's wake ends the wait for it at once.
 TEST(NetworkSerialTest, ALookUpThatNeverAnswersEndsWithTheTimeOutOrTheWake) {
-    SilentResolver dns;
+    GPSSilentResolver dns;
     Serial serial;
     serial.setNetworkAccess(GPSNetworkAccess{300ms, dns.resolver()});
     const auto started = std::chrono::steady_clock::now();
