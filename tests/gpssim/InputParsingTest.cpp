@@ -23,7 +23,7 @@ TEST(NmeaChecksum, FramesAndChecksLines) {
         {"CR LF", "$PSRF153,1*3D\r\n", true},
         {"no line end", "$PSRF153,1*3D", true},
         {"LF only", "$PSRF153,1*3D\n", true},
-        {"lower-case digits", "$GPRMC,1*3a", nmeaChecksum("GPRMC,1") == 0x3A},
+        {"lower-case digits", "$PSRF153,1*3d\r\n", true},
         {"wrong digits", "$PSRF153,1*3E\r\n", false},
         {"no star", "$PSRF153,1\r\n", false},
         {"not hex", "$PSRF153,1*3G\r\n", false},

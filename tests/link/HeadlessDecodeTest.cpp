@@ -177,39 +177,37 @@ TEST_F(HeadlessDecodeTest, SirfCaptureGivesPlausibleFixes) {
 }
 
 // Every capture replays to its end without a fault (the sanitizer build
-// checks the memory side), one object per delivered line.
+// checks the memory side): the objects are numbered 1, 2, 3 ... and there are
+// as many as the capture's reviewed golden file holds.
 TEST_F(HeadlessDecodeTest, EveryCaptureReplaysToItsEnd) {
-    std::vector<std::string> files;
-    for (const std::string& dir : {Corpus(""), Corpus("robustness/")}) {
-        DIR* d = opendir(dir.c_str());
+    std::vector<std::string> stems;
+    for (const std::string sub : {"", "robustness/"}) {
+        DIR* d = opendir(Corpus(sub.c_str()).c_str());
         if (d == nullptr) continue;
         while (const dirent* e = readdir(d)) {
             const std::string name = e->d_name;
             if (name.size() > 4 && name.substr(name.size() - 4) == ".pgl")
-                files.push_back(dir + name);
+                stems.push_back(sub + name.substr(0, name.size() - 4));
         }
         closedir(d);
     }
-    ASSERT_FALSE(files.empty()) << "no captures in " << FIX_CORPUS_DIR;
-    for (const auto& f : files) {
-        SCOPED_TRACE(f);
-        std::ifstream in(f, std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-        // Lines as the reader cuts them: up to a line feed, at most 511 units;
-        // NUL bytes are dropped.
-        std::size_t expected = 0, run = 0;
-        for (const char c : bytes) {
-            if (c == '\0') continue;
-            if (run > 510)
-                run = 0; // overflow: the byte is dropped with the partial line
-            else if (c == '\n')
-                ++expected, run = 0;
-            else
-                ++run;
+    ASSERT_FALSE(stems.empty()) << "no captures in " << FIX_CORPUS_DIR;
+    for (const auto& stem : stems) {
+        SCOPED_TRACE(stem);
+        std::ifstream golden(std::string(FIX_GOLDEN_DIR) + "/fixscope/" + stem + ".jsonl");
+        ASSERT_TRUE(golden) << "no golden file";
+        const std::string reviewed{std::istreambuf_iterator<char>(golden), {}};
+        const Outcome r = Decode(Corpus((stem + ".pgl").c_str()));
+        ASSERT_EQ(r.status, 0) << r.err;
+        const auto lines = Lines(r.out);
+        EXPECT_EQ(lines.size(), Lines(reviewed).size());
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const std::string n = "{\"n\":" + std::to_string(i + 1) + ",";
+            if (lines[i].rfind(n, 0) != 0) {
+                ADD_FAILURE() << "object " << i + 1 << " is numbered wrongly: " << lines[i];
+                break;
+            }
         }
-        const Outcome r = Decode(f);
-        ASSERT_EQ(r.status, 0);
-        EXPECT_EQ(Lines(r.out).size(), expected);
     }
 }
 

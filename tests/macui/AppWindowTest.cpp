@@ -321,7 +321,23 @@ TEST_F(AppWindowTest, ApplicationIconIsSet) {
     FixwatchLayout& layout = make({"/dev/ttyUSB0"});
     layout.awakeFromNib();
     EXPECT_FALSE(QApplication::windowIcon().isNull());
-    EXPECT_TRUE(AppController::validateMenuItem(nullptr));
+}
+
+TEST_F(AppWindowTest, EveryMenuItemButConnectIsEnabled) {
+    // The application's menu items are always enabled; only Connect follows
+    // the controller's state.
+    FixwatchLayout& layout = make({"/dev/ttyUSB0"});
+    layout.awakeFromNib();
+    int seen = 0;
+    for (QMenu* menu : layout.window().findChildren<QMenu*>()) {
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator() || action->menu() || action == form().gpsConnectMenuItem)
+                continue;
+            ++seen;
+            EXPECT_TRUE(action->isEnabled()) << action->objectName().toStdString();
+        }
+    }
+    EXPECT_GE(seen, 6) << "the menus were not found";
 }
 
 } // namespace

@@ -60,20 +60,30 @@ TEST(CompassTape, HeadingZeroRange90LabelsAndTicks) {
     };
     EXPECT_EQ(only<Text>(list), expected);
 
-    // Angles -45 .. 40 in steps of 5: long ticks (a third of the height) at the
-    // multiples of 10 that are not multiples of 30, short ones (a sixth) elsewhere.
-    std::vector<Tick> want;
-    for (int a = -45; a < 45; a += 5) {
-        const int d = (a + 360) % 360;
-        const bool longTick = d % 10 == 0 && d % 30 != 0;
-        want.push_back({float((a + 45) * 2), longTick ? 10.0f : 5.0f});
-    }
+    // Angles -45 .. 40 in steps of 5, written out by bearing: long ticks (a third
+    // of the height) at the multiples of 10 that are not multiples of 30, short
+    // ones (a sixth) elsewhere, so 330 and 0 under their labels are short.
+    const std::vector<Tick> want = {
+        {0, 5},    // 315
+        {10, 10},  // 320
+        {20, 5},   // 325
+        {30, 5},   // 330
+        {40, 5},   // 335
+        {50, 10},  // 340
+        {60, 5},   // 345
+        {70, 10},  // 350
+        {80, 5},   // 355
+        {90, 5},   // 0
+        {100, 5},  // 5
+        {110, 10}, // 10
+        {120, 5},  // 15
+        {130, 10}, // 20
+        {140, 5},  // 25
+        {150, 5},  // 30
+        {160, 5},  // 35
+        {170, 10}, // 40
+    };
     EXPECT_EQ(ticks(list), want);
-    // Spot checks of the table above, named by bearing.
-    EXPECT_EQ(want[1], (Tick{10, 10}));   // 320: long
-    EXPECT_EQ(want[3], (Tick{30, 5}));    // 330: short, under its label
-    EXPECT_EQ(want[9], (Tick{90, 5}));    // 0: short, under "-N-"
-    EXPECT_EQ(want[11], (Tick{110, 10})); // 10: long
 
     // Ticks are black and 2 wide.
     for (const Path& p : only<Path>(list))

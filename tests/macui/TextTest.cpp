@@ -13,6 +13,9 @@
 #include <QMessageBox>
 #include <QSet>
 #include <gtest/gtest.h>
+#ifdef FIX_HAVE_TEXTTOSPEECH
+#include <QTextToSpeech>
+#endif
 
 namespace {
 
@@ -161,9 +164,16 @@ TEST_F(AlertTest, TextsFollowTheChosenLanguage) {
 }
 
 TEST_F(AlertTest, SpeechAnswersWhetherItCanSpeak) {
-    // Without a speech engine the answer is "unavailable"; a key without text
-    // is never spoken.
-    EXPECT_EQ(Alert::speakMessageWithKey(QStringLiteral("NSNoGPS")), Alert::speechAvailable());
+    // A message is spoken exactly when Qt lists a speech engine on this machine
+    // (none when the program is built without speech); a key without text is
+    // never spoken.
+#ifdef FIX_HAVE_TEXTTOSPEECH
+    const bool engine = !QTextToSpeech::availableEngines().isEmpty();
+#else
+    const bool engine = false;
+#endif
+    EXPECT_EQ(Alert::speechAvailable(), engine);
+    EXPECT_EQ(Alert::speakMessageWithKey(QStringLiteral("NSNoGPS")), engine);
     EXPECT_FALSE(Alert::speakMessageWithKey(QStringLiteral("NSNoSuchKey")));
 }
 
