@@ -34,7 +34,7 @@ FixwatchCommandLine ParseFixwatchCommandLine(const std::vector<std::string_view>
         line.error = std::move(message);
         return line;
     };
-    bool decode = false, units = false;
+    bool decode = false, units = false, positionFormat = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view a = args[i];
         if (a == "--help" || a == "-h") {
@@ -45,8 +45,8 @@ FixwatchCommandLine ParseFixwatchCommandLine(const std::vector<std::string_view>
             line.action = FixwatchCommandLine::Action::Version;
             return line;
         }
-        if (a == "--decode" || a == "--units") {
-            (a == "--decode" ? decode : units) = true;
+        if (a == "--decode" || a == "--units" || a == "--position-format") {
+            (a == "--decode" ? decode : a == "--units" ? units : positionFormat) = true;
             ++i; // the value, read below
             continue;
         }
@@ -62,7 +62,7 @@ FixwatchCommandLine ParseFixwatchCommandLine(const std::vector<std::string_view>
             return fail("unknown option '" + std::string(a) + "'");
         return fail("unexpected argument '" + std::string(a) + "'");
     }
-    if (!decode && !units) return line;
+    if (!decode && !units && !positionFormat) return line;
 
     std::vector<const char*> argv{"fixwatch"};
     std::vector<std::string> copies(args.begin(), args.end());
@@ -72,7 +72,9 @@ FixwatchCommandLine ParseFixwatchCommandLine(const std::vector<std::string_view>
     const auto request =
         ParseFixwatchDecodeArgs(static_cast<int>(argv.size()), argv.data(), &error);
     if (!error.empty()) return fail(error);
-    if (!request) return fail("--units is used only with --decode");
+    if (!request)
+        return fail(std::string(units ? "--units" : "--position-format") +
+                    " is used only with --decode");
     line.action = FixwatchCommandLine::Action::Decode;
     line.decode = *request;
     return line;
@@ -80,7 +82,7 @@ FixwatchCommandLine ParseFixwatchCommandLine(const std::vector<std::string_view>
 
 const char* FixwatchHelpText() {
     return "Usage: fixwatch [Qt options]\n"
-           "       fixwatch --decode FILE [--units N]\n"
+           "       fixwatch --decode FILE [--units N] [--position-format F]\n"
            "The receiver monitor: connects by itself to the stored serial port and shows\n"
            "time, position, course, speed, the fix and the satellites.\n"
            "\n"
@@ -89,6 +91,8 @@ const char* FixwatchHelpText() {
            "                 with what the window would show\n"
            "  --units N      speed unit for --decode: 0 Miles (default), 1 Kilometer,\n"
            "                 2 Nautical Miles\n"
+           "  --position-format F  for --decode: add \"position\", the position as\n"
+           "                 ddm, dd, dms, utm, mgrs or maidenhead, to every line\n"
            "  --help         this text\n"
            "  --version      fixwatch's version and the Qt version it runs on\n"
            "Qt options: the standard ones, such as -platform NAME, -display DISPLAY,\n"

@@ -1,7 +1,8 @@
 #pragma once
 // fixwatch's whole command line, read before Qt starts: --help, --version,
-// `--decode FILE [--units N]`, and the standard Qt options (-platform NAME,
-// -display DISPLAY, -style NAME, ...), which QApplication takes for itself.
+// `--decode FILE [--units N] [--position-format F]`, and the standard Qt
+// options (-platform NAME, -display DISPLAY, -style NAME, ...), which
+// QApplication takes for itself.
 // Anything else is refused with a message that names it.
 #include "GPSDecode.h"
 

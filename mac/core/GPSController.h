@@ -222,6 +222,9 @@ class GPSController : public QObject {
     float cog_ = 0.0f;
     std::int32_t fix_ = 0;
     bool stale_ = false;
+    // The last altitude above sea level a GGA gave, for the geo: URI of the
+    // positions that follow it (RMC and GLL carry none).
+    std::optional<double> altitudeMetres_;
     GPSControllerTiming::Clock::time_point positionDate_;
     GPSSkyTable sky_;
     bool multiSystem_ = false;

@@ -2,6 +2,7 @@
 // handlers, the fields, the no-position watch and the monitor relay.
 #include "GPSController.h"
 #include "GPSFieldValue.h"
+#include "GPSGeoPosition.h"
 #include "GPSValueRanges.h"
 
 namespace {
@@ -50,6 +51,7 @@ void GPSController::setPosition(const Field& utc, const Field& latitude, const F
             out_.gpsSatelliteController.setMeters(out_.gpsSettingsController.units() ==
                                                   SpeedUnits::kKilometers);
             out_.gpsSatelliteController.setAltitude(metres * kFeetPerMetre);
+            altitudeMetres_ = metres;
         }
     }
 
@@ -61,12 +63,17 @@ void GPSController::setPosition(const Field& utc, const Field& latitude, const F
         if (fix_ == 0 && lat == 0.0f && lon == 0.0f) {
             out_.gpsWindow.setObjectValue(GPSField::latitude, std::nullopt);
             out_.gpsWindow.setObjectValue(GPSField::longitude, std::nullopt);
+            out_.gpsWindow.setGeoPosition(std::nullopt, std::nullopt);
         }
         if (fix_ == 0) return;
         if (lon > -kLongitudeLimit && lon < kLongitudeLimit && lat > -kLatitudeLimit &&
             lat < kLatitudeLimit) {
             out_.gpsWindow.setObjectValue(GPSField::latitude, lat);
             out_.gpsWindow.setObjectValue(GPSField::longitude, lon);
+            out_.gpsWindow.setGeoPosition(
+                GPSGeoPointOf(*latitude, northSouth.value_or(std::string()), *longitude,
+                              eastWest.value_or(std::string())),
+                altitudeMetres_);
             resetPositionDate();
         }
     }
@@ -111,6 +118,8 @@ void GPSController::clearFields() {
     out_.gpsWindow.setStringValue(GPSField::utc, QString());
     out_.gpsWindow.setObjectValue(GPSField::latitude, std::nullopt);
     out_.gpsWindow.setObjectValue(GPSField::longitude, std::nullopt);
+    altitudeMetres_.reset();
+    out_.gpsWindow.setGeoPosition(std::nullopt, std::nullopt);
     out_.gpsWindow.setObjectValue(GPSField::sog, std::nullopt);
     out_.gpsWindow.setObjectValue(GPSField::cog, std::nullopt);
     out_.gpsWindow.setObjectValue(GPSField::fix, std::nullopt);

@@ -39,7 +39,8 @@ struct FileCloser {
 
 } // namespace
 
-int RunFixwatchDecode(const char* path, SpeedUnits units, std::FILE* out, std::FILE* err) {
+int RunFixwatchDecode(const char* path, SpeedUnits units, std::FILE* out, std::FILE* err,
+                      std::optional<GPSPositionFormat> positionFormat) {
     // "-" reads standard input (which is then not closed at the end).
     const bool standardInput = std::strcmp(path, "-") == 0;
     const char* name = standardInput ? "standard input" : path;
@@ -57,6 +58,7 @@ int RunFixwatchDecode(const char* path, SpeedUnits units, std::FILE* out, std::F
     controller.clearFields();
 
     GPSDecodeJson json;
+    json.setPositionFormat(positionFormat);
     GPSLineFramer framer(
         GPSController::kLineTerminator, GPSController::kMaxLineLength,
         [&](std::string&& line, std::uint64_t lineNumber) {
@@ -99,16 +101,28 @@ std::optional<FixwatchDecodeRequest> ParseFixwatchDecodeArgs(int argc, const cha
                                                              std::string* error) {
     std::optional<FixwatchDecodeRequest> request;
     std::optional<SpeedUnits> units;
+    std::optional<GPSPositionFormat> positionFormat;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--decode" || arg == "--units") {
+        if (arg == "--decode" || arg == "--units" || arg == "--position-format") {
             if (i + 1 >= argc) {
                 if (error) *error = arg + " needs a value";
                 return std::nullopt;
             }
             const std::string value = argv[++i];
             if (arg == "--decode") {
-                request = FixwatchDecodeRequest{value, SpeedUnits::kMiles};
+                request = FixwatchDecodeRequest{value, SpeedUnits::kMiles, std::nullopt};
+                continue;
+            }
+            if (arg == "--position-format") {
+                positionFormat = GPSPositionFormatNamed(value);
+                if (!positionFormat) {
+                    if (error)
+                        *error = "--position-format takes ddm, dd, dms, utm, mgrs or maidenhead, "
+                                 "not '" +
+                                 value + "'";
+                    return std::nullopt;
+                }
                 continue;
             }
             char* end = nullptr;
@@ -125,5 +139,6 @@ std::optional<FixwatchDecodeRequest> ParseFixwatchDecodeArgs(int argc, const cha
         }
     }
     if (request && units) request->units = *units;
+    if (request) request->positionFormat = positionFormat;
     return request;
 }

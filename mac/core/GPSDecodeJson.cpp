@@ -111,6 +111,13 @@ const std::string& GPSDecodeJson::lineObject(std::uint64_t lineNumber, const cha
         appendKey(o, f.key);
         appendString(o, view.window.field(f.field).text());
     }
+    if (positionFormat_) {
+        o += ',';
+        appendKey(o, "position");
+        const auto& point = view.window.geoPosition;
+        appendString(o, point ? QString::fromStdString(GPSPositionText(*point, *positionFormat_))
+                              : QString());
+    }
     o += ',';
     appendKey(o, "fixQuality");
     appendInt(o, fixQuality);

@@ -1,8 +1,11 @@
 #pragma once
 // One JSON object (one text line) per decoded line for `fixwatch --decode`:
 // what the main window, the lamp, the satellite drawer and the monitor show.
+#include "GPSPositionText.h"
+
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class GPSHeadlessOutlets;
@@ -20,6 +23,11 @@ class GPSDecodeJson {
     // The shortest text that reads back as the same float; null when not finite.
     static void appendFloat(std::string& out, float value);
 
+    // With a format, every object also has "position": the position in that
+    // format ("" while there is none). Without one the objects are as before.
+    void setPositionFormat(std::optional<GPSPositionFormat> format) { positionFormat_ = format; }
+
   private:
     std::string buffer_;
+    std::optional<GPSPositionFormat> positionFormat_;
 };

@@ -120,6 +120,11 @@ class HeadlessWindow : public GPSWindowOutlet, public GPSSpeedUnitsOutlet {
         field(f).setObjectValue(value);
     }
     void setStale(bool value) override { stale = value; }
+    void setGeoPosition(const std::optional<GPSGeoPoint>& point,
+                        std::optional<double> altitude) override {
+        geoPosition = point;
+        altitudeMetres = altitude;
+    }
     void sizeTextToFit(GPSField) override {}
     void center() override {}
     void makeKeyAndOrderFront() override {}
@@ -139,6 +144,10 @@ class HeadlessWindow : public GPSWindowOutlet, public GPSSpeedUnitsOutlet {
     NSSogFormatter sogFormatter;
     // The position, course and speed shown are the last ones (no fix).
     bool stale = false;
+    // The position at the receiver's precision, as the window's position
+    // fields show it in the chosen format.
+    std::optional<GPSGeoPoint> geoPosition;
+    std::optional<double> altitudeMetres;
 
   private:
     std::array<HeadlessField, kGPSFieldCount> fields_;

@@ -5,6 +5,7 @@
 // decoder implement them with plain objects. Every call comes on the
 // user-interface thread.
 #include "FixwatchNumbers.h"
+#include "GPSPositionText.h"
 #include "GPSSkyTable.h"
 
 #include <QSizeF>
@@ -122,6 +123,15 @@ class GPSWindowOutlet {
     // The receiver has no fix: the position, course and speed shown are the
     // last ones it had, and are drawn as out of date (grey) until it has one.
     virtual void setStale(bool stale) = 0;
+    // The position at the receiver's own precision, with its altitude above
+    // sea level once a GGA gave one: what the position fields show in the
+    // chosen format and what a copy takes. Comes with every value (or none)
+    // the latitude and longitude fields are given; no point: no position.
+    virtual void setGeoPosition(const std::optional<GPSGeoPoint>& point,
+                                std::optional<double> altitudeMetres) {
+        (void)point;
+        (void)altitudeMetres;
+    }
     // Fits the field's font to its height (done at start and on every resize).
     virtual void sizeTextToFit(GPSField field) = 0;
     virtual void center() = 0;

@@ -2,7 +2,7 @@
 # views and drawers (header only). The widgets implement them directly.
 add_library(fixwatch_outlets INTERFACE)
 target_include_directories(fixwatch_outlets INTERFACE ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(fixwatch_outlets INTERFACE Qt6::Core)
+target_link_libraries(fixwatch_outlets INTERFACE fixwatch_position Qt6::Core)
 
 # fixwatch's GPS controller: reader thread, dispatch, sentence handlers, outlets.
 add_library(fixwatch_controller STATIC)
@@ -12,6 +12,7 @@ target_sources(fixwatch_controller PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/GPSUiHandOffDelivery.h
     ${CMAKE_CURRENT_LIST_DIR}/GPSUiHandOffDelivery.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GPSFieldValue.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GPSGeoPosition.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GPSSatelliteSystem.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GPSValueRanges.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GPSSkyTable.cpp

@@ -2,6 +2,7 @@
 add_library(fixwatch_core STATIC)
 target_sources(fixwatch_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/DecimalText.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LocaleUnits.cpp
     ${CMAKE_CURRENT_LIST_DIR}/NMEA.cpp
     ${CMAKE_CURRENT_LIST_DIR}/NMEAFields.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GPSGpsdProbe.cpp

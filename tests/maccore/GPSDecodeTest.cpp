@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,11 +36,13 @@ struct Decoded {
     bool allJson = true;
 };
 
-Decoded decode(const fs::path& path, unsigned units = 0) {
+Decoded decode(const fs::path& path, unsigned units = 0,
+               std::optional<GPSPositionFormat> positionFormat = std::nullopt) {
     Decoded d;
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
-    d.status = RunFixwatchDecode(path.c_str(), static_cast<SpeedUnits>(units), out, err);
+    d.status =
+        RunFixwatchDecode(path.c_str(), static_cast<SpeedUnits>(units), out, err, positionFormat);
     const std::string text = readAll(out);
     d.err = readAll(err);
     std::fclose(out);
@@ -218,6 +221,78 @@ TEST_F(Decode, EveryCaptureDecodesWithoutAFault) {
     }
     EXPECT_GT(captures, 50);
     EXPECT_GT(objects, 10000u);
+}
+
+// --position-format adds "position" to every object, to the digits the
+// receiver sent (GeoConvert's answers for the same points: -g, -d, -u and -m
+// with -p 2 for five decimals of a minute, -p 1 for four); nothing else of an
+// object changes, and without the option there is no "position" at all.
+TEST_F(Decode, PositionFormatAddsThePositionToTheReceiversDigits) {
+    const fs::path path =
+        writeTemp("controller_decode_position.pgl",
+                  "$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K*48\r\n"
+                  "$GPGGA,123519,4807.03812,N,01131.00047,E,1,08,0.9,545.4,M,46.9,M,,\r\n"
+                  "$GPRMC,123520,A,3351.4072,S,15112.9178,E,022.4,084.4,230394,003.1,W\r\n"
+                  "$GPRMC,123521,V,3351.4072,S,15112.9178,E,,,230394,,\r\n");
+    const struct {
+        GPSPositionFormat format;
+        const char* munich; // five decimals of a minute
+        const char* sydney; // four
+    } rows[] = {
+        {GPSPositionFormat::Ddm, "48\u00B007.03812'N 011\u00B031.00047'E",
+         "33\u00B051.4072'S 151\u00B012.9178'E"},
+        {GPSPositionFormat::Dd, "48.1173020, 11.5166745", "-33.856787, 151.215297"},
+        {GPSPositionFormat::Dms, "48\u00B007'02.2872\"N 011\u00B031'00.0282\"E",
+         "33\u00B051'24.432\"S 151\u00B012'55.068\"E"},
+        {GPSPositionFormat::Utm, "32n 687300.15 5332401.49", "56s 334900.2 6252290.2"},
+        {GPSPositionFormat::Mgrs, "32U PU 8730015 3240148", "56H LH 349002 522902"},
+        {GPSPositionFormat::Maidenhead, "JN58sc", "QF56od"},
+    };
+    const Decoded plain = decode(path);
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    ASSERT_EQ(plain.lines.size(), 4u);
+    for (const QJsonObject& line : plain.lines)
+        EXPECT_FALSE(line.contains("position"));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(GPSPositionFormatName(row.format)));
+        const Decoded d = decode(path, 0, row.format);
+        ASSERT_EQ(d.status, 0) << d.err;
+        ASSERT_TRUE(d.allJson);
+        ASSERT_EQ(d.lines.size(), 4u);
+        const QString expected[] = {QString(), QString::fromUtf8(row.munich),
+                                    QString::fromUtf8(row.sydney),
+                                    // no fix: the last position stays, as in the window
+                                    QString::fromUtf8(row.sydney)};
+        for (std::size_t i = 0; i < d.lines.size(); ++i) {
+            SCOPED_TRACE(i + 1);
+            EXPECT_EQ(d.lines[i]["position"].toString(), expected[i]);
+            QJsonObject others = d.lines[i];
+            others.remove("position");
+            EXPECT_EQ(others, plain.lines[i]);
+        }
+    }
+    fs::remove(path);
+}
+
+TEST(DecodeArgs, PositionFormat) {
+    std::string error;
+    const char* mgrs[] = {"fixwatch", "--position-format", "mgrs", "--decode", "a.pgl"};
+    const auto r = ParseFixwatchDecodeArgs(5, mgrs, &error);
+    ASSERT_TRUE(r) << error;
+    EXPECT_EQ(r->positionFormat, GPSPositionFormat::Mgrs);
+    const char* none[] = {"fixwatch", "--decode", "a.pgl"};
+    const auto n = ParseFixwatchDecodeArgs(3, none, &error);
+    ASSERT_TRUE(n) << error;
+    EXPECT_FALSE(n->positionFormat.has_value());
+    for (const char* bad : {"MGRS", "", "latlon"}) {
+        SCOPED_TRACE(bad);
+        error.clear();
+        const char* args[] = {"fixwatch", "--decode", "a.pgl", "--position-format", bad};
+        EXPECT_FALSE(ParseFixwatchDecodeArgs(5, args, &error));
+        EXPECT_NE(error.find("--position-format takes ddm, dd, dms, utm, mgrs or maidenhead"),
+                  std::string::npos)
+            << error;
+    }
 }
 
 TEST(DecodeArgs, Parsing) {

@@ -80,6 +80,10 @@ TEST(AppProgramTest, CommandLineErrorsAndHelp) {
          2,
          "--units takes a number"},
         {"units without decode", {"--units", "1"}, 2, "only with --decode"},
+        {"unknown position format",
+         {"--decode", "x.nmea", "--position-format", "latlon"},
+         2,
+         "--position-format takes ddm, dd, dms, utm, mgrs or maidenhead, not 'latlon'"},
         {"file that cannot be read", {"--decode", "/nonexistent/capture.nmea"}, 1, ""},
     };
     for (const auto& row : table) {

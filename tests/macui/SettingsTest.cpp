@@ -29,6 +29,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <vector>
 
 namespace {
 
@@ -41,6 +42,39 @@ QStringList items(const QComboBox* box) {
         result << box->itemText(i);
     return result;
 }
+
+// The locale variables that choose the speed unit, set for one test and put
+// back as they were.
+class ScopedLocaleEnvironment {
+  public:
+    ScopedLocaleEnvironment() {
+        for (const char* name : kNames)
+            saved_.push_back(qgetenv(name));
+        set("", "", "");
+    }
+    ~ScopedLocaleEnvironment() {
+        for (std::size_t i = 0; i < std::size(kNames); ++i)
+            restore(kNames[i], saved_[i]);
+    }
+    ScopedLocaleEnvironment(const ScopedLocaleEnvironment&) = delete;
+    ScopedLocaleEnvironment& operator=(const ScopedLocaleEnvironment&) = delete;
+
+    void set(const char* measurement, const char* all, const char* lang) {
+        const char* values[] = {measurement, all, lang};
+        for (std::size_t i = 0; i < std::size(kNames); ++i)
+            restore(kNames[i], values[i]);
+    }
+
+  private:
+    static void restore(const char* name, const QByteArray& value) {
+        if (value.isEmpty())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    static constexpr const char* kNames[] = {"LC_MEASUREMENT", "LC_ALL", "LANG"};
+    std::vector<QByteArray> saved_;
+};
 
 class SettingsFlowTest : public ::testing::Test {
   protected:
@@ -98,6 +132,8 @@ class SettingsFlowTest : public ::testing::Test {
         return static_cast<int>(display_.panelMessages().count(text));
     }
 
+    // Every test starts without a locale (today's default unit) unless it sets one.
+    ScopedLocaleEnvironment locale_;
     ScopedConfigHome dir_;
     RecordingAlertDisplay display_;
     AlertDisplay* previous_ = nullptr;
@@ -290,6 +326,91 @@ TEST_F(SettingsFlowTest, QuittingWithoutAnAcceptedPortKeepsTheStoredPortAndRate)
               QJsonValue(QStringLiteral("/dev/ttyACM3")));
     EXPECT_EQ(saved.value(QStringLiteral("rate")), QJsonValue(QStringLiteral("9600")));
     EXPECT_EQ(saved.value(QStringLiteral("units")), QJsonValue(1));
+}
+
+// Until a unit is stored, the speed unit (and with it the altitude's) is the
+// one of the locale's measurement system; a stored unit always wins.
+TEST_F(SettingsFlowTest, UnitsFollowTheLocaleUntilOneIsStored) {
+    const struct {
+        const char* legend;
+        const char *measurement, *all, *lang;
+        QByteArray prefs; // empty: no file
+        QString shownUnits;
+    } rows[] = {
+        {"no locale: miles as ever", "", "", "", "", "Miles"},
+        {"C locale: miles as ever", "", "C.UTF-8", "", "", "Miles"},
+        {"United States", "", "", "en_US.UTF-8", "", "Miles"},
+        {"Germany", "", "", "de_DE.UTF-8", "", "Kilometer"},
+        {"measurement before the rest", "en_GB.UTF-8", "en_US.UTF-8", "", "", "Kilometer"},
+        {"Myanmar", "", "my_MM", "de_DE.UTF-8", "", "Miles"},
+        {"stored miles in Germany", "", "", "de_DE.UTF-8", R"({"units":0})", "Miles"},
+        {"stored knots in the United States", "", "", "en_US.UTF-8", R"({"units":2})",
+         "Nautical Miles"},
+        {"stored units of the wrong type: the locale's", "", "", "de_DE.UTF-8", R"({"units":"0"})",
+         "Kilometer"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.legend);
+        QFile::remove(prefsPath());
+        if (!row.prefs.isEmpty()) writePrefs(row.prefs);
+        locale_.set(row.measurement, row.all, row.lang);
+        GPSSettingsController& controller = start({kUsb0});
+        EXPECT_EQ(drawer_->unitsComboBox()->currentText(), row.shownUnits);
+        EXPECT_EQ(controller.units() == SpeedUnits::kKilometers,
+                  row.shownUnits == QStringLiteral("Kilometer"));
+    }
+}
+
+// The Position list: each format is stored under "positionFormat" by its
+// name and chosen again at the next start; a name of no format keeps ddm.
+TEST_F(SettingsFlowTest, PositionFormatIsStoredByNameAndRestored) {
+    const struct {
+        const char* name;
+        GPSPositionFormat format;
+        const char* shown;
+    } rows[] = {
+        {"ddm", GPSPositionFormat::Ddm, "Degrees, minutes"},
+        {"dd", GPSPositionFormat::Dd, "Decimal degrees"},
+        {"dms", GPSPositionFormat::Dms, "Degrees, minutes, seconds"},
+        {"utm", GPSPositionFormat::Utm, "UTM"},
+        {"mgrs", GPSPositionFormat::Mgrs, "MGRS"},
+        {"maidenhead", GPSPositionFormat::Maidenhead, "Maidenhead locator"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QFile::remove(prefsPath());
+        GPSSettingsController& first = start({kUsb0});
+        EXPECT_EQ(first.positionFormat(), GPSPositionFormat::Ddm) << "the default";
+        QSignalSpy changed(&first, &GPSSettingsController::positionFormatChanged);
+        QComboBox* list = drawer_->positionFormatComboBox();
+        list->setCurrentIndex(list->findText(QString::fromLatin1(row.shown)));
+        EXPECT_EQ(first.positionFormat(), row.format);
+        EXPECT_EQ(changed.count(), row.format == GPSPositionFormat::Ddm ? 0 : 1);
+        quit();
+        const QJsonValue stored = readPrefs().value(QStringLiteral("positionFormat"));
+        if (row.format == GPSPositionFormat::Ddm)
+            EXPECT_TRUE(stored.isUndefined()) << "the default is not written unless chosen";
+        else
+            EXPECT_EQ(stored, QJsonValue(QString::fromLatin1(row.name)));
+
+        writePrefs(QByteArray(R"({"positionFormat":")") + row.name + "\"}");
+        GPSSettingsController& again = start({kUsb0});
+        EXPECT_EQ(again.positionFormat(), row.format);
+        EXPECT_EQ(drawer_->positionFormatComboBox()->currentText(), QString::fromLatin1(row.shown));
+        quit();
+        EXPECT_EQ(readPrefs().value(QStringLiteral("positionFormat")),
+                  QJsonValue(QString::fromLatin1(row.name)))
+            << "a stored format is written back";
+    }
+    for (const QByteArray& bad :
+         {QByteArray(R"({"positionFormat":"MGRS"})"), QByteArray(R"({"positionFormat":"x"})")}) {
+        SCOPED_TRACE(bad.toStdString());
+        writePrefs(bad);
+        EXPECT_EQ(start({kUsb0}).positionFormat(), GPSPositionFormat::Ddm);
+    }
+    writePrefs(R"({"positionFormat":3})");
+    EXPECT_EQ(start({kUsb0}).positionFormat(), GPSPositionFormat::Ddm);
+    EXPECT_EQ(corruptMessages(), 1) << "a number is a value of the wrong type";
 }
 
 TEST_F(SettingsFlowTest, FirstStartQuitStoresOnlyTheUnits) {

@@ -101,6 +101,10 @@ constexpr KeyText kTexts[] = {
                        "that opened are offered again; a new port reconnects",
                        "NSAXPortHelp"),
     QT_TRANSLATE_NOOP3("MessageTexts", "The unit of the speed", "NSAXUnitsHelp"),
+    QT_TRANSLATE_NOOP3("MessageTexts",
+                       "How the position is shown and copied: degrees, UTM, MGRS or a "
+                       "Maidenhead locator",
+                       "NSAXPositionFormatHelp"),
     QT_TRANSLATE_NOOP3("MessageTexts", "Received sentences", "NSAXMonitorText"),
     QT_TRANSLATE_NOOP3("MessageTexts", "Starts or stops listing the received sentences",
                        "NSAXMonitorStartHelp"),

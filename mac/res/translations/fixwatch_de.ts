@@ -15,6 +15,30 @@
         <source>Nautical Miles</source>
         <translation>Seemeilen</translation>
     </message>
+    <message>
+        <source>Degrees, minutes</source>
+        <translation>Grad, Minuten</translation>
+    </message>
+    <message>
+        <source>Decimal degrees</source>
+        <translation>Dezimalgrad</translation>
+    </message>
+    <message>
+        <source>Degrees, minutes, seconds</source>
+        <translation>Grad, Minuten, Sekunden</translation>
+    </message>
+    <message>
+        <source>UTM</source>
+        <translation>UTM</translation>
+    </message>
+    <message>
+        <source>MGRS</source>
+        <translation>MGRS</translation>
+    </message>
+    <message>
+        <source>Maidenhead locator</source>
+        <translation>Maidenhead-Locator</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -93,6 +117,30 @@
     <message>
         <source>&amp;Helmaro</source>
         <translation>&amp;Helmaro</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Bearbeiten</translation>
+    </message>
+    <message>
+        <source>&amp;Copy Position</source>
+        <translation>Position &amp;kopieren</translation>
+    </message>
+    <message>
+        <source>Copy as &amp;geo: URI</source>
+        <translation>Als &amp;geo:-URI kopieren</translation>
+    </message>
+    <message>
+        <source>UTM</source>
+        <translation>UTM</translation>
+    </message>
+    <message>
+        <source>MGRS</source>
+        <translation>MGRS</translation>
+    </message>
+    <message>
+        <source>Locator</source>
+        <translation>Locator</translation>
     </message>
 </context>
 <context>
@@ -406,6 +454,11 @@
         <comment>NSAXSplashPictureHelp</comment>
         <translation>Ein Nachthimmel mit einer Karte der Satelliten, für Helmaro; es zeigt keine Daten des Empfängers</translation>
     </message>
+    <message>
+        <source>How the position is shown and copied: degrees, UTM, MGRS or a Maidenhead locator</source>
+        <comment>NSAXPositionFormatHelp</comment>
+        <translation>Wie die Position gezeigt und kopiert wird: in Grad, UTM, MGRS oder als Maidenhead-Locator</translation>
+    </message>
 </context>
 <context>
     <name>MonitorPanel</name>
@@ -485,6 +538,10 @@
     <message>
         <source>Speed:</source>
         <translation>Tempo:</translation>
+    </message>
+    <message>
+        <source>Position:</source>
+        <translation>Position:</translation>
     </message>
 </context>
 <context>

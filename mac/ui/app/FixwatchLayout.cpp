@@ -151,6 +151,10 @@ void FixwatchLayout::wire() {
     QObject::connect(ui.quitMenuItem, &QAction::triggered, gps, [this] { terminate(); });
     QObject::connect(settingsController_.get(), &GPSSettingsController::settingsChanged, gps,
                      [gps] { gps->onGPSSettingsChange(); });
+    MainWindow* window = window_.get();
+    QObject::connect(settingsController_.get(), &GPSSettingsController::positionFormatChanged,
+                     window,
+                     [window](GPSPositionFormat format) { window->setPositionFormat(format); });
 
     const std::pair<QAbstractButton*, Drawer*> buttons[] = {{ui.satellitesButton, satelliteDrawer_},
                                                             {ui.settingsButton, settingsDrawer_},
@@ -206,6 +210,7 @@ void FixwatchLayout::describeControls() {
         {settingsPanel_->rateComboBox(), "NSAXRateHelp"},
         {settingsPanel_->portComboBox(), "NSAXPortHelp"},
         {settingsPanel_->unitsComboBox(), "NSAXUnitsHelp"},
+        {settingsPanel_->positionFormatComboBox(), "NSAXPositionFormatHelp"},
         {monitorPanel_->startButton(), "NSAXMonitorStartHelp"},
         {monitorPanel_->clearButton(), "NSAXMonitorClearHelp"},
         {splashPanel_->helmaroButton(), "NSAXSplashHelp"},
@@ -231,6 +236,7 @@ void FixwatchLayout::awakeFromNib() {
     starting_ = true;
     settingsController_->awakeFromNib();
     starting_ = false;
+    window_->setPositionFormat(settingsController_->positionFormat());
     validateMenuItems();
     if (quitBeforeStart_) {
         // What was read and chosen so far is saved now: no event loop will run

@@ -52,7 +52,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "fixwatch: %s\nTry 'fixwatch --help'.\n", line.error.c_str());
         return 2;
     case FixwatchCommandLine::Action::Decode:
-        return RunFixwatchDecode(line.decode.path.c_str(), line.decode.units, stdout, stderr);
+        return RunFixwatchDecode(line.decode.path.c_str(), line.decode.units, stdout, stderr,
+                                 line.decode.positionFormat);
     case FixwatchCommandLine::Action::Window:
     case FixwatchCommandLine::Action::Version:
         break;

@@ -2,6 +2,7 @@
 
 #include "Alert.h"
 #include "GPSNetworkSource.h"
+#include "LocaleUnits.h"
 #include "Serial.h"
 #include "SerialPortList.h"
 #include "Settings.h"
@@ -22,6 +23,7 @@ const QString kPortKey = QStringLiteral("serialPort");
 const QString kRateKey = QStringLiteral("rate");
 const QString kUnitsKey = QStringLiteral("units");
 const QString kRecentPortsKey = QStringLiteral("recentPorts");
+const QString kPositionFormatKey = QStringLiteral("positionFormat");
 
 // The rate combo box leaves out 1200, although the port accepts it.
 const QStringList kRates = {QStringLiteral("4800"), QStringLiteral("9600"), QStringLiteral("19200"),
@@ -30,6 +32,15 @@ const QStringList kRates = {QStringLiteral("4800"), QStringLiteral("9600"), QStr
 constexpr const char* kUnits[] = {QT_TRANSLATE_NOOP("GPSSettingsController", "Miles"),
                                   QT_TRANSLATE_NOOP("GPSSettingsController", "Kilometer"),
                                   QT_TRANSLATE_NOOP("GPSSettingsController", "Nautical Miles")};
+// The position formats in the order of GPSPositionFormat, shown in the
+// program's language; each item holds the format's stored name.
+constexpr const char* kPositionFormats[] = {
+    QT_TRANSLATE_NOOP("GPSSettingsController", "Degrees, minutes"),
+    QT_TRANSLATE_NOOP("GPSSettingsController", "Decimal degrees"),
+    QT_TRANSLATE_NOOP("GPSSettingsController", "Degrees, minutes, seconds"),
+    QT_TRANSLATE_NOOP("GPSSettingsController", "UTM"),
+    QT_TRANSLATE_NOOP("GPSSettingsController", "MGRS"),
+    QT_TRANSLATE_NOOP("GPSSettingsController", "Maidenhead locator")};
 // More ports than this scroll in the open port list.
 constexpr int kMaxVisiblePorts = 4;
 
@@ -119,7 +130,21 @@ void GPSSettingsController::awakeFromNib() {
     units->clear();
     for (const char* unit : kUnits)
         units->addItem(QCoreApplication::translate("GPSSettingsController", unit));
-    units->setCurrentIndex(0);
+    // Until a unit is stored (loadSettings), the one of the locale's
+    // measurement system; the C locale keeps miles.
+    units->setCurrentIndex(
+        static_cast<int>(SpeedUnitsOfEnvironment().value_or(SpeedUnits::kMiles)));
+
+    QComboBox* formats = drawer_->positionFormatComboBox();
+    formats->clear();
+    for (std::size_t i = 0; i < std::size(kPositionFormats); ++i) {
+        const auto format = static_cast<GPSPositionFormat>(i);
+        formats->addItem(QCoreApplication::translate("GPSSettingsController", kPositionFormats[i]),
+                         QString::fromLatin1(GPSPositionFormatName(format)));
+    }
+    formats->setCurrentIndex(static_cast<int>(GPSPositionFormat::Ddm));
+    connect(formats, &QComboBox::currentIndexChanged, this,
+            [this] { emit positionFormatChanged(positionFormat()); });
 
     loadSettings();
 
@@ -251,10 +276,26 @@ void GPSSettingsController::loadSettings() {
         const int index = code >= 0.0 && code < std::size(kUnits) ? static_cast<int>(code) : 0;
         drawer_->unitsComboBox()->setCurrentIndex(index);
     }
+    if (const auto format = Settings::item(kPositionFormatKey, Settings::Type::String)) {
+        // A name of no format (a hand-edited file) keeps the default.
+        const int index = drawer_->positionFormatComboBox()->findData(format->toString());
+        if (index >= 0) drawer_->positionFormatComboBox()->setCurrentIndex(index);
+        positionFormatStored_ = index >= 0;
+    }
+}
+
+GPSPositionFormat GPSSettingsController::positionFormat() const {
+    const QString name = drawer_->positionFormatComboBox()->currentData().toString();
+    return GPSPositionFormatNamed(name.toStdString()).value_or(GPSPositionFormat::Ddm);
 }
 
 void GPSSettingsController::saveSettings() {
     if (const auto accepted = port()) Settings::setItem(kPortKey, *accepted);
     if (const auto accepted = rate()) Settings::setItem(kRateKey, *accepted);
     Settings::setItem(kUnitsKey, static_cast<double>(static_cast<std::uint32_t>(units())));
+    // Only a format that was chosen: a file of a program that never showed
+    // another format stays as it was.
+    if (positionFormatStored_ || positionFormat() != GPSPositionFormat::Ddm)
+        Settings::setItem(kPositionFormatKey,
+                          QString::fromLatin1(GPSPositionFormatName(positionFormat())));
 }

@@ -5,6 +5,7 @@
 // which the reader thread may call at any time.
 #include "GPSGpsdProbe.h"
 #include "GPSOutlets.h"
+#include "GPSPositionText.h"
 
 #include <QMutex>
 #include <QObject>
@@ -73,8 +74,14 @@ class GPSSettingsController : public QObject, public GPSSettingsOutlet {
     // True when the port list holds at least one port.
     bool canConnect() const override { return portCount_.load() > 0; }
 
+    // The format of the position fields and of a copy, chosen in the drawer's
+    // Position list and stored as "positionFormat" ("ddm", the default, "dd",
+    // "dms", "utm", "mgrs" or "maidenhead").
+    GPSPositionFormat positionFormat() const;
+
     void loadSettings();
-    // Stores port, rate (when accepted) and units; Settings::save() writes them.
+    // Stores port, rate (when accepted), units and the position format;
+    // Settings::save() writes them.
     void saveSettings();
 
     SettingsDrawer* drawer() const { return drawer_; }
@@ -82,6 +89,8 @@ class GPSSettingsController : public QObject, public GPSSettingsOutlet {
   signals:
     // The user picked another port or rate in the drawer.
     void settingsChanged();
+    // Another position format is chosen (by the user or the stored settings).
+    void positionFormatChanged(GPSPositionFormat format);
 
   private:
     void onGpsdAnswer(bool answers);
@@ -105,4 +114,6 @@ class GPSSettingsController : public QObject, public GPSSettingsOutlet {
     // Network ports that opened, newest first; those of them in the port list.
     QStringList recentPorts_;
     QStringList listedRecentPorts_;
+    // A position format was read from the settings: it is written back.
+    bool positionFormatStored_ = false;
 };

@@ -68,6 +68,9 @@ QComboBox* SettingsDrawer::portComboBox() const {
 QComboBox* SettingsDrawer::unitsComboBox() const {
     return ui_->unitsComboBox;
 }
+QComboBox* SettingsDrawer::positionFormatComboBox() const {
+    return ui_->positionFormatComboBox;
+}
 
 void SettingsDrawer::open() {
     const bool was = isOpen();

@@ -1,5 +1,6 @@
 #pragma once
-// The settings drawer: receiver type, line rate, serial port and speed units,
+// The settings drawer: receiver type, line rate, serial port, speed units and
+// the position format,
 // laid out by mac/res/settings.ui. A plain widget that the main window docks to
 // its edge; open() and close() show and hide it. It starts closed.
 #include <QWidget>
@@ -20,6 +21,7 @@ class SettingsDrawer : public QWidget {
     QComboBox* rateComboBox() const;
     QComboBox* portComboBox() const;
     QComboBox* unitsComboBox() const;
+    QComboBox* positionFormatComboBox() const;
 
     void open();
     void close();
