@@ -466,10 +466,10 @@ TEST(StatusPanelPainting, PositionLineInEachFormat) {
         ASSERT_EQ(texts.size(), r.label ? 2u : 1u);
         if (r.label) {
             EXPECT_EQ(texts[0].text, r.label);
-            EXPECT_EQ(texts[0].rect, (RECT{5, 157, 50, 180}));
+            EXPECT_EQ(texts[0].rect, (RECT{5, 157, 55, 180}));
         }
         EXPECT_EQ(texts.back().text, r.text);
-        const RECT textRect = r.label ? RECT{50, 157, 345, 180} : RECT{5, 157, 345, 180};
+        const RECT textRect = r.label ? RECT{55, 157, 345, 180} : RECT{5, 157, 345, 180};
         EXPECT_EQ(texts.back().rect, textRect);
         EXPECT_EQ(texts.back().colour, 0u);
         // The rest of the picture is the ddm picture's.

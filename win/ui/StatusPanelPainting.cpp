@@ -49,8 +49,8 @@ constexpr std::size_t kPositionLabels = 2;
 // second), so it takes their line, up to the legend's column. A grid
 // reference is named before it; degrees name their hemispheres themselves.
 constexpr RECT kPositionLine{5, 157, 345, 180};
-constexpr RECT kGridLabel{5, 157, 50, 180};
-constexpr RECT kGridLine{50, 157, 345, 180};
+constexpr RECT kGridLabel{5, 157, 55, 180};
+constexpr RECT kGridLine{55, 157, 345, 180};
 
 const char16_t* GridName(fixscope::PositionFormat format) {
     switch (format) {
