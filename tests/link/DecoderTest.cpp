@@ -463,6 +463,8 @@ TEST_F(DecoderTest, PositionKeepsTheReceiversDigits) {
          117 + 5.4364551 / 60, 8},
         {"the coarser field sets the step", "4807.038,N,01131.0000,E", true, 48 + 7.038 / 60,
          11 + 31.0 / 60, 3},
+        {"the coarser longitude sets the step", "4807.0381,N,01131.00,E", true, 48 + 7.0381 / 60,
+         11 + 31.0 / 60, 2},
         {"no decimals", "4807,N,01131,E", true, 48 + 7.0 / 60, 11 + 31.0 / 60, 0},
         {"more than eight decimals are shown as eight", "4807.0381000001,N,01131.0000000000,E",
          true, 48 + 7.0381000001 / 60, 11 + 31.0 / 60, 8},
