@@ -444,6 +444,72 @@ TEST_F(DecoderTest, ColdStartPlaceholderShowsNoPosition) {
 // Only a satellite system's talker shows the receiver as one of several
 // systems or brings satellites; other instruments' positions are read as
 // before.
+// The position as numbers beside its texts, with the decimals of a minute
+// the receiver wrote: what the other formats and the clipboard are made of.
+// Fields that are no position leave none, whatever the texts show.
+TEST_F(DecoderTest, PositionKeepsTheReceiversDigits) {
+    struct Row {
+        const char* legend;
+        const char* fields; // latitude, N/S, longitude, E/W
+        bool position;
+        double lat, lon;
+        int decimals;
+    };
+    const Row rows[] = {
+        {"four decimals", "4807.0381,N,01131.0000,E", true, 48 + 7.0381 / 60, 11 + 31.0 / 60, 4},
+        {"five decimals, south and west", "3351.12345,S,15112.50000,W", true, -(33 + 51.12345 / 60),
+         -(151 + 12.5 / 60), 5},
+        {"eight decimals", "3842.86006889,N,11705.43645510,E", true, 38 + 42.86006889 / 60,
+         117 + 5.4364551 / 60, 8},
+        {"the coarser field sets the step", "4807.038,N,01131.0000,E", true, 48 + 7.038 / 60,
+         11 + 31.0 / 60, 3},
+        {"the coarser longitude sets the step", "4807.0381,N,01131.00,E", true, 48 + 7.0381 / 60,
+         11 + 31.0 / 60, 2},
+        {"no decimals", "4807,N,01131,E", true, 48 + 7.0 / 60, 11 + 31.0 / 60, 0},
+        {"more than eight decimals are shown as eight", "4807.0381000001,N,01131.0000000000,E",
+         true, 48 + 7.0381000001 / 60, 11 + 31.0 / 60, 8},
+        {"a short whole part", "700.5,S,000.25,W", true, -(7 + 0.5 / 60), -(0.25 / 60), 1},
+        {"a letter in the latitude", "48O7.0381,N,01131.0000,E", false, 0, 0, 0},
+        {"a sign", "-4807.0381,N,01131.0000,E", false, 0, 0, 0},
+        {"sixty minutes", "4860.0000,N,01131.0000,E", false, 0, 0, 0},
+        {"beyond the pole", "9100.0000,N,01131.0000,E", false, 0, 0, 0},
+        {"beyond the antimeridian", "4807.0381,N,18100.0000,E", false, 0, 0, 0},
+        {"too many whole digits", "04807.0381,N,01131.0000,E", false, 0, 0, 0},
+        {"an unknown hemisphere", "4807.0381,X,01131.0000,E", false, 0, 0, 0},
+        {"a hemisphere of two letters", "4807.0381,N,01131.0000,EE", false, 0, 0, 0},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.legend);
+        // A good position first, so that a refused one is seen to replace it.
+        ASSERT_EQ(Feed("$GPRMC,123519,A,1000.0000,N,02000.0000,E,0,0,230311,,*hh\r\n"), 1);
+        ASSERT_TRUE(St().position.has_value());
+        const std::string line =
+            std::string("$GPRMC,123520,A,") + r.fields + ",0,0,230311,,*hh\r\n";
+        ASSERT_EQ(Feed(line), 1);
+        ASSERT_EQ(St().position.has_value(), r.position);
+        if (!r.position) continue;
+        EXPECT_NEAR(St().position->latitude, r.lat, 1e-12);
+        EXPECT_NEAR(St().position->longitude, r.lon, 1e-12);
+        EXPECT_EQ(St().position->minuteDecimals, r.decimals);
+    }
+}
+
+// Empty fields and a cold start's zeros change no position text, and leave
+// the position as it was; a measurement reset clears it with the texts.
+TEST_F(DecoderTest, PositionFollowsItsTexts) {
+    ASSERT_EQ(Feed("$GPRMC,123519,A,4807.0381,N,01131.0000,E,0,0,230311,,*hh\r\n"), 1);
+    ASSERT_TRUE(St().position.has_value());
+    ASSERT_EQ(Feed("$GPRMC,123520,A,,,,,0,0,230311,,*hh\r\n"), 1);
+    ASSERT_TRUE(St().position.has_value());
+    EXPECT_NEAR(St().position->latitude, 48 + 7.0381 / 60, 1e-12);
+    ASSERT_EQ(Feed("$GPRMC,123521,V,0000.0000,N,00000.0000,E,0,0,230311,,*hh\r\n"), 1);
+    ASSERT_TRUE(St().position.has_value());
+    EXPECT_EQ(Text(St().latText), "48`07.0381'");
+    decoder.MeasurementReset();
+    EXPECT_FALSE(St().position.has_value());
+    EXPECT_EQ(Text(St().latText), "");
+}
+
 TEST(DecoderTalkers, OnlySatelliteTalkersSwitchTheView) {
     struct Row {
         const char* legend;

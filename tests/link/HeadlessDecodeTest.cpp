@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -37,10 +38,11 @@ std::string Slurp(std::FILE* f) {
     return s;
 }
 
-Outcome Decode(const std::string& path) {
+Outcome Decode(const std::string& path,
+               std::optional<fixscope::PositionFormat> format = std::nullopt) {
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
-    const int status = RunHeadlessDecode(path.c_str(), out, err);
+    const int status = RunHeadlessDecode(path.c_str(), out, err, format);
     return {status, Slurp(out), Slurp(err)};
 }
 
@@ -140,6 +142,58 @@ TEST_F(HeadlessDecodeTest, OneObjectPerLineAfterItWasHandled) {
     EXPECT_NE(lines[4].find("\"sirfVersion\":\"GSW3 \\\"q\\\"\",\"fwVersion\":\"\"}"),
               std::string::npos)
         << lines[4];
+}
+
+// --position-format F: every object gets "position" after "lon", the text in
+// F to the receiver's own step (five decimals of a minute: about 2 cm; two:
+// about 20 m), and nothing else changes. The expected texts are GeoConvert's
+// (-g, -d, -u, -m with -p 2 and -p 0; MGRS cut, not rounded, as it does) with
+// our separators; the locators worked out from the grid.
+TEST_F(HeadlessDecodeTest, PositionFormatAddsThePositionToEveryObject) {
+    const std::string path = ::testing::TempDir() + "position.pgl";
+    std::ofstream(path, std::ios::binary)
+        << "$GPTXT,clock\r\n"
+           "$GPRMC,123519.000,A,4807.03810,N,01131.00000,E,022.4,084.4,230311,003.1,W*78\r\n"
+           "$GPRMC,123520.000,A,3351.12,S,15112.50,W,022.4,084.4,230311,003.1,W*7A\r\n";
+    using fixscope::PositionFormat;
+    const struct {
+        PositionFormat format;
+        const char *fiveDecimals, *twoDecimals;
+    } rows[] = {
+        {PositionFormat::Ddm, "48\u00B007.03810'N 011\u00B031.00000'E",
+         "33\u00B051.12'S 151\u00B012.50'W"},
+        {PositionFormat::Dd, "48.1173017, 11.5166667", "-33.8520, -151.2083"},
+        {PositionFormat::Dms, "48\u00B007'02.2860\"N 011\u00B031'00.0000\"E",
+         "33\u00B051'07.2\"S 151\u00B012'30.0\"W"},
+        {PositionFormat::Utm, "32n 687299.57 5332401.43", "05s 665753 6252810"},
+        {PositionFormat::Mgrs, "32U PU 8729956 3240143", "05H PC 65753 52809"},
+        {PositionFormat::Maidenhead, "JN58sc", "BF46jd"},
+    };
+    const Outcome plain = Decode(path);
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    const auto plainLines = Lines(plain.out);
+    ASSERT_EQ(plainLines.size(), 3u);
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(fixscope::PositionFormatName(r.format)));
+        const Outcome o = Decode(path, r.format);
+        ASSERT_EQ(o.status, 0) << o.err;
+        const auto lines = Lines(o.out);
+        ASSERT_EQ(lines.size(), plainLines.size());
+        const std::string expected[] = {"", r.fiveDecimals, r.twoDecimals};
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            // The same object with ,"position":"..." after "lon".
+            std::string json;
+            for (const char c : expected[i]) {
+                if (c == '"') json += '\\';
+                json += c;
+            }
+            std::string with = plainLines[i];
+            const std::size_t at = with.find(",\"stale\":");
+            ASSERT_NE(at, std::string::npos);
+            with.insert(at, ",\"position\":\"" + json + "\"");
+            EXPECT_EQ(lines[i], with);
+        }
+    }
 }
 
 TEST_F(HeadlessDecodeTest, StaleFromTheFirstLineUntilTheNextFix) {

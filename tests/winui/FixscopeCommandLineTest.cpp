@@ -98,6 +98,22 @@ TEST(FixscopeCommandLine, RefusesWhatItDoesNotKnowAndNamesIt) {
         {"a pace the player does not offer", {"--replay", "a.pgl", "--pace", "3"}, "--pace 3"},
         {"a pace that is no number", {"--replay", "a.pgl", "--pace", "x1"}, "--pace x1"},
         {"pace with export", {"--export", "gpx", "a.pgl", "--pace", "1"}, "--export"},
+        {"position format without decode", {"--position-format", "utm"}, "--decode only"},
+        {"position format with a window option",
+         {"--replay", "a.pgl", "--position-format", "dd"},
+         "--decode only"},
+        {"an unknown position format",
+         {"--decode", "a.pgl", "--position-format", "UTM"},
+         "--position-format UTM: the format is"},
+        {"position format without its format",
+         {"--decode", "a.pgl", "--position-format"},
+         "--position-format needs a format"},
+        {"position format given twice",
+         {"--decode", "a.pgl", "--position-format", "dd", "--position-format", "dms"},
+         "'--position-format' cannot go with --decode"},
+        {"decode with a position format and a stray",
+         {"--position-format", "dd", "--decode", "a.pgl", "stray"},
+         "'stray'"},
         {"IPv6 without brackets",
          {"--port", "tcp://::1:10110"},
          "write IPv6 addresses in brackets: tcp://[::1]:10110"},
@@ -151,10 +167,28 @@ TEST(FixscopeCommandLine, PaceGoesWithAReplay) {
     }
 }
 
+TEST(FixscopeCommandLine, DecodeTakesAPositionFormat) {
+    const struct {
+        const char* legend;
+        std::vector<std::string_view> args;
+        std::optional<std::string> format;
+    } rows[] = {
+        {"none", {"--decode", "a.pgl"}, {}},
+        {"after the file", {"--decode", "a.pgl", "--position-format", "mgrs"}, "mgrs"},
+        {"before the option", {"--position-format", "maidenhead", "--decode", "-"}, "maidenhead"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.legend);
+        const auto line = ParseFixscopeCommandLine(r.args);
+        EXPECT_EQ(line.action, Action::Decode) << line.error;
+        EXPECT_EQ(line.positionFormat, r.format);
+    }
+}
+
 TEST(FixscopeCommandLine, HelpListsEveryOption) {
     const std::string help = fixui::FixscopeHelpText();
     for (const char* option : {"--engineering", "--replay", "--port", "--decode", "--export", "-o",
-                               "--help", "--version"})
+                               "--position-format", "--help", "--version"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 

@@ -65,7 +65,7 @@ TEST(Resources, SetupPanelControlsPlacedHiddenAndDisabledAsTheTemplateSays) {
 
 TEST(Resources, MenuAcceleratorsAndString) {
     const auto menu = MenuBar(IDR_MENU);
-    ASSERT_EQ(menu.size(), 3u);
+    ASSERT_EQ(menu.size(), 9u);
     EXPECT_STREQ(menu[0].caption, "Set Time");
     EXPECT_TRUE(menu[0].grayed);
     EXPECT_EQ(menu[1].id, IDM_ABOUT);
@@ -73,10 +73,22 @@ TEST(Resources, MenuAcceleratorsAndString) {
     EXPECT_EQ(menu[2].id, IDM_EXPORT_TRACK);
     EXPECT_STREQ(menu[2].popup, "&File");
     EXPECT_NE(menu[2].description, nullptr);
+    // View > Position format: a radio item per format, in the formats' order.
+    for (int i = 0; i <= IDM_POSITION_FORMAT_LAST - IDM_POSITION_FORMAT; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(menu[3 + i].id, IDM_POSITION_FORMAT + i);
+        EXPECT_STREQ(menu[3 + i].popup, "&View/&Position format");
+        EXPECT_STREQ(menu[3 + i].radioGroup, "position");
+        EXPECT_NE(menu[3 + i].description, nullptr);
+    }
     const auto acc = Accelerators(IDR_ACCELERATORS);
-    ASSERT_EQ(acc.size(), 2u);
+    ASSERT_EQ(acc.size(), 4u);
     EXPECT_EQ(acc[1].key, 'Q');
     EXPECT_EQ(acc[1].command, IDM_QUIT);
+    EXPECT_EQ(acc[2].command, IDM_COPY_POSITION);
+    EXPECT_FALSE(acc[2].shift);
+    EXPECT_EQ(acc[3].command, IDM_COPY_GEO_URI);
+    EXPECT_TRUE(acc[3].shift);
     EXPECT_STREQ(LoadString(IDS_APP_TITLE), "Fixscope");
     EXPECT_EQ(LoadString(999), nullptr);
 }

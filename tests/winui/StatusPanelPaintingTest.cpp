@@ -400,3 +400,98 @@ TEST(StatusPanelPainting, GpsSlotsInTheirSystemsColourWithALegend) {
 }
 
 } // namespace
+
+namespace {
+
+// The texts drawn on the position line (y 157 to 180, left of the legend),
+// in the order drawn, with their rectangles and inks.
+std::vector<DrawPrimitive> PositionLine(const std::vector<DrawPrimitive>& all) {
+    std::vector<DrawPrimitive> line;
+    for (const DrawPrimitive& p : all)
+        if (p.kind == Kind::Text && p.rect.top == 157 && p.rect.left < kLegendLeft)
+            line.push_back(p);
+    return line;
+}
+
+// What the receiver sent as "4807.03810,N,01131.00000,E", with its texts.
+fixscope::DisplayState Munich() {
+    fixscope::DisplayState s;
+    std::copy_n(u"N", 2, s.latHemisphere);
+    std::copy_n(u"48`07.0381'", 12, s.latText);
+    std::copy_n(u"E", 2, s.lonHemisphere);
+    std::copy_n(u"011`31.0000'", 13, s.lonText);
+    s.position = fixscope::GeoPoint{48 + 7.0381 / 60, 11 + 31.0 / 60, 5};
+    return s;
+}
+
+} // namespace
+
+// Degrees and decimal minutes keep the receiver's texts in the Lat: and Lon:
+// fields, drawn as they always were (the format is the default). Any other
+// format takes the whole line: degrees name their hemispheres, a grid
+// reference is named before it. Texts are GeoConvert's for the same point
+// (-g, -d, -u, -m with -p 2), as in tests/link/HeadlessDecodeTest.cpp.
+TEST(StatusPanelPainting, PositionLineInEachFormat) {
+    using F = fixscope::PositionFormat;
+    const fixscope::DisplayState s = Munich();
+    const auto ddm = PaintStatusPanel(s, false, 0, kClient);
+    EXPECT_EQ(ddm, PaintStatusPanel(s, false, 0, kClient, false, F::Ddm));
+    const std::vector<std::pair<std::u16string, RECT>> ddmLine = {
+        {u"Lat:", {5, 157, 35, 180}}, {u"Lon:", {180, 157, 230, 180}},
+        {u"N", {40, 157, 60, 180}},   {u"48`07.0381'", {60, 157, 155, 180}},
+        {u"E", {215, 157, 245, 180}}, {u"011`31.0000'", {235, 157, 330, 180}},
+    };
+    const auto line = PositionLine(ddm);
+    ASSERT_EQ(line.size(), ddmLine.size());
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        EXPECT_EQ(line[i].text, ddmLine[i].first);
+        EXPECT_EQ(line[i].rect, ddmLine[i].second);
+    }
+
+    const struct {
+        F format;
+        const char16_t* label; // nullptr: none
+        const char16_t* text;
+    } rows[] = {
+        {F::Dd, nullptr, u"48.1173017, 11.5166667"},
+        {F::Dms, nullptr, u"48\u00B007'02.2860\"N 011\u00B031'00.0000\"E"},
+        {F::Utm, u"UTM:", u"32n 687299.57 5332401.43"},
+        {F::Mgrs, u"MGRS:", u"32U PU 8729956 3240143"},
+        {F::Maidenhead, u"Grid:", u"JN58sc"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(fixscope::PositionFormatName(r.format)));
+        const auto all = PaintStatusPanel(s, false, 0, kClient, false, r.format);
+        const auto texts = PositionLine(all);
+        ASSERT_EQ(texts.size(), r.label ? 2u : 1u);
+        if (r.label) {
+            EXPECT_EQ(texts[0].text, r.label);
+            EXPECT_EQ(texts[0].rect, (RECT{5, 157, 55, 180}));
+        }
+        EXPECT_EQ(texts.back().text, r.text);
+        const RECT textRect = r.label ? RECT{55, 157, 345, 180} : RECT{5, 157, 345, 180};
+        EXPECT_EQ(texts.back().rect, textRect);
+        EXPECT_EQ(texts.back().colour, 0u);
+        // The rest of the picture is the ddm picture's.
+        std::vector<DrawPrimitive> rest, ddmRest;
+        for (const auto& p : all)
+            if (!(p.kind == Kind::Text && p.rect.top == 157 && p.rect.left < kLegendLeft))
+                rest.push_back(p);
+        for (const auto& p : ddm)
+            if (!(p.kind == Kind::Text && p.rect.top == 157 && p.rect.left < kLegendLeft))
+                ddmRest.push_back(p);
+        EXPECT_EQ(rest, ddmRest);
+
+        // Without a fix the position is old: grey. Without one, no text.
+        fixscope::DisplayState old = s;
+        old.noFix = true;
+        EXPECT_EQ(
+            PositionLine(PaintStatusPanel(old, false, 0, kClient, false, r.format)).back().colour,
+            fixui::kStaleColour);
+        fixscope::DisplayState none = s;
+        none.position.reset();
+        EXPECT_EQ(
+            PositionLine(PaintStatusPanel(none, false, 0, kClient, false, r.format)).back().text,
+            u"");
+    }
+}

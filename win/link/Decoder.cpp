@@ -4,6 +4,7 @@
 #include "LineChecksum.h"
 #include "LineFramer.h"
 #include "LocalTime.h"
+#include "PositionFields.h"
 #include "Recorder.h"
 #include "SatelliteSystem.h"
 
@@ -394,6 +395,7 @@ void CDecoder::DecodeRmc() {
         longitude.Int(static_cast<long long>(lonMinutes), 2) << ".";
         longitude.Int(static_cast<long long>(lonMinuteFraction), 4) << "'";
         Put(state_.lonText, longitude);
+        state_.position = PositionOfFields(f[3], f[4], f[5], f[6]);
     }
 }
 

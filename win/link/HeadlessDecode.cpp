@@ -91,7 +91,9 @@ const char* ColourName(Colour c) {
 
 class JsonPrinter final : public LineHandOff {
   public:
-    JsonPrinter(HeadlessWindow& window, std::FILE* out) : window_(window), out_(out) {}
+    JsonPrinter(HeadlessWindow& window, std::FILE* out,
+                std::optional<PositionFormat> positionFormat)
+        : window_(window), out_(out), positionFormat_(positionFormat) {}
     void Attach(CLinkSession* session) { session_ = session; }
 
     int HandOverLine(const char16_t* line) override {
@@ -182,6 +184,12 @@ class JsonPrinter final : public LineHandOff {
         Field(s, "lat", TextOf(st.latText));
         Field(s, "lonH", TextOf(st.lonHemisphere));
         Field(s, "lon", TextOf(st.lonText));
+        if (positionFormat_) {
+            const std::string text =
+                st.position ? PositionText(*st.position, *positionFormat_) : std::string();
+            s += ",\"position\":";
+            AppendJsonString(s, FromUtf8(text));
+        }
         // The receiver says it has no fix: position, course and speed are old.
         s += ",\"stale\":";
         s += st.noFix ? "true" : "false";
@@ -214,6 +222,7 @@ class JsonPrinter final : public LineHandOff {
   private:
     HeadlessWindow& window_;
     std::FILE* out_;
+    std::optional<PositionFormat> positionFormat_;
     CLinkSession* session_ = nullptr;
     long count_ = 0;
     std::mutex mutex_;
@@ -244,7 +253,8 @@ int OpenInput(const char* path) {
 
 } // namespace
 
-int RunHeadlessDecode(const char* path, std::FILE* out, std::FILE* err) {
+int RunHeadlessDecode(const char* path, std::FILE* out, std::FILE* err,
+                      std::optional<PositionFormat> positionFormat) {
     if (path == nullptr || *path == 0) {
         std::fprintf(err, "fixscope: --decode needs a capture file\n");
         return 1;
@@ -257,7 +267,7 @@ int RunHeadlessDecode(const char* path, std::FILE* out, std::FILE* err) {
     }
     ::tzset();
     HeadlessWindow window(path);
-    JsonPrinter printer(window, out);
+    JsonPrinter printer(window, out, positionFormat);
     int readError = 0;
     {
         CLinkSession session(window, printer);

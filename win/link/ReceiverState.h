@@ -2,9 +2,11 @@
 // Everything fixscope decodes from the receiver, as the status panel paints it.
 // Texts are NUL-terminated UTF-16 in fixed arrays; each width includes the NUL
 // and is a hard limit: every copy into them is bounded (see FixedText.h).
+#include "PositionText.h"
 #include "SkyTable.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace fixscope {
 
@@ -54,6 +56,10 @@ struct DisplayState {
     char16_t latText[kPositionWidth] = {};
     char16_t lonHemisphere[kShortTextWidth] = {};
     char16_t lonText[kPositionWidth] = {};
+    // The same position as numbers, with the decimals of a minute the receiver
+    // wrote, for the other position formats and the clipboard; none when the
+    // last position fields were no position (the texts above show them as sent).
+    std::optional<GeoPoint> position;
     std::int32_t satsInView = 0;
     SatelliteRecord satellites[kSatelliteSlots] = {};
     // The receiver said it has no fix (RMC status V, GGA quality 0, GSA mode

@@ -22,6 +22,13 @@ inline constexpr int IDM_ABOUT = 40001;
 inline constexpr int IDM_QUIT = 40002;
 inline constexpr int IDM_SETTIME = 40004;
 inline constexpr int IDM_EXPORT_TRACK = 40005;
+// View > Position format: one command per format, in the order of
+// fixscope::PositionFormat (IDM_POSITION_FORMAT + its number).
+inline constexpr int IDM_POSITION_FORMAT = 40010;
+inline constexpr int IDM_POSITION_FORMAT_LAST = IDM_POSITION_FORMAT + 5;
+// Ctrl+C: the position as shown; Ctrl+Shift+C: the position as a geo: URI.
+inline constexpr int IDM_COPY_POSITION = 40020;
+inline constexpr int IDM_COPY_GEO_URI = 40021;
 
 // Standard dialog command sent by Esc and the caption's close box.
 inline constexpr int IDCANCEL = 2;

@@ -149,11 +149,27 @@ constexpr MenuItemTemplate kMenu[] = {
     {IDM_EXPORT_TRACK, "&Export track...", false, "&File",
      "Writes the track of the file being replayed, or of the recording being made, as GPX, KML "
      "or CSV"},
+    // In the order of fixscope::PositionFormat: the command is
+    // IDM_POSITION_FORMAT plus the format's number.
+    {IDM_POSITION_FORMAT, "Degrees and decimal &minutes", false, "&View/&Position format",
+     "Shows the position as degrees and decimal minutes, as the receiver sends it", "position"},
+    {IDM_POSITION_FORMAT + 1, "&Decimal degrees", false, "&View/&Position format",
+     "Shows the position as signed decimal degrees, latitude first", "position"},
+    {IDM_POSITION_FORMAT + 2, "Degrees, minutes and &seconds", false, "&View/&Position format",
+     "Shows the position as degrees, minutes and seconds", "position"},
+    {IDM_POSITION_FORMAT + 3, "&UTM", false, "&View/&Position format",
+     "Shows the position as a UTM grid reference (UPS near the poles)", "position"},
+    {IDM_POSITION_FORMAT + 4, "M&GRS", false, "&View/&Position format",
+     "Shows the position as an MGRS grid reference", "position"},
+    {IDM_POSITION_FORMAT_LAST, "Maidenhead &locator", false, "&View/&Position format",
+     "Shows the position as a six-character Maidenhead locator", "position"},
 };
 
 constexpr AcceleratorTemplate kAccelerators[] = {
     {'A', IDM_ABOUT},
     {'Q', IDM_QUIT},
+    {'C', IDM_COPY_POSITION},
+    {'C', IDM_COPY_GEO_URI, true},
 };
 
 } // namespace

@@ -44,15 +44,20 @@ struct MenuItemTemplate {
     const char* caption;
     bool grayed;
     // The drop-down menu the item is in ("&File"); null: an item of the bar
-    // itself. Drop-down menus stand before the bar's own items.
+    // itself. Drop-down menus stand before the bar's own items, in the order
+    // they first appear. A submenu is named after its menu and a slash
+    // ("&View/&Position format").
     const char* popup = nullptr;
     // What a screen reader says the item does.
     const char* description = nullptr;
+    // The items of one group are radio items: exactly one of them is checked.
+    const char* radioGroup = nullptr;
 };
 
 struct AcceleratorTemplate {
     char key; // with Ctrl
     int command;
+    bool shift = false; // with Ctrl and Shift
 };
 
 // Where a control that the template creates hidden stands once the window

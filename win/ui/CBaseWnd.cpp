@@ -8,6 +8,8 @@
 #include "NetworkSource.h"
 #include "OpenFailure.h"
 #include "PortList.h"
+#include "PositionClipboard.h"
+#include "PositionFormatSetting.h"
 #include "ReplayFile.h"
 #include "ReplayGate.h"
 #include "ReplayStrip.h"
@@ -78,7 +80,7 @@ CBaseWnd::CBaseWnd(MainWindowOptions options)
         backup_.SetGpsdProbe(LocalGpsdAnswers);
     restore_.SetInputs([this] {
         return StatusInputs{&session_->State(), session_->RecordFileValid(),
-                            static_cast<int>(session_->SignalOffset()), stale_};
+                            static_cast<int>(session_->SignalOffset()), stale_, positionFormat_};
     });
 }
 
@@ -257,8 +259,25 @@ LRESULT CBaseWnd::OnCreate(HWND frame) {
     status->show();
     strip_ = new ReplayStrip(frame->Client());
     strip_->hide();
+
+    positionFormat_ = LoadPositionFormat(PositionFormatPath());
+    CheckMenuRadioItem(frame, IDM_POSITION_FORMAT + static_cast<int>(positionFormat_));
+    AddPositionContextMenu(status,
+                           QRect(QPoint(kPositionRect.left, kPositionRect.top),
+                                 QPoint(kPositionRect.right - 1, kPositionRect.bottom - 1)),
+                           frame);
+    LetSelectionsKeepCopy(frame);
     creating_ = 0;
     return 0;
+}
+
+void CBaseWnd::SetPositionFormat(HWND frame, fixscope::PositionFormat format) {
+    CheckMenuRadioItem(frame, IDM_POSITION_FORMAT + static_cast<int>(format));
+    if (format == positionFormat_) return;
+    positionFormat_ = format;
+    restore_.Invalidate();
+    // A choice that cannot be kept still holds for this run.
+    SavePositionFormat(PositionFormatPath(), format);
 }
 
 void CBaseWnd::OnDestroy(HWND frame) {
@@ -464,7 +483,18 @@ void CBaseWnd::OnCommand(HWND frame, unsigned id) {
     case IDM_EXPORT_TRACK:
         ExportTrack();
         break;
+    case IDM_COPY_POSITION:
+        CopyToClipboard(PositionClipboardText(session_->State(), positionFormat_));
+        break;
+    case IDM_COPY_GEO_URI:
+        // fixscope decodes no altitude yet: the URI holds latitude and longitude.
+        CopyToClipboard(GeoUriClipboardText(session_->State(), std::nullopt));
+        break;
     default:
+        if (id >= static_cast<unsigned>(IDM_POSITION_FORMAT) &&
+            id <= static_cast<unsigned>(IDM_POSITION_FORMAT_LAST))
+            SetPositionFormat(frame, static_cast<fixscope::PositionFormat>(static_cast<int>(id) -
+                                                                           IDM_POSITION_FORMAT));
         break;
     }
 }

@@ -76,6 +76,8 @@ class CBaseWnd : public CWnd {
     std::shared_ptr<fixscope::ReplayGate> ReplayGateFor(int fd);
     // The player strip; null before the window is created.
     ReplayStrip* Strip() const { return strip_; }
+    // View > Position format: what the status panel shows and Ctrl+C copies.
+    fixscope::PositionFormat PositionFormat() const { return positionFormat_; }
 
   private:
     friend class MainWindowEffects;
@@ -102,6 +104,9 @@ class CBaseWnd : public CWnd {
     // File > Export track...: the track of the replayed file, or else of the
     // recording being made, into a file the user names; the log says how it went.
     void ExportTrack();
+    // View > Position format: the panel shows `format` at once, and the
+    // choice is kept for the next run.
+    void SetPositionFormat(HWND frame, fixscope::PositionFormat format);
 
     MainWindowOptions options_;
     CBackupDlg backup_;
@@ -124,6 +129,7 @@ class CBaseWnd : public CWnd {
     std::shared_ptr<fixscope::ReplayGate> openingGate_; // of the replay being opened
     ReplayStrip* strip_ = nullptr;
     int setupHeight_ = 0; // where the strip goes, under the setup panel and its log
+    fixscope::PositionFormat positionFormat_ = fixscope::PositionFormat::Ddm;
 };
 
 } // namespace fixui

@@ -44,7 +44,7 @@ std::vector<DrawPrimitive> CRestoreDlg::CurrentPicture() const {
     StatusInputs in = inputs_ ? inputs_() : StatusInputs{};
     RECT client = hwnd ? hwnd->ClientRect() : RECT{};
     return PaintStatusPanel(in.state ? *in.state : kBlankState, in.recording, in.signalOffset,
-                            client, in.stale);
+                            client, in.stale, in.positionFormat);
 }
 
 LRESULT CRestoreDlg::HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -17,6 +17,7 @@ struct StatusInputs {
     bool recording = false;
     int signalOffset = 0;
     bool stale = false; // the receiver fell silent: values shown as old
+    fixscope::PositionFormat positionFormat = fixscope::PositionFormat::Ddm;
 };
 
 class CRestoreDlg : public CWnd {

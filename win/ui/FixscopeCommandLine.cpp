@@ -1,6 +1,7 @@
 #include "FixscopeCommandLine.h"
 
 #include "NetworkSource.h"
+#include "PositionText.h"
 
 #include <string>
 
@@ -13,7 +14,7 @@ constexpr int kReplayPaces[] = {0, 1, 2, 5, 10, 60};
 
 const char* FixscopeHelpText() {
     return "Usage: fixscope [--engineering] [--replay FILE [--pace N] | --port ENTRY]\n"
-           "       fixscope --decode FILE\n"
+           "       fixscope --decode FILE [--position-format F]\n"
            "       fixscope --export gpx|kml|csv FILE [-o OUT]\n"
            "The receiver console for GPS receivers that speak NMEA 0183 on a serial line.\n"
            "\n"
@@ -26,6 +27,9 @@ const char* FixscopeHelpText() {
            "  --port ENTRY    start at once on that entry of the port list: its text, or\n"
            "                  its device's path (/dev/ttyUSB0, /dev/serial/by-id/...)\n"
            "  --decode FILE   no window: decode FILE and print one JSON object per line\n"
+           "  --position-format F\n"
+           "                  with --decode: each object also holds \"position\", the\n"
+           "                  position as ddm, dd, dms, utm, mgrs or maidenhead\n"
            "  --export gpx|kml|csv FILE\n"
            "                  no window: the track of FILE (a capture or a recording),\n"
            "                  a point per second with a fix, to standard output\n"
@@ -44,6 +48,12 @@ FixscopeCommandLine ParseFixscopeCommandLine(const std::vector<std::string_view>
         line.error = std::move(message);
         return line;
     };
+    // --position-format and its value go with --decode: the decoder's own
+    // arguments are FILE and, once, those two.
+    std::size_t formatAt = args.size();
+    for (std::size_t k = 0; k + 1 < args.size() && formatAt == args.size(); ++k)
+        if (args[k] == "--position-format") formatAt = k;
+    const std::size_t decodeArguments = formatAt < args.size() ? 4 : 2;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view a = args[i];
         if (a == "--help" || a == "-h") {
@@ -71,9 +81,16 @@ FixscopeCommandLine ParseFixscopeCommandLine(const std::vector<std::string_view>
                 line.port = value;
             } else {
                 // The decoder prints to standard output alone: nothing else goes with it.
-                if (args.size() != 2) {
-                    // Name the first other argument: FILE stands at 1 when --decode came first.
-                    const std::string_view other = i == 1 ? args[2] : args[0];
+                if (args.size() != decodeArguments) {
+                    // Name the first argument that is neither the decoder's
+                    // nor the first --position-format and its value.
+                    std::string_view other;
+                    for (std::size_t k = 0; k < args.size() && other.empty(); ++k)
+                        if (k != i - 1 && k != i && k != formatAt && k != formatAt + 1)
+                            other = args[k];
+                    if (other == "--position-format" && formatAt == args.size())
+                        return fail("--position-format needs a format (ddm, dd, dms, utm, mgrs "
+                                    "or maidenhead)");
                     return fail("'" + std::string(other) + "' cannot go with --decode FILE");
                 }
                 line.action = FixscopeCommandLine::Action::Decode;
@@ -104,6 +121,17 @@ FixscopeCommandLine ParseFixscopeCommandLine(const std::vector<std::string_view>
             i += 2;
             continue;
         }
+        if (a == "--position-format") {
+            if (i + 1 >= args.size() || args[i + 1].empty())
+                return fail("--position-format needs a format (ddm, dd, dms, utm, mgrs or "
+                            "maidenhead)");
+            const std::string value(args[++i]);
+            if (!fixscope::ParsePositionFormat(value))
+                return fail("--position-format " + value +
+                            ": the format is ddm, dd, dms, utm, mgrs or maidenhead");
+            line.positionFormat = value;
+            continue;
+        }
         if (a == "-o") {
             if (i + 1 >= args.size() || args[i + 1].empty()) return fail("-o needs a file");
             line.output = std::string(args[++i]);
@@ -119,6 +147,8 @@ FixscopeCommandLine ParseFixscopeCommandLine(const std::vector<std::string_view>
         return fail("--pace goes with --replay only");
     if (line.output && line.action != FixscopeCommandLine::Action::Export)
         return fail("-o goes with --export only");
+    if (line.positionFormat && line.action != FixscopeCommandLine::Action::Decode)
+        return fail("--position-format goes with --decode only");
     if (line.action == FixscopeCommandLine::Action::Export &&
         (line.engineering || line.replay || line.port || line.pace))
         return fail("--export cannot go with the window's options");

@@ -19,7 +19,9 @@ struct FixscopeCommandLine {
     std::string decodeFile;            // --decode FILE, --export FORMAT FILE
     std::string exportFormat;          // --export FORMAT: gpx, kml or csv
     std::optional<std::string> output; // -o OUT (with --export); none: standard output
-    std::string error;                 // what is wrong, naming the argument (Action::Error)
+    // --position-format F (with --decode): ddm, dd, dms, utm, mgrs or maidenhead
+    std::optional<std::string> positionFormat;
+    std::string error; // what is wrong, naming the argument (Action::Error)
 };
 
 // The arguments after the program name. Read from left to right: the first

@@ -1,5 +1,7 @@
 #include "StatusPanelPainting.h"
 
+#include "FixedText.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <string>
@@ -38,6 +40,30 @@ constexpr Label kLabels[] = {
     {u"PDOP:", {165, 125, 240, 145}},    {u"Lat:", {5, 157, 35, 180}},
     {u"Lon:", {180, 157, 230, 180}},
 };
+
+// The Lat: and Lon: labels, the last two of kLabels.
+constexpr std::size_t kPositionLabels = 2;
+
+// A position in another format than degrees and decimal minutes: too long
+// for the two fields (a receiver's eight decimals of a minute are seven of a
+// second), so it takes their line, up to the legend's column. A grid
+// reference is named before it; degrees name their hemispheres themselves.
+constexpr RECT kPositionLine{5, 157, 345, 180};
+constexpr RECT kGridLabel{5, 157, 55, 180};
+constexpr RECT kGridLine{55, 157, 345, 180};
+
+const char16_t* GridName(fixscope::PositionFormat format) {
+    switch (format) {
+    case fixscope::PositionFormat::Utm:
+        return u"UTM:";
+    case fixscope::PositionFormat::Mgrs:
+        return u"MGRS:";
+    case fixscope::PositionFormat::Maidenhead:
+        return u"Grid:";
+    default:
+        return nullptr;
+    }
+}
 
 DrawPrimitive Fill(const RECT& r, COLORREF c) {
     return {DrawPrimitive::Kind::FillRect, r, c, {}, 0};
@@ -328,12 +354,15 @@ const char16_t* SystemName(fixscope::SatelliteSystem system) {
 }
 
 std::vector<DrawPrimitive> PaintStatusPanel(const fixscope::DisplayState& s, bool recording,
-                                            int signalOffset, const RECT& client, bool stale) {
+                                            int signalOffset, const RECT& client, bool stale,
+                                            fixscope::PositionFormat positionFormat) {
     std::vector<DrawPrimitive> out;
     out.reserve(8 + 9 + 11 + 1 + fixscope::kSatelliteSlots * 6);
     out.push_back(Fill(client, kWhite));
-    for (const Label& l : kLabels)
-        out.push_back(Write(l.text, l.rect, kTextFlags));
+    const bool receiverTexts = positionFormat == fixscope::PositionFormat::Ddm;
+    for (std::size_t i = 0; i < std::size(kLabels); ++i)
+        if (receiverTexts || i + kPositionLabels < std::size(kLabels))
+            out.push_back(Write(kLabels[i].text, kLabels[i].rect, kTextFlags));
 
     const std::pair<std::u16string, RECT> values[] = {
         {Text(s.dateText), {250, 5, 330, 25}},    {Text(s.timeText), {250, 25, 330, 45}},
@@ -346,9 +375,21 @@ std::vector<DrawPrimitive> PaintStatusPanel(const fixscope::DisplayState& s, boo
     // Position, course and speed of a receiver without a fix are its last
     // ones (or what it sends in their place): not current, so grey.
     const bool old[] = {false, false, true, true, false, false, false, true, true, true, true};
+    // The four position texts are the last of the values.
+    constexpr std::size_t kPositionValues = 4;
     for (std::size_t i = 0; i < std::size(values); ++i) {
+        if (!receiverTexts && i + kPositionValues >= std::size(values)) break;
         out.push_back(Write(values[i].first, values[i].second, kTextFlags));
         if (stale || (s.noFix && old[i])) out.back().colour = kStaleColour;
+    }
+    if (!receiverTexts) {
+        const char16_t* name = GridName(positionFormat);
+        if (name) out.push_back(Write(name, kGridLabel, kTextFlags));
+        const std::string text =
+            s.position ? fixscope::PositionText(*s.position, positionFormat) : std::string();
+        out.push_back(
+            Write(fixscope::FromUtf8(text), name ? kGridLine : kPositionLine, kTextFlags));
+        if (stale || s.noFix) out.back().colour = kStaleColour;
     }
 
     out.push_back({DrawPrimitive::Kind::Blit, kSkyPlotRect, 0, {}, 0});

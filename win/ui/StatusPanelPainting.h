@@ -3,6 +3,7 @@
 // decoded receiver state alone: the labels and texts, the sky-plot background,
 // and per satellite slot its signal bar, its ring in the sky plot and its
 // numbers. Pure: no window system; the panel widget replays the list.
+#include "PositionText.h"
 #include "ReceiverState.h"
 #include "WinTypes.h"
 
@@ -40,8 +41,17 @@ const char16_t* SystemName(fixscope::SatelliteSystem system);
 // `recording`: the recording file is open, so `signalOffset` is added to the bars.
 // `stale`: the receiver fell silent, so every value text is drawn in kStaleColour;
 // without a fix (state.noFix) position, course and speed are.
-std::vector<DrawPrimitive> PaintStatusPanel(const fixscope::DisplayState& state, bool recording,
-                                            int signalOffset, const RECT& client,
-                                            bool stale = false);
+// `positionFormat`: degrees and decimal minutes are the receiver's texts in
+// the Lat: and Lon: fields, as they always were; any other format is the
+// position's text in that format on one line across both fields (a grid
+// reference after its name), the text the clipboard gets.
+std::vector<DrawPrimitive>
+PaintStatusPanel(const fixscope::DisplayState& state, bool recording, int signalOffset,
+                 const RECT& client, bool stale = false,
+                 fixscope::PositionFormat positionFormat = fixscope::PositionFormat::Ddm);
+
+// Where the position line is drawn, labels included: the place of its
+// context menu.
+inline constexpr RECT kPositionRect{0, 157, 345, 180};
 
 } // namespace fixui

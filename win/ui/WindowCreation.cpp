@@ -7,6 +7,7 @@
 #include "WindowFit.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QEventLoop>
 #include <QIcon>
 #include <QKeySequence>
@@ -18,6 +19,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -65,18 +67,40 @@ HWND CreateMainWindow(const QString& title, int menuId, int acceleratorsId, CWnd
     auto* menuBar = new QMenuBar(frame);
     menuBar->setNativeMenuBar(false);
     std::map<std::string, QMenu*> popups;
+    std::map<std::string, QActionGroup*> groups;
     QAction* firstOfBar = nullptr;
+    // The drop-down menu or submenu named `path` ("&View/&Position format"),
+    // made with the menus above it when it is new.
+    const std::function<QMenu*(const std::string&)> popupOf = [&](const std::string& path) {
+        QMenu*& popup = popups[path];
+        if (popup) return popup;
+        const std::size_t slash = path.rfind('/');
+        const QString caption = QString::fromStdString(path.substr(slash + 1));
+        if (slash == std::string::npos) {
+            popup = new QMenu(caption, menuBar);
+            menuBar->insertMenu(firstOfBar, popup);
+        } else {
+            QMenu* parent = popupOf(path.substr(0, slash));
+            popup = new QMenu(caption, parent);
+            parent->addMenu(popup);
+        }
+        popup->setObjectName(QStringLiteral("popup") +
+                             QString::fromStdString(path).remove(u'&').remove(u'/').remove(u' '));
+        return popup;
+    };
     for (const fixres::MenuItemTemplate& item : fixres::MenuBar(menuId)) {
         QAction* action = nullptr;
         if (item.popup) {
-            QMenu*& popup = popups[item.popup];
-            if (!popup) {
-                popup = new QMenu(QString::fromUtf8(item.popup), menuBar);
-                popup->setObjectName(QStringLiteral("popup") +
-                                     QString::fromUtf8(item.popup).remove(u'&'));
-                menuBar->insertMenu(firstOfBar, popup);
+            action = popupOf(item.popup)->addAction(QString::fromUtf8(item.caption));
+            if (item.radioGroup) {
+                QActionGroup*& group = groups[item.radioGroup];
+                if (!group) {
+                    group = new QActionGroup(frame);
+                    group->setExclusive(true);
+                }
+                action->setCheckable(true);
+                group->addAction(action);
             }
-            action = popup->addAction(QString::fromUtf8(item.caption));
         } else {
             action = menuBar->addAction(QString::fromUtf8(item.caption));
             if (!firstOfBar) firstOfBar = action;
@@ -95,7 +119,9 @@ HWND CreateMainWindow(const QString& title, int menuId, int acceleratorsId, CWnd
 
     // Accelerators act wherever the keyboard focus is inside the window.
     for (const fixres::AcceleratorTemplate& acc : fixres::Accelerators(acceleratorsId)) {
-        auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key(acc.key)), frame);
+        const QKeyCombination keys =
+            acc.shift ? Qt::CTRL | Qt::SHIFT | Qt::Key(acc.key) : Qt::CTRL | Qt::Key(acc.key);
+        auto* shortcut = new QShortcut(QKeySequence(keys), frame);
         shortcut->setContext(Qt::WindowShortcut);
         const WPARAM command = static_cast<WPARAM>(acc.command) | (1u << 16);
         QObject::connect(shortcut, &QShortcut::activated, frame,
@@ -145,6 +171,18 @@ int DialogBoxParam(int templateId, HWND owner, CWnd* object) {
     const int result = loop.exec();
     dialog.SetUserData(nullptr);
     return result;
+}
+
+void CheckMenuRadioItem(HWND frame, int id) {
+    if (!frame) return;
+    auto* action = frame->findChild<QAction*>(QStringLiteral("menu%1").arg(id));
+    if (action && action->isCheckable()) action->setChecked(true);
+}
+
+bool IsMenuItemChecked(HWND frame, int id) {
+    if (!frame) return false;
+    auto* action = frame->findChild<QAction*>(QStringLiteral("menu%1").arg(id));
+    return action && action->isChecked();
 }
 
 bool IsMenuItemEnabled(HWND frame, int id) {

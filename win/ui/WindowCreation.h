@@ -30,6 +30,11 @@ HWND CreateDialogParam(int templateId, HWND parent, CWnd* object);
 // to EndDialog, or -1 when there is no such template.
 int DialogBoxParam(int templateId, HWND owner, CWnd* object);
 
+// Checks the radio item `id`, which unchecks the others of its group.
+void CheckMenuRadioItem(HWND frame, int id);
+// The menu item `id` is checked.
+bool IsMenuItemChecked(HWND frame, int id);
+
 // The menu command `id` is enabled.
 bool IsMenuItemEnabled(HWND frame, int id);
 

@@ -11,6 +11,7 @@
 #include "ExecutableFolder.h"
 #include "FixscopeCommandLine.h"
 #include "HeadlessDecode.h"
+#include "PositionText.h"
 #include "RecordingFolder.h"
 #include "TrackExport.h"
 
@@ -45,7 +46,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "fixscope: %s\nTry 'fixscope --help'.\n", line.error.c_str());
         return 2;
     case fixui::FixscopeCommandLine::Action::Decode:
-        return fixscope::RunHeadlessDecode(line.decodeFile.c_str(), stdout, stderr);
+        return fixscope::RunHeadlessDecode(line.decodeFile.c_str(), stdout, stderr,
+                                           line.positionFormat
+                                               ? fixscope::ParsePositionFormat(*line.positionFormat)
+                                               : std::nullopt);
     case fixui::FixscopeCommandLine::Action::Export:
         return fixscope::RunTrackExport(
             *fixscope::ParseTrackFormat(line.exportFormat), line.decodeFile.c_str(),
