@@ -307,13 +307,14 @@ int CDecoder::DecodeLine(const char16_t* line) {
         if (found.type == Sentence::Rmc || found.type == Sentence::Gsa ||
             found.type == Sentence::Gsv)
             NoteTalker(first, second);
+        // Splits the sentence into `table`; how many of its slots hold its fields.
+        const auto split = [&](auto& table) {
+            return FieldsWritten(sentence,
+                                 SplitFieldsStopAtNext(start, length, table.slot, table.kSlots));
+        };
         switch (found.type) {
         case Sentence::Rmc:
-            DecodeModeIndicator(
-                rmcFields_.slot,
-                FieldsWritten(sentence, SplitFieldsStopAtNext(start, length, rmcFields_.slot,
-                                                              rmcFields_.kSlots)),
-                kRmcModeField);
+            DecodeModeIndicator(rmcFields_.slot, split(rmcFields_), kRmcModeField);
             DecodeRmc();
             break;
         case Sentence::Gsa:
@@ -329,25 +330,14 @@ int CDecoder::DecodeLine(const char16_t* line) {
             break;
         }
         case Sentence::Gga:
-            ReadGgaQuality(
-                ggaFields_.slot,
-                FieldsWritten(sentence, SplitFieldsStopAtNext(start, length, ggaFields_.slot,
-                                                              ggaFields_.kSlots)),
-                state_.fixQuality);
+            ReadGgaQuality(ggaFields_.slot, split(ggaFields_), state_.fixQuality);
             DecodeGga();
             break;
         case Sentence::Gst:
-            ReadGst(gstFields_.slot,
-                    FieldsWritten(sentence, SplitFieldsStopAtNext(start, length, gstFields_.slot,
-                                                                  gstFields_.kSlots)),
-                    state_.fixQuality);
+            ReadGst(gstFields_.slot, split(gstFields_), state_.fixQuality);
             break;
         case Sentence::Gns:
-            DecodeModeIndicator(
-                gnsFields_.slot,
-                FieldsWritten(sentence, SplitFieldsStopAtNext(start, length, gnsFields_.slot,
-                                                              gnsFields_.kSlots)),
-                kGnsModeField);
+            DecodeModeIndicator(gnsFields_.slot, split(gnsFields_), kGnsModeField);
             break;
         case Sentence::None:
             break;

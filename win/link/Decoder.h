@@ -2,8 +2,8 @@
 // DecodeLine: what fixscope does with every delivered line, on the
 // user-interface thread: recording, receiver replies (WAAS, version),
 // checksum colour, RMC/GSA/GSV of any talker, GGA's fix quality and heights,
-// GST's error estimate and the RMC/GNS mode indicator into ReceiverState, time to first fix, the
-// log view and the status panel.
+// GST's error estimate and the RMC/GNS mode indicator into ReceiverState,
+// time to first fix, the log view and the status panel.
 #include "ReceiverState.h"
 #include "SentenceFields.h"
 #include "WindowEffects.h"
