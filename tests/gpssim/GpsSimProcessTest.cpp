@@ -504,3 +504,40 @@ TEST(GpsSimProcess, ControlErrorsAndHelp) {
          {"--control", "--link", "--ttff", "hangup", "record", "FIX_EXTRA_PORTS"})
         EXPECT_NE(text.find(needle), std::string::npos) << needle;
 }
+
+// The real program with --rtk fixed: its GGA says quality 4 with the
+// corrections, and a GST with centimetre sigmas follows each GGA on the line.
+TEST(GpsSimProcess, RtkFixedReceiverSendsQualityFourAndItsErrorEstimate) {
+    GpsSimOptions o = fast(10);
+    o.ttffSeconds = 0;
+    o.extraArgs = {"--rtk", "fixed"};
+    GpsSimProcess sim(o);
+    ASSERT_TRUE(sim.ok()) << sim.error();
+    Device dev(sim.devicePath());
+    ASSERT_TRUE(dev.ok());
+    dev.resync();
+    // Six whole GSTs, or what came within the deadline.
+    std::string stream;
+    const auto deadline = Clock::now() + 5s;
+    auto gstLines = [&] { return sentencesOfType(stream, "$GPGST,").size(); };
+    while (Clock::now() < deadline && (gstLines() < 6 || stream.back() != '\n'))
+        stream += dev.readUntil("\n", 1s);
+    const auto lines = linesOf(stream);
+    int pairs = 0;
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        if (lines[i].rfind("$GPGGA,", 0) != 0) continue;
+        SCOPED_TRACE(lines[i]);
+        const auto gga = fieldsOf(lines[i]);
+        ASSERT_EQ(gga.size(), 15u);
+        EXPECT_EQ(gga[6], "4");
+        EXPECT_EQ(gga[13], "1.0");
+        EXPECT_EQ(gga[14], "0042");
+        ASSERT_EQ(lines[i + 1].rfind("$GPGST,", 0), 0u) << lines[i + 1];
+        const auto gst = fieldsOf(lines[i + 1]);
+        ASSERT_EQ(gst.size(), 9u);
+        EXPECT_LT(std::stod(gst[6]), 0.05) << "sigma of latitude";
+        EXPECT_GT(std::stod(gst[6]), 0.0);
+        ++pairs;
+    }
+    EXPECT_GE(pairs, 5) << "bursts at ten a second";
+}

@@ -61,6 +61,10 @@ Options:
                         satellites in view): GN-talker RMC, GGA, GLL, VTG, one GNGSA per
                         system with its NMEA 4.11 system id, each system's GSV
                         under its own talker (GP, GL, GA, GB)
+  --rtk fixed|float     an RTK receiver: GGA quality 4 (fixed) or 5 (float) with the
+                        corrections' age and base station, RMC/GLL/VTG mode R or F,
+                        positions to 7 decimals of a minute that scatter by centimetres
+                        (fixed) or decimetres (float); GST's sigmas in step
   --link PATH           make PATH a symlink to the slave (removed on exit and while hung up)
   --tcp PORT            also serve the line on 127.0.0.1:PORT to one program at a time
                         (a network receiver): it reads what the line carries, and
@@ -84,6 +88,9 @@ fix: the bursts say so (GGA quality 0, GSA mode 1, RMC status V) while the
 satellites are acquired, until --ttff seconds have passed. From then on it
 keeps its pace, and what it sends while no program has the device open is lost,
 as on a real line. gpssim keeps running while programs close and reopen it.
+Each second's GGA is followed by a GST, the receiver's own error estimate
+(sigmas of a few metres, or with --rtk of decimetres or centimetres; empty
+without a fix), whatever the message rates say.
 
 gpssim ends on SIGINT or SIGTERM. It answers $PSRF100 (rate, protocol), $PSRF103
 (message rates, query), $PSRF104 (reset; 4 cold start, 8 factory reset),
@@ -145,7 +152,7 @@ OptionsResult parseOptions(const std::vector<std::string_view>& args) {
             o.faults.longLine = true;
         else if (a == "--speed" || a == "--rate" || a == "--ttff" || a == "--replay" ||
                  a == "--link" || a == "--record-input" || a == "--record-output" || a == "--utc" ||
-                 a == "--seed" || a == "--tcp") {
+                 a == "--seed" || a == "--tcp" || a == "--rtk") {
             const auto v = value();
             if (!v) return fail(std::string(a) + " needs a value");
             if (a == "--speed") {
@@ -163,6 +170,13 @@ OptionsResult parseOptions(const std::vector<std::string_view>& args) {
                 const auto t = numberOf<int>(*v);
                 if (!t || *t < 0 || *t > kMaxTtff) return fail("--ttff takes 0 to 3600 seconds");
                 o.ttffSeconds = *t;
+            } else if (a == "--rtk") {
+                if (*v == "fixed")
+                    o.rtk = RtkMode::Fixed;
+                else if (*v == "float")
+                    o.rtk = RtkMode::Float;
+                else
+                    return fail("--rtk takes fixed or float");
             } else if (a == "--tcp") {
                 const auto p = numberOf<int>(*v);
                 if (!p || *p < 1 || *p > 65535) return fail("--tcp takes a port from 1 to 65535");

@@ -1,6 +1,7 @@
 #pragma once
 // gpssim's command line, parsed without side effects.
 #include "FaultInjector.h"
+#include "NmeaSynth.h"
 
 #include <cstdint>
 #include <optional>
@@ -17,6 +18,7 @@ struct Options {
     std::string replayFile;
     bool replayLoop = true;
     bool allSystems = false;         // --all-systems
+    RtkMode rtk = RtkMode::None;     // --rtk fixed|float
     std::string link;                // symlink to the slave, made and removed by gpssim
     std::string recordInput;         // file that receives every byte gpssim receives
     std::string recordOutput;        // file that receives every byte gpssim puts on the line

@@ -5,6 +5,7 @@
 #include "NmeaChecksum.h"
 
 #include <cstdio>
+#include <random>
 
 namespace gpssim {
 namespace {
@@ -165,7 +166,18 @@ NavSolution ReceiverModel::solution(std::int64_t second) const {
     for (const auto& sat : s.satellites)
         used += sat.used;
     s.valid = tracking && used >= 4;
+    s.rtk = config_.rtk;
     fillDops(s);
+    fillErrorEstimate(s);
+    if (s.valid && s.rtk != RtkMode::None) {
+        // The RTK fix wanders about the route by its error estimate. Drawn
+        // from the second alone, so a second's sentences (and a query's
+        // answer) agree, and a test knows what comes.
+        std::mt19937 random(static_cast<std::uint32_t>(second) * 2654435761u + 1);
+        std::normal_distribution<double> normal;
+        const double major = normal(random), minor = normal(random), up = normal(random);
+        applyPositionError(s, major, minor, up);
+    }
     return s;
 }
 
@@ -215,6 +227,9 @@ Burst ReceiverModel::synthesise() {
         if (rate > 0 && second_ % rate == 0)
             for (auto& line : messageSentences(m, s, checksums_[static_cast<std::size_t>(m)]))
                 burst.push_back(std::move(line));
+        // The error estimate follows GGA every second; no message rate
+        // switches it off.
+        if (m == kGga) burst.push_back(gstSentence(s, true, config_.allSystems ? "GN" : "GP"));
     }
     if (developmentData_) {
         char buf[96];

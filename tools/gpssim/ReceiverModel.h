@@ -28,9 +28,10 @@ struct ReceiverConfig {
     std::int64_t startUtc = 0; // UTC of the first burst, seconds since 1970
     double latitude = 48.1173; // where the route starts
     double longitude = 11.5167;
-    std::vector<Burst> replay; // when not empty, bursts come from a capture
-    bool replayLoop = true;    // start the capture again at its end
-    bool allSystems = false;   // a receiver of GPS, GLONASS, Galileo and BeiDou
+    std::vector<Burst> replay;   // when not empty, bursts come from a capture
+    bool replayLoop = true;      // start the capture again at its end
+    bool allSystems = false;     // a receiver of GPS, GLONASS, Galileo and BeiDou
+    RtkMode rtk = RtkMode::None; // --rtk: an RTK receiver's fix, fixed or float
 };
 
 class ReceiverModel {

@@ -1,5 +1,6 @@
 #include "Decoder.h"
 
+#include "FixQuality.h"
 #include "FixedText.h"
 #include "LineChecksum.h"
 #include "LineFramer.h"
@@ -45,9 +46,9 @@ bool Upper(char16_t c) {
 
 // The sentence a line is decoded as, and where its "$" stands: RMC when the
 // line holds "$ttRMC" anywhere, else GSA, else GSV, else GGA, for any talker
-// tt of two capital letters. Proprietary sentences ("$P" and a maker's code, such as
-// Garmin's $PGRMC) are no talker's. One pass over the line's "$" signs.
-enum class Sentence { None, Rmc, Gsa, Gsv, Gga };
+// tt of two capital letters; then GST, then GNS. Proprietary sentences ("$P" and a
+// maker's code, such as Garmin's $PGRMC) are no talker's. One pass over the line's "$" signs.
+enum class Sentence { None, Rmc, Gsa, Gsv, Gga, Gst, Gns };
 struct Found {
     Sentence type = Sentence::None;
     std::size_t at = 0;
@@ -55,7 +56,7 @@ struct Found {
 
 Found ClassifyLine(std::u16string_view text) {
     constexpr std::size_t npos = std::u16string_view::npos;
-    std::size_t gsa = npos, gsv = npos, gga = npos;
+    std::size_t gsa = npos, gsv = npos, gga = npos, gst = npos, gns = npos;
     for (std::size_t at = text.find(u'$'); at != npos && at + 6 <= text.size();
          at = text.find(u'$', at + 1)) {
         if (!Upper(text[at + 1]) || text[at + 1] == u'P' || !Upper(text[at + 2])) continue;
@@ -64,12 +65,16 @@ Found ClassifyLine(std::u16string_view text) {
         if (a == u'G' && b == u'S') {
             if (c == u'A' && gsa == npos) gsa = at;
             if (c == u'V' && gsv == npos) gsv = at;
+            if (c == u'T' && gst == npos) gst = at;
         }
         if (a == u'G' && b == u'G' && c == u'A' && gga == npos) gga = at;
+        if (a == u'G' && b == u'N' && c == u'S' && gns == npos) gns = at;
     }
     if (gsa != npos) return {Sentence::Gsa, gsa};
     if (gsv != npos) return {Sentence::Gsv, gsv};
     if (gga != npos) return {Sentence::Gga, gga};
+    if (gst != npos) return {Sentence::Gst, gst};
+    if (gns != npos) return {Sentence::Gns, gns};
     return {};
 }
 
@@ -121,6 +126,14 @@ int FieldsBeforeEnd(std::u16string_view text) {
         if (c == u',') ++commas;
     }
     return commas + 1;
+}
+
+// How many of a table's slots hold this sentence's fields, given the index of
+// the last slot the split wrote: the split leaves an empty last field unwritten
+// (and the slot keeps an earlier sentence's text), and goes on past the '*' of
+// a sentence shorter than the table (the checksum is no field).
+int FieldsWritten(std::u16string_view sentence, int lastWritten) {
+    return std::min(FieldsBeforeEnd(sentence), lastWritten + 1);
 }
 
 // The status texts are a few integers between fixed characters; they are
@@ -291,10 +304,18 @@ int CDecoder::DecodeLine(const char16_t* line) {
         const char16_t first = sentence[1], second = sentence[2];
         const char16_t* start = sentence.data();
         const std::size_t length = sentence.size();
-        if (found.type != Sentence::Gga) NoteTalker(first, second);
+        // GGA, GST and GNS neither switch the view nor bring satellites.
+        if (found.type == Sentence::Rmc || found.type == Sentence::Gsa ||
+            found.type == Sentence::Gsv)
+            NoteTalker(first, second);
+        // Splits the sentence into `table`; how many of its slots hold its fields.
+        const auto split = [&](auto& table) {
+            return FieldsWritten(sentence,
+                                 SplitFieldsStopAtNext(start, length, table.slot, table.kSlots));
+        };
         switch (found.type) {
         case Sentence::Rmc:
-            SplitFieldsStopAtNext(start, length, rmcFields_.slot, rmcFields_.kSlots);
+            DecodeModeIndicator(rmcFields_.slot, split(rmcFields_), kRmcModeField);
             DecodeRmc();
             break;
         case Sentence::Gsa:
@@ -310,8 +331,14 @@ int CDecoder::DecodeLine(const char16_t* line) {
             break;
         }
         case Sentence::Gga:
-            SplitFieldsStopAtNext(start, length, ggaFields_.slot, ggaFields_.kSlots);
+            ReadGgaQuality(ggaFields_.slot, split(ggaFields_), state_.fixQuality);
             DecodeGga();
+            break;
+        case Sentence::Gst:
+            ReadGst(gstFields_.slot, split(gstFields_), state_.fixQuality);
+            break;
+        case Sentence::Gns:
+            DecodeModeIndicator(gnsFields_.slot, split(gnsFields_), kGnsModeField);
             break;
         case Sentence::None:
             break;
@@ -459,11 +486,20 @@ void CDecoder::MarkUsedSlots() {
 }
 
 // $GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47
-// Only the fix quality is read: 0 is no fix, any other digit a fix.
+// The fix quality says whether there is a fix: 0 is none, any other digit a
+// fix. (Its name, the heights and the corrections: ReadGgaQuality.)
 void CDecoder::DecodeGga() {
     const auto& f = ggaFields_.slot;
     const auto quality = NumberWithin(f[6], 0, 9);
     if (quality) state_.noFix = *quality == 0;
+}
+
+// $GNRMC,003832.000,A,4404.1271062,N,12118.8438377,W,000.0,171.0,290322,,,F,V*10
+// $GNGNS,120213.000,5957.0062,N,01100.6429,E,NDD,11,1.3,168.9,39.5,,,V*57
+// The mode indicator (GNS: the first system's letter) says the fix quality of a
+// receiver that sends no GGA. A sentence too short to carry it says nothing.
+void CDecoder::DecodeModeIndicator(const char16_t (*f)[kFieldWidth], int fields, int index) {
+    if (index < fields) ReadModeIndicator(f[index], state_.fixQuality);
 }
 
 // $GPGSV,3,1,11,03,03,111,00,04,15,270,00,06,01,010,00,13,06,292,00*74

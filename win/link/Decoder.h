@@ -1,8 +1,9 @@
 #pragma once
 // DecodeLine: what fixscope does with every delivered line, on the
 // user-interface thread: recording, receiver replies (WAAS, version),
-// checksum colour, RMC/GSA/GSV of any talker and GGA's fix quality into
-// ReceiverState, time to first fix, the log view and the status panel.
+// checksum colour, RMC/GSA/GSV of any talker, GGA's fix quality and heights,
+// GST's error estimate and the RMC/GNS mode indicator into ReceiverState,
+// time to first fix, the log view and the status panel.
 #include "ReceiverState.h"
 #include "SentenceFields.h"
 #include "WindowEffects.h"
@@ -52,6 +53,7 @@ class CDecoder {
     void DecodeGsv(int lastField);
     void DecodeSkyGsv(std::u16string_view text, char16_t first, char16_t second);
     void NoteTalker(char16_t first, char16_t second);
+    void DecodeModeIndicator(const char16_t (*f)[kFieldWidth], int fields, int index);
 
     WindowEffects& window_;
     CRecorder* recorder_;
@@ -60,7 +62,11 @@ class CDecoder {
     FieldTable<13> rmcFields_;
     FieldTable<19> gsaFields_;
     FieldTable<21> gsvFields_;
-    FieldTable<8> ggaFields_; // up to the fix quality (field 6)
+    FieldTable<15> ggaFields_; // up to the differential station (field 14)
+    FieldTable<9> gstFields_;
+    FieldTable<7> gnsFields_; // up to the mode indicator (field 6)
+    static constexpr int kRmcModeField = 12;
+    static constexpr int kGnsModeField = 6;
     // The last decoded sentence was a GSA: the next GSA belongs to the same
     // epoch and adds its used satellites.
     bool previousWasGsa_ = false;

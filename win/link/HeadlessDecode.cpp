@@ -168,6 +168,39 @@ class JsonPrinter final : public LineHandOff {
         s += ']';
     }
 
+    // The receiver's word on its fix, after every other key: each once a
+    // sentence gave it, numbers as the receiver wrote them.
+    static void AppendFixQuality(std::string& s, const FixQuality& q) {
+        const auto number = [&s](const char* key, std::u16string_view sent) {
+            if (sent.empty()) return;
+            s += ",\"";
+            s += key;
+            s += "\":" + JsonNumber(sent);
+        };
+        if (const char* name = QualityName(q.quality)) {
+            s += ",\"quality\":\"";
+            s += name;
+            s += '"';
+        }
+        number("diffAge", TextOf(q.diffAge));
+        if (q.diffStation[0] != 0) {
+            s += ",\"diffStation\":";
+            AppendJsonString(s, TextOf(q.diffStation));
+        }
+        number("altitudeMsl", TextOf(q.altitudeMsl));
+        number("geoidSeparation", TextOf(q.geoidSeparation));
+        number("altitudeEllipsoid", TextOf(q.altitudeEllipsoid));
+        if (!q.gstSeen) return;
+        static constexpr const char* kGstKeys[kGstValues] = {
+            "rms", "semiMajor", "semiMinor", "orientation", "sigmaLat", "sigmaLon", "sigmaAlt"};
+        s += ",\"gst\":{";
+        const std::size_t open = s.size();
+        for (int k = 0; k < kGstValues; ++k)
+            number(kGstKeys[k], TextOf(q.gst[k]));
+        if (s.size() > open) s.erase(open, 1); // the first member's comma
+        s += '}';
+    }
+
     void Print(const ReceiverState& st) {
         std::string s = "{\"n\":" + std::to_string(++count_);
         s += ",\"colour\":\"";
@@ -202,6 +235,7 @@ class JsonPrinter final : public LineHandOff {
         s += window_.waas ? "true" : "false";
         Field(s, "sirfVersion", window_.sirfVersion);
         Field(s, "fwVersion", window_.fwVersion);
+        AppendFixQuality(s, st.fixQuality);
         s += "}\n";
         // After a failed write the output is incomplete; the caller reports it.
         errno = 0;

@@ -2,6 +2,7 @@
 // Everything fixscope decodes from the receiver, as the status panel paints it.
 // Texts are NUL-terminated UTF-16 in fixed arrays; each width includes the NUL
 // and is a hard limit: every copy into them is bounded (see FixedText.h).
+#include "FixQuality.h"
 #include "PositionText.h"
 #include "SkyTable.h"
 
@@ -76,6 +77,8 @@ struct DisplayState {
     // another talker on: a GPS-only receiver pays nothing for it, and the GPS
     // satellites join at their next GSV cycle.
     SkyTable sky;
+    // GGA's quality, heights and corrections, GST's error estimate (see FixQuality.h).
+    FixQuality fixQuality;
 };
 
 struct ReceiverState : DisplayState {

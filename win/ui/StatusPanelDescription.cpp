@@ -45,8 +45,9 @@ std::u16string DescribeStatusPanel(const fixscope::DisplayState& s, bool stale) 
         out += u"Receiver silent, last values: ";
     else if (s.noFix)
         out += u"No fix, speed and course not current: ";
+    const std::u16string fix = FixWithQuality(s);
     out += u"date " + Field(s.dateText) + u", time " + Field(s.timeText) + u", fix " +
-           Field(s.fixText) + u", speed " + Field(s.speedText) + u", course " +
+           (fix.empty() ? u"none" : fix) + u", speed " + Field(s.speedText) + u", course " +
            Field(s.courseText) + u". ";
 
     std::u16string list;

@@ -12,7 +12,8 @@ namespace fixui {
 // then each satellite the sky plot shows, with its elevation, azimuth and
 // signal. `stale`: the receiver fell silent, and the text says the values are
 // the last ones received; without a fix (state.noFix) it says that speed and
-// course are not current.
+// course are not current. The fix is said as the panel shows it, with the
+// receiver's fix quality (FixWithQuality).
 std::u16string DescribeStatusPanel(const fixscope::DisplayState& state, bool stale = false);
 
 } // namespace fixui

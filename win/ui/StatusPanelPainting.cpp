@@ -353,6 +353,15 @@ const char16_t* SystemName(fixscope::SatelliteSystem system) {
     return u"other";
 }
 
+std::u16string FixWithQuality(const fixscope::DisplayState& s) {
+    const std::u16string fix = Text(s.fixText);
+    const int quality = s.fixQuality.quality;
+    const char* name = quality > 1 ? fixscope::QualityName(quality) : nullptr;
+    if (name == nullptr || fix == u"No Fix") return fix;
+    const std::u16string named(name, name + std::char_traits<char>::length(name));
+    return fix.empty() ? named : fix + u' ' + named;
+}
+
 std::vector<DrawPrimitive> PaintStatusPanel(const fixscope::DisplayState& s, bool recording,
                                             int signalOffset, const RECT& client, bool stale,
                                             fixscope::PositionFormat positionFormat) {
@@ -364,12 +373,19 @@ std::vector<DrawPrimitive> PaintStatusPanel(const fixscope::DisplayState& s, boo
         if (receiverTexts || i + kPositionLabels < std::size(kLabels))
             out.push_back(Write(kLabels[i].text, kLabels[i].rect, kTextFlags));
 
+    const std::u16string fix = FixWithQuality(s);
+    const RECT fixRect = fix == Text(s.fixText) ? RECT{250, 85, 330, 105} : kFixWithQualityRect;
     const std::pair<std::u16string, RECT> values[] = {
-        {Text(s.dateText), {250, 5, 330, 25}},    {Text(s.timeText), {250, 25, 330, 45}},
-        {Text(s.courseText), {250, 45, 330, 65}}, {Text(s.speedText), {250, 65, 330, 85}},
-        {Text(s.fixText), {250, 85, 330, 105}},   {Text(s.hdopText), {250, 105, 330, 125}},
-        {Text(s.pdopText), {250, 125, 330, 145}}, {Text(s.latHemisphere), {40, 157, 60, 180}},
-        {Text(s.latText), {60, 157, 155, 180}},   {Text(s.lonHemisphere), {215, 157, 245, 180}},
+        {Text(s.dateText), {250, 5, 330, 25}},
+        {Text(s.timeText), {250, 25, 330, 45}},
+        {Text(s.courseText), {250, 45, 330, 65}},
+        {Text(s.speedText), {250, 65, 330, 85}},
+        {fix, fixRect},
+        {Text(s.hdopText), {250, 105, 330, 125}},
+        {Text(s.pdopText), {250, 125, 330, 145}},
+        {Text(s.latHemisphere), {40, 157, 60, 180}},
+        {Text(s.latText), {60, 157, 155, 180}},
+        {Text(s.lonHemisphere), {215, 157, 245, 180}},
         {Text(s.lonText), {235, 157, 330, 180}},
     };
     // Position, course and speed of a receiver without a fix are its last

@@ -38,6 +38,17 @@ COLORREF SystemColour(fixscope::SatelliteSystem system);
 // "GPS", "GLONASS", ... as the legend names them.
 const char16_t* SystemName(fixscope::SatelliteSystem system);
 
+// The fix as the panel shows it: GSA's "2D", "3D" or "No Fix" followed by the
+// receiver's fix quality where it is more than (or other than) plain GPS:
+// "3D RTK fixed", "2D DGPS". Quality 1 (GPS) and 0 (no fix) add nothing, so a
+// plain GPS receiver's panel stays as it was; without a GSA the quality's
+// name stands alone, and "No Fix" is never given a quality.
+std::u16string FixWithQuality(const fixscope::DisplayState& state);
+// Where that text is drawn when it carries a quality: the status value's
+// rectangle, widened to the legend, so that the longest ("3D RTK float",
+// "3D estimated") is drawn whole.
+inline constexpr RECT kFixWithQualityRect{250, 85, 345, 105};
+
 // `recording`: the recording file is open, so `signalOffset` is added to the bars.
 // `stale`: the receiver fell silent, so every value text is drawn in kStaleColour;
 // without a fix (state.noFix) position, course and speed are.
