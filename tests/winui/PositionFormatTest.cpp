@@ -189,6 +189,10 @@ TEST_F(PositionFormatTest, CtrlCCopiesThePositionAsShownAndCtrlShiftCAGeoUri) {
         QTest::keyClick(window->hwnd, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
         EXPECT_EQ(Clipboard(), "geo:48.1173017,11.5166667");
     }
+    // Once a GGA gave the height above sea level, the URI carries it.
+    Receive(u"$GPGGA,123520,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*4D\r\n");
+    QTest::keyClick(window->hwnd, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Clipboard(), "geo:48.1173017,11.5166667,545.4");
 }
 
 // A right click on the position line offers both copies; elsewhere on the

@@ -27,6 +27,7 @@
 #include <QThread>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -58,6 +59,19 @@ const QString kReplayFilters =
 const QString kTrackFilters = QStringLiteral("GPX (*.gpx);;KML (*.kml);;CSV (*.csv)");
 
 // The track format a file name asks for by its ending; nothing for another.
+// The last GGA's height above sea level, for the third coordinate of a geo:
+// URI; none before a GGA gave one.
+std::optional<double> AltitudeMsl(const fixscope::ReceiverState& state) {
+    const std::string text = fixscope::ToUtf8(fixscope::TextOf(state.fixQuality.altitudeMsl));
+    if (text.empty()) return std::nullopt;
+    // from_chars, not strtod: the window runs in the user's locale, whose
+    // decimal mark may be a comma.
+    double metres = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), metres);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return metres;
+}
+
 std::optional<fixscope::TrackFormat> TrackFormatOfName(const QString& name) {
     const QString suffix = QFileInfo(name).suffix().toLower();
     return fixscope::ParseTrackFormat(suffix.toStdString());
@@ -487,8 +501,7 @@ void CBaseWnd::OnCommand(HWND frame, unsigned id) {
         CopyToClipboard(PositionClipboardText(session_->State(), positionFormat_));
         break;
     case IDM_COPY_GEO_URI:
-        // fixscope decodes no altitude yet: the URI holds latitude and longitude.
-        CopyToClipboard(GeoUriClipboardText(session_->State(), std::nullopt));
+        CopyToClipboard(GeoUriClipboardText(session_->State(), AltitudeMsl(session_->State())));
         break;
     default:
         if (id >= static_cast<unsigned>(IDM_POSITION_FORMAT) &&
