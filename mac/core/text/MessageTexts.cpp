@@ -39,6 +39,18 @@ constexpr KeyText kTexts[] = {
     QT_TRANSLATE_NOOP3("MessageTexts", "Invalid", "NSInvalid"),
     QT_TRANSLATE_NOOP3("MessageTexts", "GPS", "NSGPS"),
     QT_TRANSLATE_NOOP3("MessageTexts", "DGPS", "NSDGPS"),
+    //: Fix quality in the fix field: precise positioning service ("PPS-Auto-3D").
+    QT_TRANSLATE_NOOP3("MessageTexts", "PPS", "NSPPS"),
+    //: Fix quality in the fix field: real-time kinematic, ambiguities fixed.
+    QT_TRANSLATE_NOOP3("MessageTexts", "RTK Fixed", "NSRTKFixed"),
+    //: Fix quality in the fix field: real-time kinematic, ambiguities not yet fixed.
+    QT_TRANSLATE_NOOP3("MessageTexts", "RTK Float", "NSRTKFloat"),
+    //: Fix quality in the fix field: dead reckoning.
+    QT_TRANSLATE_NOOP3("MessageTexts", "Estimated", "NSEstimated"),
+    //: Fix quality in the fix field: a position typed into the receiver.
+    QT_TRANSLATE_NOOP3("MessageTexts", "Manual Input", "NSManualFix"),
+    //: Fix quality in the fix field: the receiver simulates its fix.
+    QT_TRANSLATE_NOOP3("MessageTexts", "Simulated", "NSSimulated"),
     QT_TRANSLATE_NOOP3("MessageTexts",
                        "The GPS receiver has not reported a position for more than 90 seconds. "
                        "Make sure it has a clear view of the sky and is still connected.",

@@ -176,6 +176,42 @@
         <translation>DGPS</translation>
     </message>
     <message>
+        <source>PPS</source>
+        <comment>NSPPS</comment>
+        <extracomment>Fix quality in the fix field: precise positioning service (&quot;PPS-Auto-3D&quot;).</extracomment>
+        <translation>PPS</translation>
+    </message>
+    <message>
+        <source>RTK Fixed</source>
+        <comment>NSRTKFixed</comment>
+        <extracomment>Fix quality in the fix field: real-time kinematic, ambiguities fixed.</extracomment>
+        <translation>RTK-Fix</translation>
+    </message>
+    <message>
+        <source>RTK Float</source>
+        <comment>NSRTKFloat</comment>
+        <extracomment>Fix quality in the fix field: real-time kinematic, ambiguities not yet fixed.</extracomment>
+        <translation>RTK-Float</translation>
+    </message>
+    <message>
+        <source>Estimated</source>
+        <comment>NSEstimated</comment>
+        <extracomment>Fix quality in the fix field: dead reckoning.</extracomment>
+        <translation>Geschätzt</translation>
+    </message>
+    <message>
+        <source>Manual Input</source>
+        <comment>NSManualFix</comment>
+        <extracomment>Fix quality in the fix field: a position typed into the receiver.</extracomment>
+        <translation>Manuelle Eingabe</translation>
+    </message>
+    <message>
+        <source>Simulated</source>
+        <comment>NSSimulated</comment>
+        <extracomment>Fix quality in the fix field: the receiver simulates its fix.</extracomment>
+        <translation>Simuliert</translation>
+    </message>
+    <message>
         <source>The GPS receiver has not reported a position for more than 90 seconds. Make sure it has a clear view of the sky and is still connected.</source>
         <comment>NSNoGPSPositionData</comment>
         <translation>Der GPS-Empfänger hat seit über 90 Sekunden keine Position gemeldet. Sorgen Sie für freie Sicht zum Himmel und prüfen Sie, ob der Empfänger noch angeschlossen ist.</translation>
