@@ -1,9 +1,11 @@
 #include "FixwatchLayout.h"
 
+#include "AccuracyPanel.h"
 #include "Alert.h"
 #include "AppController.h"
 #include "Drawer.h"
 #include "FieldGrid.h"
+#include "GPSAccuracyController.h"
 #include "GPSMonitorController.h"
 #include "GPSSatelliteController.h"
 #include "MainWindow.h"
@@ -92,6 +94,12 @@ FixwatchLayout::FixwatchLayout(FixwatchLayoutOptions options) : options_(std::mo
     monitorPanel_->hide();
     monitorDrawer_ = new Drawer(window_.get(), Drawer::Edge::Bottom);
     monitorDrawer_->setContent(monitorPanel_);
+    // The accuracy drawer shares the top edge with the settings drawer, the
+    // one drawer that is closed but while a port is chosen.
+    accuracyPanel_ = new AccuracyPanel;
+    accuracyPanel_->hide();
+    accuracyDrawer_ = new Drawer(window_.get(), Drawer::Edge::Top);
+    accuracyDrawer_->setContent(accuracyPanel_);
 
     settingsController_ =
         options_.listPorts
@@ -112,6 +120,10 @@ FixwatchLayout::FixwatchLayout(FixwatchLayoutOptions options) : options_(std::mo
     splashController_->setOutlets(splashPanel_, splashPanel_->splashImageView());
     splashController_->setTerminator([this] { terminate(); });
 
+    accuracyController_ = std::make_unique<GPSAccuracyController>();
+    accuracyController_->setOutlets(accuracyPanel_);
+    accuracyController_->setTextLookup(lookUp);
+
     // The window, its views and the drawer controllers are the controller's
     // outlets themselves.
     const GPSOutlets outlets{.gpsWindow = *window_,
@@ -124,6 +136,7 @@ FixwatchLayout::FixwatchLayout(FixwatchLayoutOptions options) : options_(std::mo
                              .texts = texts_};
     gpsController_ = std::make_unique<GPSController>(outlets, options_.timing);
     window_->setWindowDelegate(gpsController_.get());
+    gpsController_->setAccuracyOutlet(accuracyController_.get());
 
     appController_ =
         std::make_unique<AppController>(gpsController_.get(), settingsController_.get());
@@ -135,6 +148,7 @@ FixwatchLayout::~FixwatchLayout() {
     // The reader thread stops before any outlet it reaches goes away.
     window_->setWindowDelegate(nullptr);
     gpsController_->stopReader();
+    gpsController_->setAccuracyOutlet(nullptr);
 }
 
 void FixwatchLayout::wire() {
@@ -160,7 +174,8 @@ void FixwatchLayout::wire() {
     const std::pair<QAction*, Drawer*> items[] = {{ui.settingsMenuItem, settingsDrawer_},
                                                   {ui.satellitesMenuItem, satelliteDrawer_},
                                                   {ui.monitorMenuItem, monitorDrawer_},
-                                                  {ui.splashMenuItem, splashDrawer_}};
+                                                  {ui.splashMenuItem, splashDrawer_},
+                                                  {ui.accuracyMenuItem, accuracyDrawer_}};
     for (const auto& [item, drawer] : items)
         QObject::connect(item, &QAction::triggered, drawer, &Drawer::toggle);
 
@@ -247,6 +262,7 @@ void FixwatchLayout::awakeFromNib() {
     satelliteController_->awakeFromNib();
     monitorController_->awakeFromNib();
     splashController_->awakeFromNib();
+    accuracyController_->awakeFromNib();
     appController_->awakeFromNib();
     gpsController_->awakeFromNib();
     window_->show();
