@@ -50,6 +50,18 @@ void BM_DeviationMapRepaint3600(benchmark::State& state) {
 }
 BENCHMARK(BM_DeviationMapRepaint3600)->Unit(benchmark::kMillisecond);
 
+// The share of the draw list alone, to tell building from painting.
+void BM_DeviationMapDrawList3600(benchmark::State& state) {
+    const DeviationMapState map = hourOfFixes();
+    QImage image(kSide, kSide, QImage::Format_ARGB32_Premultiplied);
+    const TextMeasure measure = qtTextMeasure(&image);
+    for (auto _ : state) {
+        const DrawList list = DeviationMap::draw(map, SizeF{float(kSide), float(kSide)}, measure);
+        benchmark::DoNotOptimize(list.data());
+    }
+}
+BENCHMARK(BM_DeviationMapDrawList3600)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {

@@ -53,8 +53,16 @@ TEST_F(AccuracyDrawerTest, OpensFromTheDrawersMenuWithCtrl5) {
     EXPECT_FALSE(layout.accuracyDrawer().isVisible()) << "closed at start";
     EXPECT_TRUE(ui.drawersMenu->actions().contains(ui.accuracyMenuItem));
     EXPECT_EQ(ui.accuracyMenuItem->shortcut(), QKeySequence(QStringLiteral("Ctrl+5")));
+    EXPECT_TRUE(layout.splashDrawer().isVisible());
     ui.accuracyMenuItem->trigger();
     EXPECT_TRUE(layout.accuracyDrawer().isOpen());
+    // It shares the left edge with Helmaro's drawer: one at a time.
+    EXPECT_EQ(layout.accuracyDrawer().edge(), Drawer::Edge::Left);
+    EXPECT_FALSE(layout.splashDrawer().isVisible());
+    ui.splashMenuItem->trigger();
+    EXPECT_TRUE(layout.splashDrawer().isOpen());
+    EXPECT_FALSE(layout.accuracyDrawer().isVisible());
+    ui.accuracyMenuItem->trigger();
     ui.accuracyMenuItem->trigger();
     EXPECT_FALSE(layout.accuracyDrawer().isVisible());
 }

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <initializer_list>
+
 namespace {
 
 // The caption key and the description key of each figure, in Figure's order.
@@ -17,6 +19,9 @@ constexpr const char* kCaptionKeys[] = {
     "NSAccEstimate", "NSAccHeightMsl",   "NSAccHeightEllipsoid", "NSAccGeoidSeparation",
     "NSAccDiffAge",  "NSAccDiffStation", "NSAccReference"};
 static_assert(std::size(kCaptionKeys) == AccuracyPanel::kFigures);
+
+// Room around a line edit's text: its frame and margins.
+constexpr int kPlaceholderRoom = 16;
 
 } // namespace
 
@@ -29,13 +34,18 @@ AccuracyPanel::AccuracyPanel(QWidget* parent)
     map_->setObjectName(QStringLiteral("deviationMapView"));
     // The map on the left, the figures and the reference on its right: the
     // drawer opens above the window, as wide as it.
+    // Close rows: the drawer is as high as the window beside it.
+    constexpr int kMargin = 6;
+    constexpr int kRowSpacing = 2;
     auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     outer->addWidget(map_, 1);
     auto* layout = new QVBoxLayout;
     outer->addLayout(layout);
 
     auto* figures = new QFormLayout;
     figures->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    figures->setVerticalSpacing(kRowSpacing);
     for (std::size_t i = 0; i < kFigures; ++i) {
         captions_[i] = new QLabel(this);
         values_[i] = new QLabel(this);
@@ -85,8 +95,13 @@ void AccuracyPanel::setTextLookup(const TextLookup& text) {
         captions_[i]->setText(caption);
         values_[i]->setAccessibleName(caption);
     }
-    latitude_->setPlaceholderText(text(QStringLiteral("NSAccLatitude")));
-    longitude_->setPlaceholderText(text(QStringLiteral("NSAccLongitude")));
+    // Wide enough for their placeholders, which say what to type.
+    for (QLineEdit* edit : {latitude_, longitude_}) {
+        edit->setPlaceholderText(text(edit == latitude_ ? QStringLiteral("NSAccLatitude")
+                                                        : QStringLiteral("NSAccLongitude")));
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(edit->placeholderText()) +
+                              kPlaceholderRoom);
+    }
     latitude_->setAccessibleName(text(QStringLiteral("NSAccLatitude")));
     longitude_->setAccessibleName(text(QStringLiteral("NSAccLongitude")));
     setReference_->setText(text(QStringLiteral("NSAccSetReference")));

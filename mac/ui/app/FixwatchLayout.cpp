@@ -94,11 +94,11 @@ FixwatchLayout::FixwatchLayout(FixwatchLayoutOptions options) : options_(std::mo
     monitorPanel_->hide();
     monitorDrawer_ = new Drawer(window_.get(), Drawer::Edge::Bottom);
     monitorDrawer_->setContent(monitorPanel_);
-    // The accuracy drawer shares the top edge with the settings drawer, the
-    // one drawer that is closed but while a port is chosen.
+    // The accuracy drawer shares the left edge with Helmaro's: opening one
+    // closes the other (see wire()).
     accuracyPanel_ = new AccuracyPanel;
     accuracyPanel_->hide();
-    accuracyDrawer_ = new Drawer(window_.get(), Drawer::Edge::Top);
+    accuracyDrawer_ = new Drawer(window_.get(), Drawer::Edge::Left);
     accuracyDrawer_->setContent(accuracyPanel_);
 
     settingsController_ =
@@ -178,6 +178,13 @@ void FixwatchLayout::wire() {
                                                   {ui.accuracyMenuItem, accuracyDrawer_}};
     for (const auto& [item, drawer] : items)
         QObject::connect(item, &QAction::triggered, drawer, &Drawer::toggle);
+    // Two drawers on one edge would cover each other: the one opened last stays.
+    QObject::connect(accuracyDrawer_, &Drawer::openChanged, splashDrawer_, [this](bool open) {
+        if (open) splashDrawer_->close();
+    });
+    QObject::connect(splashDrawer_, &Drawer::openChanged, accuracyDrawer_, [this](bool open) {
+        if (open) accuracyDrawer_->close();
+    });
 
     SplashController* splash = splashController_.get();
     QObject::connect(splashPanel_->helmaroButton(), &QAbstractButton::clicked, splash,
