@@ -4,3 +4,11 @@ if(FIX_BUILD_GUI)
     target_link_libraries(views_bench PRIVATE fixwatch_drawers benchmark::benchmark)
     target_compile_definitions(views_bench PRIVATE FIX_CORPUS_DIR="${FIX_CORPUS_DIR}")
 endif()
+
+# fixwatch's accuracy drawer: one repaint of the deviation map with an hour of
+# fixes at 1 Hz (at most 2 ms).
+if(FIX_BUILD_GUI)
+    add_executable(deviation_map_bench ${CMAKE_CURRENT_LIST_DIR}/views/DeviationMapBench.cpp)
+    target_link_libraries(deviation_map_bench PRIVATE fixwatch_accuracy_logic fixwatch_views
+        benchmark::benchmark)
+endif()

@@ -8,6 +8,8 @@
 // closes the link and hands each verified line to its handler on the
 // user-interface thread, waiting until it ran. Commands go the other way
 // through the one word threadCommand.
+#include "GPSAccuracyOutlet.h"
+#include "GPSFixAccuracy.h"
 #include "GPSNetworkSource.h"
 #include "GPSOutlets.h"
 #include "GPSSkyTable.h"
@@ -175,6 +177,12 @@ class GPSController : public QObject {
     const GPSSkyTable& sky() const { return sky_; }
     bool multiSystem() const { return multiSystem_; }
     const std::vector<std::unique_ptr<NMEA>>& nmeaArray() const { return nmeaArray_; }
+    // The fix quality, corrections, heights and error estimate of GGA, RMC,
+    // GNS and GST.
+    const GPSFixAccuracy& accuracy() const { return accuracy_; }
+    // The accuracy drawer, told of every change of accuracy(); null: none.
+    // It must outlive the controller or be unset first.
+    void setAccuracyOutlet(GPSAccuracyOutlet* outlet) { accuracyOutlet_ = outlet; }
 
   private:
     // The port and rate a connect command carries to the reader thread, read
@@ -185,6 +193,10 @@ class GPSController : public QObject {
     };
 
     void beginDecodedSentence(const std::string& line);
+    // A GST or GNS line: read for the accuracy, while it is still shown as a
+    // sentence the window does not decode.
+    void readAccuracySentence(const std::string& line);
+    void accuracyChanged();
     void updateSkyGSV(const std::string& line, const NMEAFields& fields);
     void updateSkyGSA(const std::string& line, const NMEAFields& fields);
     void setCommand(std::uint32_t command);
@@ -227,6 +239,8 @@ class GPSController : public QObject {
     std::optional<double> altitudeMetres_;
     GPSControllerTiming::Clock::time_point positionDate_;
     GPSSkyTable sky_;
+    GPSFixAccuracy accuracy_;
+    GPSAccuracyOutlet* accuracyOutlet_ = nullptr;
     bool multiSystem_ = false;
     // The last decoded sentence was a GSA: the next one is of the same epoch
     // (one per system) and adds its used satellites.

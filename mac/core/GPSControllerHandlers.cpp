@@ -130,6 +130,8 @@ void GPSController::updatePositionRMC(const std::string& line) {
     setPosition(f.field(1), f.field(3), f.field(4), f.field(5), f.field(6), f.field(2),
                 std::nullopt);
     setCogSog(f.field(8), f.field(7));
+    accuracy_.readRMC(f);
+    accuracyChanged();
 }
 
 // $GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47
@@ -137,6 +139,8 @@ void GPSController::updatePositionGGA(const std::string& line) {
     beginDecodedSentence(line);
     const NMEAFields f(line);
     setPosition(f.field(1), f.field(2), f.field(3), f.field(4), f.field(5), f.field(6), f.field(9));
+    accuracy_.readGGA(f);
+    accuracyChanged();
 }
 
 // $GPGLL,4916.45,N,12311.12,W,225444,A*31   (older receivers end after the time)
@@ -238,9 +242,11 @@ void GPSController::updateSatelliteGSA(const std::string& line) {
             break;
         }
     }
-    const QString qualityText = text(fix_ == 1   ? QStringLiteral("NSGPS")
-                                     : fix_ == 2 ? QStringLiteral("NSDGPS")
-                                                 : QStringLiteral("NSInvalid"));
+    // Every quality GGA names has its text (RTK fixed and float, PPS, an
+    // estimated fix ...); only a number outside them is invalid.
+    const std::optional<GPSFixQuality> quality = GPSFixQualityOfNumber(fix_);
+    const QString qualityText =
+        text(QLatin1String(quality ? GPSFixQualityTextKey(*quality) : "NSInvalid"));
 
     const float pdop = dilution(pdopField);
     const float hdop = dilution(hdopField);
@@ -260,4 +266,26 @@ void GPSController::updateUnknown(const std::string& line) {
     if (line.empty() || line[0] != '$') return;
     out_.dataReadyView.drawDataReady(DataReady::kUndecoded);
     updateMonitor(line, false);
+    readAccuracySentence(line);
+}
+
+// $GPGST,123519,1.5,0.012,0.008,35.2,0.010,0.009,0.020
+// $GNGNS,123519,4807.038,N,01131.000,E,RR,12,0.9,545.4,46.9,1.2,0031
+// The window has no field of their own for them: the lamp and the monitor
+// show them as before, and the accuracy drawer takes their figures.
+void GPSController::readAccuracySentence(const std::string& line) {
+    if (line.size() < 6 || line[1] == 'P') return; // a proprietary sentence of its own
+    const std::string_view type = std::string_view(line).substr(3, 3);
+    if (type == "GST") {
+        accuracy_.readGST(NMEAFields(line));
+    } else if (type == "GNS") {
+        accuracy_.readGNS(NMEAFields(line));
+    } else {
+        return;
+    }
+    accuracyChanged();
+}
+
+void GPSController::accuracyChanged() {
+    if (accuracyOutlet_) accuracyOutlet_->accuracyChanged(accuracy_);
 }

@@ -65,9 +65,10 @@ int RunFixwatchDecode(const char* path, SpeedUnits units, std::FILE* out, std::F
             const NMEASelector selector = controller.handleReceivedLine(std::move(line));
             if (selector != NMEASelector::none) {
                 const HeadlessMonitor::Entry* monitor = view.monitor.pending();
-                const std::string& object = json.lineObject(
-                    lineNumber, handlerName(selector), controller.fix(), view,
-                    monitor ? &monitor->text : nullptr, monitor && monitor->recognised);
+                const std::string& object =
+                    json.lineObject(lineNumber, handlerName(selector), controller.fix(), view,
+                                    monitor ? &monitor->text : nullptr,
+                                    monitor && monitor->recognised, &controller.accuracy());
                 errno = 0;
                 if (writeError == 0 &&
                     std::fwrite(object.data(), 1, object.size(), out) != object.size())

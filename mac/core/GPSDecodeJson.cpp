@@ -53,6 +53,60 @@ void appendSky(std::string& o, const GPSSkyTable& sky) {
     o += ']';
 }
 
+// A number kept as the receiver's digits (checked to be a plain decimal).
+void appendNumberText(std::string& o, const char* key, const std::optional<std::string>& text) {
+    if (!text) return;
+    o += ',';
+    appendKey(o, key);
+    o += *text;
+}
+
+// The keys of the fix's quality and accuracy, each once a sentence brought
+// it: "quality", "diffAge", "diffStation", the heights and "gst".
+void appendAccuracy(std::string& o, const GPSFixAccuracy& a) {
+    if (const auto quality = a.quality()) {
+        o += ',';
+        appendKey(o, "quality");
+        o += '"';
+        o += GPSFixQualityName(*quality);
+        o += '"';
+    }
+    appendNumberText(o, "diffAge", a.diffAge());
+    if (a.diffStation()) {
+        o += ',';
+        appendKey(o, "diffStation");
+        o += '"';
+        o += *a.diffStation(); // digits only
+        o += '"';
+    }
+    appendNumberText(o, "altitudeMsl", a.altitudeMsl());
+    appendNumberText(o, "geoidSeparation", a.geoidSeparation());
+    appendNumberText(o, "altitudeEllipsoid", a.altitudeEllipsoid());
+    if (const auto& gst = a.errorEstimate()) {
+        o += ',';
+        appendKey(o, "gst");
+        o += '{';
+        const std::size_t start = o.size();
+        const struct {
+            const char* key;
+            const std::optional<std::string>& text;
+        } keys[] = {{"rms", gst->rms},
+                    {"semiMajor", gst->semiMajor},
+                    {"semiMinor", gst->semiMinor},
+                    {"orientation", gst->orientation},
+                    {"sigmaLat", gst->sigmaLat},
+                    {"sigmaLon", gst->sigmaLon},
+                    {"sigmaAlt", gst->sigmaAlt}};
+        for (const auto& k : keys) {
+            if (!k.text) continue;
+            if (o.size() > start) o += ',';
+            appendKey(o, k.key);
+            o += *k.text;
+        }
+        o += '}';
+    }
+}
+
 } // namespace
 
 void GPSDecodeJson::appendString(std::string& out, const QString& text) {
@@ -93,7 +147,7 @@ void GPSDecodeJson::appendFloat(std::string& out, float value) {
 const std::string& GPSDecodeJson::lineObject(std::uint64_t lineNumber, const char* handler,
                                              std::int32_t fixQuality,
                                              const GPSHeadlessOutlets& view, const QString* monitor,
-                                             bool recognised) {
+                                             bool recognised, const GPSFixAccuracy* accuracy) {
     std::string& o = buffer_;
     o.clear();
     o += "{\"n\":";
@@ -172,6 +226,7 @@ const std::string& GPSDecodeJson::lineObject(std::uint64_t lineNumber, const cha
     o += ',';
     appendKey(o, "recognised");
     o += recognised ? "true" : "false";
+    if (accuracy) appendAccuracy(o, *accuracy);
     o += "}\n";
     return o;
 }

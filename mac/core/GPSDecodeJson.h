@@ -1,6 +1,7 @@
 #pragma once
 // One JSON object (one text line) per decoded line for `fixwatch --decode`:
 // what the main window, the lamp, the satellite drawer and the monitor show.
+#include "GPSFixAccuracy.h"
 #include "GPSPositionText.h"
 
 #include <QString>
@@ -13,10 +14,13 @@ class GPSHeadlessOutlets;
 class GPSDecodeJson {
   public:
     // `monitor` is the text appended to the monitor for this line, or null.
+    // `accuracy`, when given, adds the fix quality, corrections, heights and
+    // error estimate decoded so far, after every other key.
     // The result, ending in a line feed, stays valid until the next call.
     const std::string& lineObject(std::uint64_t lineNumber, const char* handler,
                                   std::int32_t fixQuality, const GPSHeadlessOutlets& view,
-                                  const QString* monitor, bool recognised);
+                                  const QString* monitor, bool recognised,
+                                  const GPSFixAccuracy* accuracy = nullptr);
 
     // A JSON string literal of the text, UTF-8, control characters escaped.
     static void appendString(std::string& out, const QString& text);

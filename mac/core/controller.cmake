@@ -15,6 +15,8 @@ target_sources(fixwatch_controller PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/GPSGeoPosition.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GPSSatelliteSystem.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GPSValueRanges.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GPSFixAccuracy.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GPSAccuracyOutlet.h
     ${CMAKE_CURRENT_LIST_DIR}/GPSSkyTable.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GPSController.h
     ${CMAKE_CURRENT_LIST_DIR}/GPSController.cpp

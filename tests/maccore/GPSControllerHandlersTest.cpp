@@ -339,8 +339,8 @@ TEST_F(Handlers, GsaFixTexts) {
          "[NSGPS]-[NSAutomatic]-", 1},
         {"empty mode reads as manual", "$GPGGA,1,,,,,1,,,,,,,,", "$GPGSA,,3,,,,,,,,,,,,,,,",
          "[NSGPS]-[NSManual]-[NS3D]", 1},
-        {"other GGA quality shows invalid", "$GPGGA,1,,,,,6,,,,,,,,", "$GPGSA,A,3",
-         "[NSInvalid]-[NSAutomatic]-[NS3D]", 6},
+        {"a quality GGA does not name shows invalid", "$GPGGA,1,,,,,9,,,,,,,,", "$GPGSA,A,3",
+         "[NSInvalid]-[NSAutomatic]-[NS3D]", 9},
     };
     for (const auto& row : rows) {
         FakeOutlets f;
@@ -349,6 +349,36 @@ TEST_F(Handlers, GsaFixTexts) {
         c.handleReceivedLine(framed(row.gsa));
         EXPECT_EQ(f.fix.text, row.text) << row.legend;
         EXPECT_EQ(c.fix(), row.fix) << row.legend;
+    }
+}
+
+// Every quality GGA names shows by its name: an RTK fix is the best fix a
+// receiver gives, never "Invalid".
+TEST_F(Handlers, EveryGgaQualityIsNamedInTheFixField) {
+    const struct {
+        const char* legend;
+        const char* quality;
+        QString text;
+    } rows[] = {
+        {"no fix", "0", "[NSInvalid]-[NS3D]"},
+        {"GPS", "1", "[NSGPS]-[NSAutomatic]-[NS3D]"},
+        {"DGPS", "2", "[NSDGPS]-[NSAutomatic]-[NS3D]"},
+        {"PPS", "3", "[NSPPS]-[NSAutomatic]-[NS3D]"},
+        {"RTK fixed", "4", "[NSRTKFixed]-[NSAutomatic]-[NS3D]"},
+        {"RTK float", "5", "[NSRTKFloat]-[NSAutomatic]-[NS3D]"},
+        {"estimated", "6", "[NSEstimated]-[NSAutomatic]-[NS3D]"},
+        {"manual input", "7", "[NSManualFix]-[NSAutomatic]-[NS3D]"},
+        {"simulated", "8", "[NSSimulated]-[NSAutomatic]-[NS3D]"},
+        {"beyond the named ones", "9", "[NSInvalid]-[NSAutomatic]-[NS3D]"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.legend);
+        FakeOutlets f;
+        GPSController c(f.outlets());
+        c.handleReceivedLine(framed(std::string("$GPGGA,1,4807.038,N,01131.000,E,") + row.quality +
+                                    ",08,0.9,545.4,M,46.9,M,,"));
+        c.handleReceivedLine(framed("$GPGSA,A,3,,,,,,,,,,,,,2.5,1.3,2.1"));
+        EXPECT_EQ(f.fix.text, row.text);
     }
 }
 

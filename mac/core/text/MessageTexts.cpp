@@ -39,6 +39,18 @@ constexpr KeyText kTexts[] = {
     QT_TRANSLATE_NOOP3("MessageTexts", "Invalid", "NSInvalid"),
     QT_TRANSLATE_NOOP3("MessageTexts", "GPS", "NSGPS"),
     QT_TRANSLATE_NOOP3("MessageTexts", "DGPS", "NSDGPS"),
+    //: Fix quality in the fix field: precise positioning service ("PPS-Auto-3D").
+    QT_TRANSLATE_NOOP3("MessageTexts", "PPS", "NSPPS"),
+    //: Fix quality in the fix field: real-time kinematic, ambiguities fixed.
+    QT_TRANSLATE_NOOP3("MessageTexts", "RTK Fixed", "NSRTKFixed"),
+    //: Fix quality in the fix field: real-time kinematic, ambiguities not yet fixed.
+    QT_TRANSLATE_NOOP3("MessageTexts", "RTK Float", "NSRTKFloat"),
+    //: Fix quality in the fix field: dead reckoning.
+    QT_TRANSLATE_NOOP3("MessageTexts", "Estimated", "NSEstimated"),
+    //: Fix quality in the fix field: a position typed into the receiver.
+    QT_TRANSLATE_NOOP3("MessageTexts", "Manual Input", "NSManualFix"),
+    //: Fix quality in the fix field: the receiver simulates its fix.
+    QT_TRANSLATE_NOOP3("MessageTexts", "Simulated", "NSSimulated"),
     QT_TRANSLATE_NOOP3("MessageTexts",
                        "The GPS receiver has not reported a position for more than 90 seconds. "
                        "Make sure it has a clear view of the sky and is still connected.",
@@ -144,6 +156,64 @@ constexpr KeyText kTexts[] = {
                        "Read through gpsd: the receiver set-up is skipped, because commands "
                        "cannot reach the receiver through gpsd.",
                        "NSGpsdNoSetUp"),
+    //: The accuracy drawer's caption of the fix quality.
+    QT_TRANSLATE_NOOP3("MessageTexts", "Fix quality", "NSAccQuality"),
+    QT_TRANSLATE_NOOP3("MessageTexts", "CEP50", "NSAccCep50"),
+    QT_TRANSLATE_NOOP3("MessageTexts", "CEP95", "NSAccCep95"),
+    QT_TRANSLATE_NOOP3("MessageTexts", "2DRMS", "NSAcc2Drms"),
+    //: The error ellipse the receiver reports (GST), 1 sigma.
+    QT_TRANSLATE_NOOP3("MessageTexts", "Receiver's estimate", "NSAccEstimate"),
+    //: Semi-major and semi-minor axis of the receiver's error ellipse, and its orientation from
+    //: north.
+    QT_TRANSLATE_NOOP3("MessageTexts", "%1 × %2 (1 σ), %3°", "NSAccEstimateValues"),
+    //: Legend of the ellipses on the deviation map.
+    QT_TRANSLATE_NOOP3("MessageTexts", "Receiver's estimate (GST): 1 σ and 95 %",
+                       "NSAccEstimateLegend"),
+    QT_TRANSLATE_NOOP3("MessageTexts", "Height above sea level", "NSAccHeightMsl"),
+    QT_TRANSLATE_NOOP3("MessageTexts", "Height above ellipsoid", "NSAccHeightEllipsoid"),
+    //: Height of the geoid (sea level) above the ellipsoid.
+    QT_TRANSLATE_NOOP3("MessageTexts", "Geoid separation", "NSAccGeoidSeparation"),
+    //: Seconds since the last differential correction.
+    QT_TRANSLATE_NOOP3("MessageTexts", "Age of corrections", "NSAccDiffAge"),
+    QT_TRANSLATE_NOOP3("MessageTexts", "Correction station", "NSAccDiffStation"),
+    //: The point at the centre of the deviation map.
+    QT_TRANSLATE_NOOP3("MessageTexts", "Reference", "NSAccReference"),
+    QT_TRANSLATE_NOOP3("MessageTexts", "Mean of the fixes", "NSAccReferenceMean"),
+    QT_TRANSLATE_NOOP3("MessageTexts", "Latitude (degrees)", "NSAccLatitude"),
+    QT_TRANSLATE_NOOP3("MessageTexts", "Longitude (degrees)", "NSAccLongitude"),
+    //: Makes the typed coordinates the reference.
+    QT_TRANSLATE_NOOP3("MessageTexts", "Set", "NSAccSetReference"),
+    QT_TRANSLATE_NOOP3("MessageTexts", "Use this position", "NSAccUseThisPosition"),
+    QT_TRANSLATE_NOOP3("MessageTexts", "Use the mean", "NSAccUseMean"),
+    //: Forgets the fixes of the deviation map.
+    QT_TRANSLATE_NOOP3("MessageTexts", "Clear", "NSAccClear"),
+    //: North on the deviation map.
+    QT_TRANSLATE_NOOP3("MessageTexts", "N", "NSAccNorth"),
+    //: East on the deviation map.
+    QT_TRANSLATE_NOOP3("MessageTexts", "E", "NSAccEast"),
+    QT_TRANSLATE_NOOP3("MessageTexts", "Fixes of the last hour: %1", "NSAccFixes"),
+    QT_TRANSLATE_NOOP3("MessageTexts", "No fix yet", "NSAccNoFix"),
+    QT_TRANSLATE_NOOP3("MessageTexts", "Deviation map", "NSAXAccMap"),
+    QT_TRANSLATE_NOOP3("MessageTexts",
+                       "The fixes of the last hour in metres east and north of the reference, with "
+                       "rings of their radii and the receiver's own error ellipse",
+                       "NSAXAccMapHelp"),
+    QT_TRANSLATE_NOOP3("MessageTexts", "%1 fixes; CEP50 %2, CEP95 %3, 2DRMS %4", "NSAXAccMapState"),
+    QT_TRANSLATE_NOOP3("MessageTexts",
+                       "Latitude of a reference point in decimal degrees, negative or S for south",
+                       "NSAXAccLatitudeHelp"),
+    QT_TRANSLATE_NOOP3("MessageTexts",
+                       "Longitude of a reference point in decimal degrees, negative or W for west",
+                       "NSAXAccLongitudeHelp"),
+    QT_TRANSLATE_NOOP3("MessageTexts",
+                       "Makes the typed coordinates the centre of the deviation map",
+                       "NSAXAccSetReferenceHelp"),
+    QT_TRANSLATE_NOOP3("MessageTexts", "Makes the last fix the centre of the deviation map",
+                       "NSAXAccUseThisPositionHelp"),
+    QT_TRANSLATE_NOOP3("MessageTexts", "Centres the deviation map on the mean of the fixes",
+                       "NSAXAccUseMeanHelp"),
+    QT_TRANSLATE_NOOP3("MessageTexts", "Forgets the fixes and starts the statistics again",
+                       "NSAXAccClearHelp"),
 };
 
 const KeyText* find(const QString& key) {

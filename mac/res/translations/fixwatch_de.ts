@@ -142,6 +142,10 @@
         <source>Locator</source>
         <translation>Locator</translation>
     </message>
+    <message>
+        <source>&amp;Accuracy</source>
+        <translation>&amp;Genauigkeit</translation>
+    </message>
 </context>
 <context>
     <name>MessageTexts</name>
@@ -222,6 +226,42 @@
         <source>DGPS</source>
         <comment>NSDGPS</comment>
         <translation>DGPS</translation>
+    </message>
+    <message>
+        <source>PPS</source>
+        <comment>NSPPS</comment>
+        <extracomment>Fix quality in the fix field: precise positioning service (&quot;PPS-Auto-3D&quot;).</extracomment>
+        <translation>PPS</translation>
+    </message>
+    <message>
+        <source>RTK Fixed</source>
+        <comment>NSRTKFixed</comment>
+        <extracomment>Fix quality in the fix field: real-time kinematic, ambiguities fixed.</extracomment>
+        <translation>RTK-Fix</translation>
+    </message>
+    <message>
+        <source>RTK Float</source>
+        <comment>NSRTKFloat</comment>
+        <extracomment>Fix quality in the fix field: real-time kinematic, ambiguities not yet fixed.</extracomment>
+        <translation>RTK-Float</translation>
+    </message>
+    <message>
+        <source>Estimated</source>
+        <comment>NSEstimated</comment>
+        <extracomment>Fix quality in the fix field: dead reckoning.</extracomment>
+        <translation>Geschätzt</translation>
+    </message>
+    <message>
+        <source>Manual Input</source>
+        <comment>NSManualFix</comment>
+        <extracomment>Fix quality in the fix field: a position typed into the receiver.</extracomment>
+        <translation>Manuelle Eingabe</translation>
+    </message>
+    <message>
+        <source>Simulated</source>
+        <comment>NSSimulated</comment>
+        <extracomment>Fix quality in the fix field: the receiver simulates its fix.</extracomment>
+        <translation>Simuliert</translation>
     </message>
     <message>
         <source>The GPS receiver has not reported a position for more than 90 seconds. Make sure it has a clear view of the sky and is still connected.</source>
@@ -458,6 +498,182 @@
         <source>How the position is shown and copied: degrees, UTM, MGRS or a Maidenhead locator</source>
         <comment>NSAXPositionFormatHelp</comment>
         <translation>Wie die Position gezeigt und kopiert wird: in Grad, UTM, MGRS oder als Maidenhead-Locator</translation>
+    </message>
+    <message>
+        <source>Fix quality</source>
+        <comment>NSAccQuality</comment>
+        <extracomment>The accuracy drawer&apos;s caption of the fix quality.</extracomment>
+        <translation>Art der Position</translation>
+    </message>
+    <message>
+        <source>CEP50</source>
+        <comment>NSAccCep50</comment>
+        <translation>CEP50</translation>
+    </message>
+    <message>
+        <source>CEP95</source>
+        <comment>NSAccCep95</comment>
+        <translation>CEP95</translation>
+    </message>
+    <message>
+        <source>2DRMS</source>
+        <comment>NSAcc2Drms</comment>
+        <translation>2DRMS</translation>
+    </message>
+    <message>
+        <source>Receiver&apos;s estimate</source>
+        <comment>NSAccEstimate</comment>
+        <extracomment>The error ellipse the receiver reports (GST), 1 sigma.</extracomment>
+        <translation>Schätzung des Empfängers</translation>
+    </message>
+    <message>
+        <source>%1 × %2 (1 σ), %3°</source>
+        <comment>NSAccEstimateValues</comment>
+        <extracomment>Semi-major and semi-minor axis of the receiver&apos;s error ellipse, and its orientation from north.</extracomment>
+        <translation>%1 × %2 (1 σ), %3°</translation>
+    </message>
+    <message>
+        <source>Receiver&apos;s estimate (GST): 1 σ and 95 %</source>
+        <comment>NSAccEstimateLegend</comment>
+        <extracomment>Legend of the ellipses on the deviation map.</extracomment>
+        <translation>Schätzung des Empfängers (GST): 1 σ und 95 %</translation>
+    </message>
+    <message>
+        <source>Height above sea level</source>
+        <comment>NSAccHeightMsl</comment>
+        <translation>Höhe über dem Meeresspiegel</translation>
+    </message>
+    <message>
+        <source>Height above ellipsoid</source>
+        <comment>NSAccHeightEllipsoid</comment>
+        <translation>Höhe über dem Ellipsoid</translation>
+    </message>
+    <message>
+        <source>Geoid separation</source>
+        <comment>NSAccGeoidSeparation</comment>
+        <extracomment>Height of the geoid (sea level) above the ellipsoid.</extracomment>
+        <translation>Geoidundulation</translation>
+    </message>
+    <message>
+        <source>Age of corrections</source>
+        <comment>NSAccDiffAge</comment>
+        <extracomment>Seconds since the last differential correction.</extracomment>
+        <translation>Alter der Korrekturdaten</translation>
+    </message>
+    <message>
+        <source>Correction station</source>
+        <comment>NSAccDiffStation</comment>
+        <translation>Referenzstation</translation>
+    </message>
+    <message>
+        <source>Reference</source>
+        <comment>NSAccReference</comment>
+        <extracomment>The point at the centre of the deviation map.</extracomment>
+        <translation>Bezugspunkt</translation>
+    </message>
+    <message>
+        <source>Mean of the fixes</source>
+        <comment>NSAccReferenceMean</comment>
+        <translation>Mittel der Positionen</translation>
+    </message>
+    <message>
+        <source>Latitude (degrees)</source>
+        <comment>NSAccLatitude</comment>
+        <translation>Breite (Grad)</translation>
+    </message>
+    <message>
+        <source>Longitude (degrees)</source>
+        <comment>NSAccLongitude</comment>
+        <translation>Länge (Grad)</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <comment>NSAccSetReference</comment>
+        <extracomment>Makes the typed coordinates the reference.</extracomment>
+        <translation>Setzen</translation>
+    </message>
+    <message>
+        <source>Use this position</source>
+        <comment>NSAccUseThisPosition</comment>
+        <translation>Diese Position verwenden</translation>
+    </message>
+    <message>
+        <source>Use the mean</source>
+        <comment>NSAccUseMean</comment>
+        <translation>Mittel verwenden</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <comment>NSAccClear</comment>
+        <extracomment>Forgets the fixes of the deviation map.</extracomment>
+        <translation>Leeren</translation>
+    </message>
+    <message>
+        <source>N</source>
+        <comment>NSAccNorth</comment>
+        <extracomment>North on the deviation map.</extracomment>
+        <translation>N</translation>
+    </message>
+    <message>
+        <source>E</source>
+        <comment>NSAccEast</comment>
+        <extracomment>East on the deviation map.</extracomment>
+        <translation>O</translation>
+    </message>
+    <message>
+        <source>Fixes of the last hour: %1</source>
+        <comment>NSAccFixes</comment>
+        <translation>Positionen der letzten Stunde: %1</translation>
+    </message>
+    <message>
+        <source>No fix yet</source>
+        <comment>NSAccNoFix</comment>
+        <translation>Noch keine Position</translation>
+    </message>
+    <message>
+        <source>Deviation map</source>
+        <comment>NSAXAccMap</comment>
+        <translation>Abweichungskarte</translation>
+    </message>
+    <message>
+        <source>The fixes of the last hour in metres east and north of the reference, with rings of their radii and the receiver&apos;s own error ellipse</source>
+        <comment>NSAXAccMapHelp</comment>
+        <translation>Die Positionen der letzten Stunde in Metern östlich und nördlich des Bezugspunkts, mit beschrifteten Ringen und der Fehlerellipse des Empfängers</translation>
+    </message>
+    <message>
+        <source>%1 fixes; CEP50 %2, CEP95 %3, 2DRMS %4</source>
+        <comment>NSAXAccMapState</comment>
+        <translation>%1 Positionen; CEP50 %2, CEP95 %3, 2DRMS %4</translation>
+    </message>
+    <message>
+        <source>Latitude of a reference point in decimal degrees, negative or S for south</source>
+        <comment>NSAXAccLatitudeHelp</comment>
+        <translation>Breite eines Bezugspunkts in Dezimalgrad, negativ oder S für Süd</translation>
+    </message>
+    <message>
+        <source>Longitude of a reference point in decimal degrees, negative or W for west</source>
+        <comment>NSAXAccLongitudeHelp</comment>
+        <translation>Länge eines Bezugspunkts in Dezimalgrad, negativ oder W für West</translation>
+    </message>
+    <message>
+        <source>Makes the typed coordinates the centre of the deviation map</source>
+        <comment>NSAXAccSetReferenceHelp</comment>
+        <translation>Macht die eingegebenen Koordinaten zur Mitte der Abweichungskarte</translation>
+    </message>
+    <message>
+        <source>Makes the last fix the centre of the deviation map</source>
+        <comment>NSAXAccUseThisPositionHelp</comment>
+        <translation>Macht die letzte Position zur Mitte der Abweichungskarte</translation>
+    </message>
+    <message>
+        <source>Centres the deviation map on the mean of the fixes</source>
+        <comment>NSAXAccUseMeanHelp</comment>
+        <translation>Zentriert die Abweichungskarte auf das Mittel der Positionen</translation>
+    </message>
+    <message>
+        <source>Forgets the fixes and starts the statistics again</source>
+        <comment>NSAXAccClearHelp</comment>
+        <translation>Vergisst die Positionen und beginnt die Statistik neu</translation>
     </message>
 </context>
 <context>

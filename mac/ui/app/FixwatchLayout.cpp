@@ -1,9 +1,11 @@
 #include "FixwatchLayout.h"
 
+#include "AccuracyPanel.h"
 #include "Alert.h"
 #include "AppController.h"
 #include "Drawer.h"
 #include "FieldGrid.h"
+#include "GPSAccuracyController.h"
 #include "GPSMonitorController.h"
 #include "GPSSatelliteController.h"
 #include "MainWindow.h"
@@ -92,6 +94,12 @@ FixwatchLayout::FixwatchLayout(FixwatchLayoutOptions options) : options_(std::mo
     monitorPanel_->hide();
     monitorDrawer_ = new Drawer(window_.get(), Drawer::Edge::Bottom);
     monitorDrawer_->setContent(monitorPanel_);
+    // The accuracy drawer shares the left edge with Helmaro's: opening one
+    // closes the other (see wire()).
+    accuracyPanel_ = new AccuracyPanel;
+    accuracyPanel_->hide();
+    accuracyDrawer_ = new Drawer(window_.get(), Drawer::Edge::Left);
+    accuracyDrawer_->setContent(accuracyPanel_);
 
     settingsController_ =
         options_.listPorts
@@ -112,6 +120,10 @@ FixwatchLayout::FixwatchLayout(FixwatchLayoutOptions options) : options_(std::mo
     splashController_->setOutlets(splashPanel_, splashPanel_->splashImageView());
     splashController_->setTerminator([this] { terminate(); });
 
+    accuracyController_ = std::make_unique<GPSAccuracyController>();
+    accuracyController_->setOutlets(accuracyPanel_);
+    accuracyController_->setTextLookup(lookUp);
+
     // The window, its views and the drawer controllers are the controller's
     // outlets themselves.
     const GPSOutlets outlets{.gpsWindow = *window_,
@@ -124,6 +136,7 @@ FixwatchLayout::FixwatchLayout(FixwatchLayoutOptions options) : options_(std::mo
                              .texts = texts_};
     gpsController_ = std::make_unique<GPSController>(outlets, options_.timing);
     window_->setWindowDelegate(gpsController_.get());
+    gpsController_->setAccuracyOutlet(accuracyController_.get());
 
     appController_ =
         std::make_unique<AppController>(gpsController_.get(), settingsController_.get());
@@ -135,6 +148,7 @@ FixwatchLayout::~FixwatchLayout() {
     // The reader thread stops before any outlet it reaches goes away.
     window_->setWindowDelegate(nullptr);
     gpsController_->stopReader();
+    gpsController_->setAccuracyOutlet(nullptr);
 }
 
 void FixwatchLayout::wire() {
@@ -164,9 +178,17 @@ void FixwatchLayout::wire() {
     const std::pair<QAction*, Drawer*> items[] = {{ui.settingsMenuItem, settingsDrawer_},
                                                   {ui.satellitesMenuItem, satelliteDrawer_},
                                                   {ui.monitorMenuItem, monitorDrawer_},
-                                                  {ui.splashMenuItem, splashDrawer_}};
+                                                  {ui.splashMenuItem, splashDrawer_},
+                                                  {ui.accuracyMenuItem, accuracyDrawer_}};
     for (const auto& [item, drawer] : items)
         QObject::connect(item, &QAction::triggered, drawer, &Drawer::toggle);
+    // Two drawers on one edge would cover each other: the one opened last stays.
+    QObject::connect(accuracyDrawer_, &Drawer::openChanged, splashDrawer_, [this](bool open) {
+        if (open) splashDrawer_->close();
+    });
+    QObject::connect(splashDrawer_, &Drawer::openChanged, accuracyDrawer_, [this](bool open) {
+        if (open) accuracyDrawer_->close();
+    });
 
     SplashController* splash = splashController_.get();
     QObject::connect(splashPanel_->helmaroButton(), &QAbstractButton::clicked, splash,
@@ -253,6 +275,7 @@ void FixwatchLayout::awakeFromNib() {
     satelliteController_->awakeFromNib();
     monitorController_->awakeFromNib();
     splashController_->awakeFromNib();
+    accuracyController_->awakeFromNib();
     appController_->awakeFromNib();
     gpsController_->awakeFromNib();
     window_->show();

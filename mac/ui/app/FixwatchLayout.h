@@ -13,8 +13,10 @@
 #include <functional>
 #include <memory>
 
+class AccuracyPanel;
 class AppController;
 class Drawer;
+class GPSAccuracyController;
 class GPSMonitorController;
 class GPSSatelliteController;
 class MainWindow;
@@ -73,6 +75,9 @@ class FixwatchLayout {
     Drawer& satelliteDrawer() const { return *satelliteDrawer_; }
     Drawer& monitorDrawer() const { return *monitorDrawer_; }
     Drawer& splashDrawer() const { return *splashDrawer_; }
+    AccuracyPanel& accuracyPanel() const { return *accuracyPanel_; }
+    Drawer& accuracyDrawer() const { return *accuracyDrawer_; }
+    GPSAccuracyController& gpsAccuracyController() const { return *accuracyController_; }
     // Refreshes the connect menu item's enabled state from the controller.
     void validateMenuItems();
 
@@ -94,6 +99,8 @@ class FixwatchLayout {
     Drawer* satelliteDrawer_ = nullptr;
     Drawer* monitorDrawer_ = nullptr;
     Drawer* splashDrawer_ = nullptr;
+    Drawer* accuracyDrawer_ = nullptr;
+    AccuracyPanel* accuracyPanel_ = nullptr;
     SettingsDrawer* settingsPanel_ = nullptr;
     SatellitePanel* satellitePanel_ = nullptr;
     MonitorPanel* monitorPanel_ = nullptr;
@@ -102,6 +109,7 @@ class FixwatchLayout {
     std::unique_ptr<GPSSatelliteController> satelliteController_;
     std::unique_ptr<GPSMonitorController> monitorController_;
     std::unique_ptr<SplashController> splashController_;
+    std::unique_ptr<GPSAccuracyController> accuracyController_;
     LocalizedTexts texts_;
     std::unique_ptr<GPSController> gpsController_;
     std::unique_ptr<AppController> appController_;
