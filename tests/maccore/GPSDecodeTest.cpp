@@ -293,67 +293,67 @@ TEST(DecodeArgs, PositionFormat) {
                   std::string::npos)
             << error;
     }
+}
 
-    // Captures of recent receivers: an RTK receiver's fix is named, never
-    // invalid, and the quality, corrections, heights and GST come out as sent.
-    TEST_F(Decode, QualityHeightsAndErrorEstimateOfRecentReceivers) {
-        const fs::path modern = fs::path(FIX_CORPUS_DIR).parent_path() / "modern";
-        const struct {
-            const char* capture;
-            const char* key;     // present on the last line
-            QJsonValue expected; // its value there
-        } rows[] = {
-            {"skytraq-PX1172RH_DS.pgl", "quality", "RTK float"},
-            {"skytraq-PX1172RH_DS.pgl", "diffStation", "0000"},
-            {"skytraq-PX1172RH_DS.pgl", "altitudeMsl", 1127.63},
-            {"skytraq-PX1172RH_DS.pgl", "geoidSeparation", -20.3},
-            {"skytraq-PX1172RH_DS.pgl", "altitudeEllipsoid", 1107.33},
-            {"quectel-L70.pgl", "gst",
-             QJsonObject{{"rms", 4.5},
-                         {"semiMajor", 8.1},
-                         {"semiMinor", 4.6},
-                         {"orientation", 128.0},
-                         {"sigmaLat", 6.1},
-                         {"sigmaLon", 7.0},
-                         {"sigmaAlt", 14}}},
-        };
-        for (const auto& r : rows) {
-            SCOPED_TRACE(std::string(r.capture) + " " + r.key);
-            const Decoded d = decode(modern / r.capture);
-            ASSERT_EQ(d.status, 0);
-            ASSERT_TRUE(d.allJson);
-            ASSERT_FALSE(d.lines.empty());
-            EXPECT_EQ(d.lines.back().value(QLatin1String(r.key)), r.expected);
-            int named = 0;
-            for (const QJsonObject& o : d.lines) {
-                const QString fix = o.value(QLatin1String("fix")).toString();
-                const int quality = o.value(QLatin1String("fixQuality")).toInt();
-                if (quality >= 3 && quality <= 8) {
-                    EXPECT_FALSE(fix.startsWith(QLatin1String("Invalid")))
-                        << "line " << o["n"].toInt();
-                    if (!fix.isEmpty()) ++named;
-                }
-            }
-            if (std::string(r.capture) == "skytraq-PX1172RH_DS.pgl") {
-                EXPECT_GT(named, 100);
+// Captures of recent receivers: an RTK receiver's fix is named, never
+// invalid, and the quality, corrections, heights and GST come out as sent.
+TEST_F(Decode, QualityHeightsAndErrorEstimateOfRecentReceivers) {
+    const fs::path modern = fs::path(FIX_CORPUS_DIR).parent_path() / "modern";
+    const struct {
+        const char* capture;
+        const char* key;     // present on the last line
+        QJsonValue expected; // its value there
+    } rows[] = {
+        {"skytraq-PX1172RH_DS.pgl", "quality", "RTK float"},
+        {"skytraq-PX1172RH_DS.pgl", "diffStation", "0000"},
+        {"skytraq-PX1172RH_DS.pgl", "altitudeMsl", 1127.63},
+        {"skytraq-PX1172RH_DS.pgl", "geoidSeparation", -20.3},
+        {"skytraq-PX1172RH_DS.pgl", "altitudeEllipsoid", 1107.33},
+        {"quectel-L70.pgl", "gst",
+         QJsonObject{{"rms", 4.5},
+                     {"semiMajor", 8.1},
+                     {"semiMinor", 4.6},
+                     {"orientation", 128.0},
+                     {"sigmaLat", 6.1},
+                     {"sigmaLon", 7.0},
+                     {"sigmaAlt", 14}}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.capture) + " " + r.key);
+        const Decoded d = decode(modern / r.capture);
+        ASSERT_EQ(d.status, 0);
+        ASSERT_TRUE(d.allJson);
+        ASSERT_FALSE(d.lines.empty());
+        EXPECT_EQ(d.lines.back().value(QLatin1String(r.key)), r.expected);
+        int named = 0;
+        for (const QJsonObject& o : d.lines) {
+            const QString fix = o.value(QLatin1String("fix")).toString();
+            const int quality = o.value(QLatin1String("fixQuality")).toInt();
+            if (quality >= 3 && quality <= 8) {
+                EXPECT_FALSE(fix.startsWith(QLatin1String("Invalid"))) << "line " << o["n"].toInt();
+                if (!fix.isEmpty()) ++named;
             }
         }
+        if (std::string(r.capture) == "skytraq-PX1172RH_DS.pgl") {
+            EXPECT_GT(named, 100);
+        }
     }
+}
 
-    TEST(DecodeArgs, Parsing) {
-        std::string error;
-        const char* plain[] = {"fixwatch"};
-        EXPECT_FALSE(ParseFixwatchDecodeArgs(1, plain, &error));
-        const char* both[] = {"fixwatch", "--units", "2", "--decode", "a.pgl"};
-        const auto r = ParseFixwatchDecodeArgs(5, both, &error);
-        ASSERT_TRUE(r);
-        EXPECT_EQ(r->path, "a.pgl");
-        EXPECT_EQ(r->units, SpeedUnits::kNauticalMiles);
-        const char* bad[] = {"fixwatch", "--decode", "a.pgl", "--units", "-1"};
-        EXPECT_FALSE(ParseFixwatchDecodeArgs(5, bad, &error));
-        EXPECT_FALSE(error.empty());
-        const char* noFile[] = {"fixwatch", "--decode"};
-        EXPECT_FALSE(ParseFixwatchDecodeArgs(2, noFile, &error));
-    }
+TEST(DecodeArgs, Parsing) {
+    std::string error;
+    const char* plain[] = {"fixwatch"};
+    EXPECT_FALSE(ParseFixwatchDecodeArgs(1, plain, &error));
+    const char* both[] = {"fixwatch", "--units", "2", "--decode", "a.pgl"};
+    const auto r = ParseFixwatchDecodeArgs(5, both, &error);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->path, "a.pgl");
+    EXPECT_EQ(r->units, SpeedUnits::kNauticalMiles);
+    const char* bad[] = {"fixwatch", "--decode", "a.pgl", "--units", "-1"};
+    EXPECT_FALSE(ParseFixwatchDecodeArgs(5, bad, &error));
+    EXPECT_FALSE(error.empty());
+    const char* noFile[] = {"fixwatch", "--decode"};
+    EXPECT_FALSE(ParseFixwatchDecodeArgs(2, noFile, &error));
+}
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "Controls.h"
 #include "DeviceMonitor.h"
 #include "DeviceName.h"
+#include "FixedText.h"
 #include "LogView.h"
 #include "NetworkSource.h"
 #include "OpenFailure.h"
