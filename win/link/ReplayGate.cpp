@@ -127,7 +127,7 @@ ReplayGate::View ReplayGate::Snapshot() const {
 
 std::size_t ReplayGate::IndexMemoryBytes() const {
     std::lock_guard lock(mutex_);
-    std::size_t bytes = index_->MemoryBytes() + checkpoints_.capacity() * sizeof(ReplayCheckpoint);
+    std::size_t bytes = index_->MemoryBytes() + checkpoints_.size() * sizeof(ReplayCheckpoint);
     for (const auto& c : checkpoints_)
         bytes += c.logPiece.capacity() * sizeof(char16_t);
     return bytes;

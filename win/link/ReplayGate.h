@@ -18,6 +18,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -113,8 +114,9 @@ class ReplayGate {
     bool restart_ = false;    // a seek waits for the reader to start again
     std::size_t restartLine_ = 0;
     bool stopped_ = false;
-    // Built by the indexing thread; ordered by line.
-    std::vector<ReplayCheckpoint> checkpoints_;
+    // Built by the indexing thread; ordered by line. A deque: adding one
+    // never moves the others (some 10 kB each) while the lock is held.
+    std::deque<ReplayCheckpoint> checkpoints_;
     bool indexing_ = false;
     std::uint64_t indexedBytes_ = 0;
     std::uint64_t fileBytes_ = 0;
