@@ -516,3 +516,30 @@ TEST(ReplayGate, AStopEndsTheIndexingPartWay) {
     gate.reset();
     ::unlink(path.c_str());
 }
+
+// A replay that plays while its index is built keeps the receiver's pace:
+// the gate is made before any time is indexed, and the rhythm starts at the
+// first time there is instead of letting every line go at once.
+TEST(ReplayGate, PlayingWhileTheIndexIsBuiltKeepsTheReceiversPace) {
+    const auto lines = Drive(60);
+    const std::string path = WriteTemp("gate_pace_", Join(lines, 0, lines.size()));
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    std::atomic<std::int64_t> now{0};
+    auto gate = ReplayGate::IndexInBackground(fd, 1, true, 600, [&] { return now.load(); });
+    ::close(fd);
+    ASSERT_NE(gate, nullptr);
+    ASSERT_TRUE(gate->AwaitIndexed(std::chrono::steady_clock::now() + kDeadline));
+    const auto& index = gate->Index();
+    const std::size_t second = index.NextEpochStart(1); // line 0 has no time
+    const std::size_t third = index.NextEpochStart(second);
+    ASSERT_LT(third, index.LineCount());
+    EXPECT_FALSE(gate->WouldWait(index.LineOffset(second - 1))) << "the first second goes";
+    EXPECT_TRUE(gate->WouldWait(index.LineOffset(second))) << "the next waits for its second";
+    now = 999;
+    EXPECT_TRUE(gate->WouldWait(index.LineOffset(second)));
+    now = 1000;
+    EXPECT_FALSE(gate->WouldWait(index.LineOffset(second)));
+    EXPECT_TRUE(gate->WouldWait(index.LineOffset(third)));
+    ::unlink(path.c_str());
+}

@@ -238,6 +238,11 @@ ReplayGate::Turn ReplayGate::AwaitLine(std::uint64_t offset, Resume* resume) {
             return Turn::Restart;
         }
         if (MayGo(offset)) return Turn::Go;
+        // A line the index has not reached: the indexing thread wakes us.
+        if (indexing_ && offset >= index_->EndOffset()) {
+            wake_.wait(lock);
+            continue;
+        }
         const auto wait = player_.NextDueIn(Now());
         if (wait)
             wake_.wait_for(lock, std::chrono::milliseconds(std::max<std::int64_t>(*wait, 1)));

@@ -106,9 +106,13 @@ ReplayStrip::ReplayStrip(QWidget* parent)
     controls->addWidget(next_);
     controls->addStretch(1);
     controls->addWidget(time_);
-    controls->addWidget(position_);
     rows->addLayout(controls);
-    rows->addWidget(slider_);
+    // The position beside the slider: "line 1596000 of 1596000, indexing
+    // 40%" needs the room the buttons leave none of.
+    auto* seekRow = new QHBoxLayout;
+    seekRow->addWidget(slider_, 1);
+    seekRow->addWidget(position_);
+    rows->addLayout(seekRow);
 
     connect(play_, &QPushButton::clicked, this, [this] {
         if (gate_) gate_->TogglePlay();
