@@ -15,6 +15,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -64,8 +66,13 @@ void BM_FixscopeWindowSeek(benchmark::State& state) {
         state.SkipWithError("no player");
         return;
     }
-    while (gate->Snapshot().indexing && timer.elapsed() < kTimeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    // The event loop runs (the replay plays at x1) without spinning, which
+    // would take a core from the indexing thread.
+    while (gate->Snapshot().indexing && timer.elapsed() < kTimeoutMs) {
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
     const double indexMs = static_cast<double>(timer.elapsed());
     gate->Pause();
 
