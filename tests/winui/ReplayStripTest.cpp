@@ -22,6 +22,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -255,6 +256,63 @@ TEST(ReplayStrip, ASeekShowsWhatDecodingFromTheStartShows) {
         }
         EXPECT_EQ(strip->Gate()->Snapshot().position, c.target);
     }
+    window.reset();
+}
+
+// Closing a replay whose large file is still being indexed, then opening
+// another: the first indexing stops part-way, and the second replay plays.
+TEST(ReplayStrip, ClosingWhileIndexingStopsItAndTheNextReplayPlays) {
+    fixtest::TestApp();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString large = folder.filePath("large.nmea");
+    const QString small = folder.filePath("small.nmea");
+    {
+        QByteArray drive;
+        for (const auto& line : LongDrive())
+            drive += QByteArray::fromStdString(line);
+        QFile file(large);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        while (file.size() < (24 << 20))
+            file.write(drive);
+        QFile second(small);
+        ASSERT_TRUE(second.open(QIODevice::WriteOnly));
+        second.write(QByteArray::fromStdString(Capture()));
+    }
+    fixui::MainWindowOptions o;
+    o.quitOnDestroy = false;
+    o.watchDevices = false;
+    o.listPorts = [] { return std::vector<std::string>{}; };
+    o.firstReplayFile = large.toLocal8Bit().toStdString();
+    o.chooseReplay = [small] {
+        return std::optional<std::string>(small.toLocal8Bit().toStdString());
+    };
+    o.player = true;
+    o.firstReplayPace = 1;
+    auto window = std::make_unique<CBaseWnd>(std::move(o));
+    ASSERT_TRUE(window->Create());
+    const auto log = [&] { return window->Setup().Log()->Text(); };
+
+    window->StartReplay();
+    ReplayStrip* strip = window->Strip();
+    const auto first = strip->Gate();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->Snapshot().indexing);
+    strip->Refresh();
+    EXPECT_TRUE(strip->PositionText().contains("indexing")) << strip->PositionText().toStdString();
+    window->StartReplay(); // Close GPS
+    ASSERT_EQ(window->Setup().linkOpen, 0);
+    ASSERT_TRUE(first->AwaitIndexed(std::chrono::steady_clock::now() + std::chrono::seconds(20)));
+    const auto view = first->Snapshot();
+    EXPECT_LT(view.indexedBytes, view.fileBytes) << "the indexing went on after the close";
+
+    window->StartReplay(); // the small file, at x1
+    ASSERT_EQ(window->Setup().linkOpen, 1);
+    ASSERT_NE(strip->Gate(), first);
+    strip->Gate()->SetPace(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log().contains("End of file"); }, 10000))
+        << log().toStdString();
+    EXPECT_TRUE(log().contains("$GPRMC,100003")) << log().toStdString();
     window.reset();
 }
 
