@@ -7,3 +7,9 @@ target_compile_definitions(link_bench PRIVATE FIX_CORPUS_DIR="${FIX_CORPUS_DIR}"
 # a track export of the same file.
 add_executable(replay_index_bench ${CMAKE_CURRENT_LIST_DIR}/link/ReplayIndexBench.cpp)
 target_link_libraries(replay_index_bench PRIVATE fixscope_link benchmark::benchmark)
+
+# The window's seek path on the same generated capture: the index and the
+# checkpoints built on the gate's thread, the worst-case seek (restore the
+# checkpoint, decode from it), and the whole-file decode it replaces.
+add_executable(replay_seek_bench ${CMAKE_CURRENT_LIST_DIR}/link/ReplaySeekBench.cpp)
+target_link_libraries(replay_seek_bench PRIVATE fixscope_link benchmark::benchmark)

@@ -25,6 +25,10 @@ if(TARGET fixscope_ui)
     target_link_libraries(bench_fixscope_window PRIVATE fixbench_system fixscope_ui benchmark::benchmark)
     target_compile_definitions(bench_fixscope_window PRIVATE FIX_CORPUS_DIR="${FIX_CORPUS_DIR}")
     list(APPEND _bench_smoke_targets bench_fixscope_window)
+    # Seeks on a generated 100 MB capture: too long for the smoke run.
+    add_executable(bench_fixscope_window_seek ${_sys}/FixscopeWindowSeekBench.cpp)
+    target_include_directories(bench_fixscope_window_seek PRIVATE ${CMAKE_CURRENT_LIST_DIR}/link)
+    target_link_libraries(bench_fixscope_window_seek PRIVATE fixscope_ui benchmark::benchmark)
 endif()
 
 if(TARGET fixscope_ui AND TARGET fixwatch_controller AND TARGET fixwatch AND TARGET gpssim_harness)

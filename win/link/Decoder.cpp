@@ -235,6 +235,28 @@ void CDecoder::MeasurementReset() {
     ClearDisplay();
 }
 
+void CDecoder::SaveSnapshot(DecoderSnapshot& into) const {
+    into.state = state_;
+    into.rmcFields = rmcFields_;
+    into.gsaFields = gsaFields_;
+    into.gsvFields = gsvFields_;
+    into.ggaFields = ggaFields_;
+    into.previousWasGsa = previousWasGsa_;
+}
+
+void CDecoder::Restore(const DecoderSnapshot& snapshot) {
+    state_ = snapshot.state;
+    rmcFields_ = snapshot.rmcFields;
+    gsaFields_ = snapshot.gsaFields;
+    gsvFields_ = snapshot.gsvFields;
+    ggaFields_ = snapshot.ggaFields;
+    previousWasGsa_ = snapshot.previousWasGsa;
+    if (state_.startTick != 0) {
+        const std::uint32_t now = tick_();
+        state_.startTick = now != 0 ? now : 1;
+    }
+}
+
 void CDecoder::LinkLost(std::u16string_view port) {
     window_.SetLogColour(kRed);
     window_.AppendLog(std::u16string(kDisconnected) + std::u16string(port) + u"\r\n");

@@ -16,6 +16,19 @@ namespace fixscope {
 
 class CRecorder;
 
+// Everything a decoder carries from one line to the next: the state, the
+// field tables (a short sentence leaves the fields after its last one as the
+// sentence before it had them) and the GSA epoch flag. A replay keeps these at
+// checkpoints to resume decoding there.
+struct DecoderSnapshot {
+    ReceiverState state;
+    FieldTable<13> rmcFields;
+    FieldTable<19> gsaFields;
+    FieldTable<21> gsvFields;
+    FieldTable<8> ggaFields; // up to the fix quality (field 6)
+    bool previousWasGsa = false;
+};
+
 using TickSource = std::function<std::uint32_t()>;
 // Milliseconds of a monotonic clock, wrapping after 2^32.
 std::uint32_t MonotonicTick();
@@ -44,6 +57,11 @@ class CDecoder {
 
     const ReceiverState& State() const { return state_; }
     ReceiverState& MutableState() { return state_; }
+
+    void SaveSnapshot(DecoderSnapshot& into) const;
+    // The decoder as it was; a time-to-fix clock that was running runs again
+    // from now.
+    void Restore(const DecoderSnapshot& snapshot);
 
   private:
     void DecodeRmc();

@@ -2,11 +2,25 @@
 // The hand-over of one received line from the reader thread to the
 // user-interface thread (message 2726).
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace fixscope {
+
+// A replay that starts again (a seek) hands the window a line that begins
+// with NUL, which no framed line can: NUL, then the line of the file the
+// replay goes on from (0: its start; else a checkpoint's, see
+// ReplayGate::CheckpointAt) as its high and low 16 bits.
+inline std::u16string ReplayRestartLine(std::size_t line) {
+    const auto l = static_cast<std::uint32_t>(line);
+    return {u'\0', static_cast<char16_t>(l >> 16), static_cast<char16_t>(l & 0xFFFF)};
+}
+// The line a restart line names; the line handed over must begin with NUL.
+inline std::size_t ReplayRestartFrom(const char16_t* line) {
+    return (static_cast<std::size_t>(line[1]) << 16) | line[2];
+}
 
 class LineHandOff {
   public:

@@ -121,14 +121,17 @@ bool LinkChannel::HasReadAhead() const {
 LinkChannel::ReadResult LinkChannel::ReadBuffered(std::uint8_t& byte) {
     // Each line waits for its turn; a seek backwards starts the file again.
     if (gate_ && atLineStart_) {
-        switch (gate_->AwaitLine(fileOffset_)) {
+        ReplayGate::Resume resume;
+        switch (gate_->AwaitLine(fileOffset_, &resume)) {
         case ReplayGate::Turn::Go:
             break;
         case ReplayGate::Turn::Stopped:
             return ReadResult::Stopped;
         case ReplayGate::Turn::Restart:
-            ::lseek(fd_, static_cast<off_t>(firstOffset_), SEEK_SET);
-            fileOffset_ = firstOffset_;
+            // From the start of the file, or from a checkpoint's line.
+            ::lseek(fd_, static_cast<off_t>(resume.offset), SEEK_SET);
+            fileOffset_ = resume.offset;
+            restartLine_ = resume.line;
             bufferPos_ = bufferEnd_ = 0;
             return ReadResult::Restart;
         }

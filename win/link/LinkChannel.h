@@ -36,8 +36,8 @@ class LinkChannel {
                    // device that did this has gone away (or was never there)
         EndOfFile, // a replay file is exhausted
         Stopped,   // the link was closed
-        Restart,   // a replay starts again from its first line (a seek backwards):
-                   // the line being framed is dropped
+        Restart,   // a replay starts again from its first line or from a
+                   // checkpoint's (a seek): the line being framed is dropped
     };
     // How long a device read waits for its byte. Inside a line a gap of
     // 100 ms ends the attempt (the partial line is dropped); between lines
@@ -63,6 +63,9 @@ class LinkChannel {
     void Stop();
     bool Running() const { return readerRun_.load() != 0; }
     bool IsReplay() const { return replay_; }
+    // The line the last Restart starts again from: 0, or a checkpoint's line
+    // (ReplayGate::CheckpointAt). Reader thread only.
+    std::size_t RestartLine() const { return restartLine_; }
 
     // Between attempts after a failure: about 100 ms, or until Stop().
     void PauseAfterFailure();
@@ -98,6 +101,7 @@ class LinkChannel {
     std::shared_ptr<ReplayGate> gate_;
     std::uint64_t fileOffset_ = 0; // of the next byte of a replayed file
     std::uint64_t firstOffset_ = 0;
+    std::size_t restartLine_ = 0;
     bool atLineStart_ = true;
     std::atomic<int> readerRun_{1};
     // A replayed file's or a device's bytes read ahead of the reader.

@@ -8,6 +8,7 @@
 #include "LineHandOff.h"
 #include "ReceiverState.h"
 #include "Recorder.h"
+#include "ReplayCheckpoint.h"
 #include "SerialLink.h"
 #include "WindowEffects.h"
 
@@ -45,6 +46,11 @@ class CLinkSession {
     int DecodeLine(const char16_t* line) { return decoder_.DecodeLine(line); }
     void MeasurementReset() { decoder_.MeasurementReset(); }
     void ClearDisplay() { decoder_.ClearDisplay(); }
+    // A replay that starts again from a checkpoint (after the reset of a
+    // replay's start): the decoder and the window as the lines before it left them.
+    void RestoreCheckpoint(const ReplayCheckpoint& checkpoint) {
+        fixscope::RestoreCheckpoint(checkpoint, decoder_, window_);
+    }
     void LinkLost(std::u16string_view port) { decoder_.LinkLost(port); }
     void LinkRestored(std::u16string_view port) { decoder_.LinkRestored(port); }
     const ReceiverState& State() const { return decoder_.State(); }

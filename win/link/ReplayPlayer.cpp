@@ -43,6 +43,9 @@ std::optional<std::int64_t> ReplayPlayer::DueAt(std::size_t line) const {
 ReplayMove ReplayPlayer::Due(std::int64_t nowMs) {
     ReplayMove move{false, position_, position_};
     if (!playing_) return move;
+    // Played before any time was indexed (the index is built while the
+    // replay plays): the rhythm starts at the first time there is.
+    if (pace_ != 0 && !anchorTime_) Anchor(nowMs);
     const std::size_t count = index_.LineCount();
     if (pace_ == 0) {
         move.until = position_ = count;

@@ -159,10 +159,11 @@ void ReaderThreadProc(std::shared_ptr<LinkChannel> channel, LineHandOff& mainWin
         if (result == LinkChannel::ReadResult::Byte) continue;
         if (result == LinkChannel::ReadResult::Restart) {
             // Lines read before the seek are old: the window starts again
-            // from nothing (the empty line, which no framed line can be),
-            // then gets the file from its start.
+            // from nothing (a line that begins with NUL, which no framed
+            // line can), then gets the file from its start or restores the
+            // checkpoint the line names and gets the file from there.
             completed.clear();
-            completed.emplace_back();
+            completed.push_back(ReplayRestartLine(channel->RestartLine()));
             handOver();
             endReported = false;
             continue;

@@ -162,11 +162,12 @@ std::optional<std::string> CBaseWnd::ChooseReplayFile() {
 std::shared_ptr<fixscope::ReplayGate> CBaseWnd::ReplayGateFor(int fd) {
     openingGate_.reset();
     if (!options_.player) return nullptr;
-    int error = 0;
-    auto index = fixscope::IndexReplayFile(fd, error);
-    if (!index) return nullptr; // the reader meets the same failure and says so
     const int pace = choiceFromCommandLine_ ? options_.firstReplayPace : options_.chosenReplayPace;
-    openingGate_ = std::make_shared<fixscope::ReplayGate>(std::move(index), pace, true);
+    // Indexed on a thread of the gate's: a large file plays from its start at
+    // once, and the strip can seek as far as the index has come. Nothing for
+    // a file that is not a regular one: the reader reads it through.
+    openingGate_ =
+        fixscope::ReplayGate::IndexInBackground(fd, pace, true, options_.replayCheckpointInterval);
     return openingGate_;
 }
 
@@ -571,12 +572,21 @@ LRESULT CBaseWnd::HandleMessage(HWND frame, UINT msg, WPARAM wParam, LPARAM lPar
     case kMsgLine: {
         const auto* line = reinterpret_cast<const char16_t*>(wParam);
         if (line[0] == 0 && !serialLink_) {
-            // The replay starts again from its first line (a seek backwards):
-            // what was decoded and shown goes, as when a replay is opened.
+            // The replay starts again (a seek): what was decoded and shown
+            // goes, as when a replay is opened, and comes back as the
+            // checkpoint the replay goes on from left it (none at the start).
             session_->ClearDisplay();
             session_->MeasurementReset();
             effects_.ClearLog();
             replayLines_ = 0;
+            const std::size_t from = fixscope::ReplayRestartFrom(line);
+            const auto& gate = strip_ ? strip_->Gate() : nullptr;
+            if (const auto checkpoint =
+                    from != 0 && gate ? gate->CheckpointAt(from) : std::nullopt) {
+                session_->RestoreCheckpoint(*checkpoint);
+                replayLines_ = checkpoint->decodedLines;
+                ShowTimeToFix();
+            }
             restore_.Invalidate();
             return 0;
         }

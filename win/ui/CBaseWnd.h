@@ -43,6 +43,9 @@ struct MainWindowOptions {
     int firstReplayPace = 0;
     // The pace a replay chosen in the file dialog starts at.
     int chosenReplayPace = 1;
+    // Lines between two of a replay's checkpoints (a seek decodes at most
+    // about this many lines); tests make it small.
+    std::size_t replayCheckpointInterval = fixscope::CheckpointBuilder::kDefaultInterval;
     bool quitOnDestroy = true;              // end the event loop when the window goes
     bool watchDevices = true;               // follow udev's device arrivals
     std::function<void(unsigned ms)> sleep; // null: block the thread

@@ -106,9 +106,13 @@ ReplayStrip::ReplayStrip(QWidget* parent)
     controls->addWidget(next_);
     controls->addStretch(1);
     controls->addWidget(time_);
-    controls->addWidget(position_);
     rows->addLayout(controls);
-    rows->addWidget(slider_);
+    // The position beside the slider: "line 1596000 of 1596000, indexing
+    // 40%" needs the room the buttons leave none of.
+    auto* seekRow = new QHBoxLayout;
+    seekRow->addWidget(slider_, 1);
+    seekRow->addWidget(position_);
+    rows->addLayout(seekRow);
 
     connect(play_, &QPushButton::clicked, this, [this] {
         if (gate_) gate_->TogglePlay();
@@ -157,10 +161,7 @@ void ReplayStrip::SetGate(std::shared_ptr<fixscope::ReplayGate> gate) {
 
 void ReplayStrip::SeekToSlider(int value) {
     if (!gate_) return;
-    const auto& index = gate_->Index();
-    const auto offset =
-        static_cast<std::uint64_t>(static_cast<double>(index.EndOffset()) * value / kSliderSteps);
-    gate_->Seek(value >= kSliderSteps ? index.LineCount() : index.LineAtOffset(offset));
+    gate_->SeekToShare(static_cast<double>(value) / kSliderSteps);
     Refresh();
 }
 
@@ -184,17 +185,20 @@ void ReplayStrip::Refresh() {
         w->setEnabled(on);
     if (!on) return;
     const auto view = gate_->Snapshot();
-    const auto& index = gate_->Index();
     play_->setText(view.playing && !view.atEnd ? QStringLiteral("Pause") : QStringLiteral("Play"));
     const int paceItem = pace_->findData(view.pace);
     if (paceItem >= 0 && paceItem != pace_->currentIndex()) pace_->setCurrentIndex(paceItem);
     time_->setText(ReceiverTimeText(view.receiverTime));
-    const std::size_t lines = index.LineCount();
-    position_->setText(QStringLiteral("line %1 of %2").arg(view.position).arg(lines));
+    // While the file is indexed the count grows, and the share indexed says
+    // how far a seek can reach.
+    QString position = QStringLiteral("line %1 of %2").arg(view.position).arg(view.lines);
+    if (view.indexing)
+        position += QStringLiteral(", indexing %1%")
+                        .arg(view.fileBytes == 0 ? 0 : view.indexedBytes * 100 / view.fileBytes);
+    position_->setText(position);
     if (!slider_->isSliderDown()) {
-        const std::uint64_t end = index.EndOffset();
-        const double share =
-            end == 0 ? 0.0 : static_cast<double>(index.LineOffset(view.position)) / end;
+        const std::uint64_t end = view.fileBytes;
+        const double share = end == 0 ? 0.0 : static_cast<double>(view.positionOffset) / end;
         updating_ = true;
         slider_->setValue(static_cast<int>(share * kSliderSteps + 0.5));
         updating_ = false;
