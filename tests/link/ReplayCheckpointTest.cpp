@@ -57,6 +57,10 @@ std::vector<std::string> Drive(int seconds, int firstFix = 12) {
         char pos[48];
         std::snprintf(pos, sizeof pos, "4807.%04d,N,01131.%04d,E", s % 10000, (s * 7) % 10000);
         add("$GPGGA," + t + "," + pos + "," + (fix ? "1" : "0") + ",08,0.9,545.4,M,46.9,M,,*hh");
+        // An error estimate whose sigmas change every second, the last one now
+        // and then left empty.
+        add("$GPGST," + t + ",2.1,3.4,1.9,45.0,2." + std::to_string(s % 10) + ",1.8," +
+            (s % 11 == 3 ? "" : "4.2") + "*hh");
         if (s % 13 == 5)
             add(std::string("$GPGSA,A,") + (fix ? "3" : "1") + ",04,05*hh");
         else
@@ -133,6 +137,17 @@ std::string Describe(const DecoderSnapshot& d) {
       << t.hour << ":" << t.minute << ":" << t.second << "." << t.milliseconds
       << " start=" << s.startTick << " reached=" << s.fixReached << " ttff=" << Text(s.ttffText)
       << " busy=" << s.busy << " gsa=" << d.previousWasGsa << "\n";
+    if (s.position)
+        o << "position " << s.position->latitude << "," << s.position->longitude << " "
+          << s.position->minuteDecimals << "\n";
+    const FixQuality& q = s.fixQuality;
+    o << "quality=" << int(q.quality) << " gga=" << q.ggaSeen << " age=" << Text(q.diffAge)
+      << " station=" << Text(q.diffStation) << " msl=" << Text(q.altitudeMsl)
+      << " geoid=" << Text(q.geoidSeparation) << " ellipsoid=" << Text(q.altitudeEllipsoid)
+      << " gst=" << q.gstSeen << ":";
+    for (const auto& g : q.gst)
+        o << " " << Text(g);
+    o << "\n";
     const auto fields = [&](const char* name, const auto& table) {
         o << name << ":";
         for (const auto& f : table.slot)
@@ -143,6 +158,8 @@ std::string Describe(const DecoderSnapshot& d) {
     fields("gsa", d.gsaFields);
     fields("gsv", d.gsvFields);
     fields("gga", d.ggaFields);
+    fields("gst", d.gstFields);
+    fields("gns", d.gnsFields);
     return o.str();
 }
 

@@ -241,6 +241,8 @@ void CDecoder::SaveSnapshot(DecoderSnapshot& into) const {
     into.gsaFields = gsaFields_;
     into.gsvFields = gsvFields_;
     into.ggaFields = ggaFields_;
+    into.gstFields = gstFields_;
+    into.gnsFields = gnsFields_;
     into.previousWasGsa = previousWasGsa_;
 }
 
@@ -250,6 +252,8 @@ void CDecoder::Restore(const DecoderSnapshot& snapshot) {
     gsaFields_ = snapshot.gsaFields;
     gsvFields_ = snapshot.gsvFields;
     ggaFields_ = snapshot.ggaFields;
+    gstFields_ = snapshot.gstFields;
+    gnsFields_ = snapshot.gnsFields;
     previousWasGsa_ = snapshot.previousWasGsa;
     if (state_.startTick != 0) {
         const std::uint32_t now = tick_();

@@ -25,7 +25,9 @@ struct DecoderSnapshot {
     FieldTable<13> rmcFields;
     FieldTable<19> gsaFields;
     FieldTable<21> gsvFields;
-    FieldTable<8> ggaFields; // up to the fix quality (field 6)
+    FieldTable<15> ggaFields; // up to the differential station (field 14)
+    FieldTable<9> gstFields;
+    FieldTable<7> gnsFields; // up to the mode indicator (field 6)
     bool previousWasGsa = false;
 };
 
