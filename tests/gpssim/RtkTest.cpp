@@ -235,3 +235,47 @@ TEST(Rtk, PositionScattersByTheSigmas) {
 }
 
 } // namespace
+
+namespace {
+
+// --still: the receiver stays at the route's start, speed nought, and its
+// fixes scatter about that point by the sigmas its GST gives, in each mode.
+TEST(Still, FixesScatterAboutOnePointByTheSigmas) {
+    EXPECT_FALSE(parseOptions({}).options->still);
+    EXPECT_TRUE(parseOptions({"--still"}).options->still);
+    for (const RtkMode mode : {RtkMode::None, RtkMode::Float, RtkMode::Fixed}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        ReceiverConfig c;
+        c.startUtc = k20110323;
+        c.ttffSeconds = 0;
+        c.rtk = mode;
+        c.still = true;
+        ReceiverModel rx(c);
+        double sumSquares = 0, sigmaSquares = 0;
+        const int seconds = 600; // longer than two laps of the route
+        for (int second = 0; second < seconds; ++second) {
+            const Burst burst = rx.nextBurst();
+            const auto gga = sentence(burst, "GGA");
+            const auto gst = sentence(burst, "GST");
+            const auto rmc = sentence(burst, "RMC");
+            ASSERT_EQ(gga.size(), 15u);
+            ASSERT_EQ(gst.size(), 9u);
+            ASSERT_GE(rmc.size(), 8u);
+            EXPECT_EQ(std::atof(rmc[7].c_str()), 0.0) << "speed " << rmc[7];
+            const double north = (degreesOf(gga[2], gga[3]) - c.latitude) * kMetresPerDegree;
+            const double east = (degreesOf(gga[4], gga[5]) - c.longitude) * kMetresPerDegree *
+                                std::cos(c.latitude * kPi / 180.0);
+            sumSquares += north * north + east * east;
+            const double sLat = std::atof(gst[6].c_str()), sLon = std::atof(gst[7].c_str());
+            sigmaSquares += sLat * sLat + sLon * sLon;
+        }
+        // The mean squared distance from the start point matches the sigmas'
+        // (within a third, for 600 draws and positions rounded to the digits
+        // sent): the receiver neither drives off nor stands frozen.
+        const double ratio = sumSquares / sigmaSquares;
+        EXPECT_GT(ratio, 0.67);
+        EXPECT_LT(ratio, 1.5);
+    }
+}
+
+} // namespace

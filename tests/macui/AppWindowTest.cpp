@@ -325,13 +325,15 @@ TEST_F(AppWindowTest, ApplicationIconIsSet) {
 
 TEST_F(AppWindowTest, EveryMenuItemButConnectIsEnabled) {
     // The application's menu items are always enabled; only Connect follows
-    // the controller's state.
+    // the controller's state, and the two copies whether there is a position.
     FixwatchLayout& layout = make({"/dev/ttyUSB0"});
     layout.awakeFromNib();
     int seen = 0;
     for (QMenu* menu : layout.window().findChildren<QMenu*>()) {
         for (QAction* action : menu->actions()) {
-            if (action->isSeparator() || action->menu() || action == form().gpsConnectMenuItem)
+            if (action->isSeparator() || action->menu() || action == form().gpsConnectMenuItem ||
+                action == layout.window().copyPositionAction() ||
+                action == layout.window().copyGeoUriAction())
                 continue;
             ++seen;
             EXPECT_TRUE(action->isEnabled()) << action->objectName().toStdString();

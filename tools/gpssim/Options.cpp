@@ -65,6 +65,8 @@ Options:
                         corrections' age and base station, RMC/GLL/VTG mode R or F,
                         positions to 7 decimals of a minute that scatter by centimetres
                         (fixed) or decimetres (float); GST's sigmas in step
+  --still               stand where the route starts, each fix scattered by the
+                        receiver's error estimate (a receiver on a tripod)
   --link PATH           make PATH a symlink to the slave (removed on exit and while hung up)
   --tcp PORT            also serve the line on 127.0.0.1:PORT to one program at a time
                         (a network receiver): it reads what the line carries, and
@@ -140,6 +142,8 @@ OptionsResult parseOptions(const std::vector<std::string_view>& args) {
             o.replayLoop = false;
         else if (a == "--all-systems")
             o.allSystems = true;
+        else if (a == "--still")
+            o.still = true;
         else if (a == "--silent")
             o.startSilent = true;
         else if (a == "--noise")

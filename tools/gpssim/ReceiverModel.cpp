@@ -169,8 +169,9 @@ NavSolution ReceiverModel::solution(std::int64_t second) const {
     s.rtk = config_.rtk;
     fillDops(s);
     fillErrorEstimate(s);
-    if (s.valid && s.rtk != RtkMode::None) {
-        // The RTK fix wanders about the route by its error estimate. Drawn
+    if (s.valid && (s.rtk != RtkMode::None || config_.still)) {
+        // An RTK fix, or a still receiver's, wanders about the route by its
+        // error estimate. Drawn
         // from the second alone, so a second's sentences (and a query's
         // answer) agree, and a test knows what comes.
         std::mt19937 random(static_cast<std::uint32_t>(second) * 2654435761u + 1);
@@ -267,7 +268,7 @@ Burst ReceiverModel::nextBurst() {
     Burst burst;
     if (protocol_ == Protocol::Nmea) burst = config_.replay.empty() ? synthesise() : replayed();
     ++second_;
-    route_.step();
+    if (!config_.still) route_.step();
     return burst;
 }
 

@@ -32,6 +32,9 @@ struct ReceiverConfig {
     bool replayLoop = true;      // start the capture again at its end
     bool allSystems = false;     // a receiver of GPS, GLONASS, Galileo and BeiDou
     RtkMode rtk = RtkMode::None; // --rtk: an RTK receiver's fix, fixed or float
+    // --still: the receiver stands where the route starts, its fixes
+    // scattered by its error estimate (a receiver on a tripod).
+    bool still = false;
 };
 
 class ReceiverModel {
