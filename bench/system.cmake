@@ -42,10 +42,10 @@ if(TARGET fixscope_ui AND TARGET fixwatch_controller AND TARGET fixwatch AND TAR
 endif()
 
 # Smoke runs: each benchmark once with a tiny minimum time; the receiver-pace
-# runs last two seconds instead of sixty.
+# runs last 0.3 seconds instead of sixty (the smoke run only proves that they run).
 foreach(_target ${_bench_smoke_targets})
     add_test(NAME ${_target}.smoke
-        COMMAND ${CMAKE_COMMAND} -E env FIX_BENCH_SECONDS=2 QT_QPA_PLATFORM=offscreen
+        COMMAND ${CMAKE_COMMAND} -E env FIX_BENCH_SECONDS=0.3 QT_QPA_PLATFORM=offscreen
                 $<TARGET_FILE:${_target}> --benchmark_min_time=0.01)
     # A benchmark that skips with an error still exits 0: its message fails the test.
     set_tests_properties(${_target}.smoke PROPERTIES LABELS bench TIMEOUT 120
