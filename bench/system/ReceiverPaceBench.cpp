@@ -270,6 +270,8 @@ struct FixwatchChild {
                                    {{"QT_QPA_PLATFORM", "offscreen"},
                                     {"XDG_CONFIG_HOME", config.path().toStdString()},
                                     {"FIX_EXTRA_PORTS", device},
+                                    // connects after 0.2 s instead of 2 s
+                                    {"FIXWATCH_START_DELAY_MS", "200"},
                                     {"TZ", "UTC"}});
         return pid > 0;
     }
@@ -281,8 +283,8 @@ struct FixwatchChild {
     }
 };
 
-// Starts fixwatch on gpssim's port and waits until it has connected: about two
-// seconds after its start it switches on the six sentences.
+// Starts fixwatch on gpssim's port and waits until it has connected: soon after
+// its start (FIXWATCH_START_DELAY_MS) it switches on the six sentences.
 bool StartOnGpssim(benchmark::State& state, fixtest::GpsSimProcess& sim, FixwatchChild& fixwatch) {
     if (!sim.ok() || !fixwatch.Start(sim.devicePath())) {
         state.SkipWithError("gpssim or fixwatch did not start");

@@ -13,6 +13,7 @@
 #include "DisplayTool.h"
 #include "GpsSimProcess.h"
 #include "GpsdProcess.h"
+#include "XvfbServer.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -124,7 +125,7 @@ class FixwatchOnXvfb : public ::testing::Test {
             static char* argv[] = {name, nullptr};
             static QCoreApplication app(argc, argv);
         }
-        xvfb_ = QStandardPaths::findExecutable("Xvfb");
+        xvfb_ = fixtest::XvfbServer::Program();
         if (xvfb_.isEmpty()) GTEST_SKIP() << "Xvfb is not installed (scripts/deps installs it)";
         import_ = QStandardPaths::findExecutable("import");
         xwininfo_ = QStandardPaths::findExecutable("xwininfo");
@@ -132,23 +133,8 @@ class FixwatchOnXvfb : public ::testing::Test {
         ASSERT_FALSE(xwininfo_.isEmpty()) << "xwininfo is missing (scripts/deps)";
         ASSERT_TRUE(config_.isValid());
 
-        // Xvfb picks a free display itself and writes its number on standard
-        // output: no race with other X servers started at the same time.
-        // -noreset: by default the server resets when its last client leaves
-        // (a program, or an xdotool run, that ends) and refuses connections
-        // meanwhile, so the next program to start could not connect.
-        server_.start(xvfb_, {"-displayfd", "1", "-screen", "0",
-                              QStringLiteral("%1x%2x24").arg(screen_.width()).arg(screen_.height()),
-                              "-nolisten", "tcp", "-noreset"});
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                server_.waitForReadyRead(100);
-                return server_.canReadLine() || server_.state() == QProcess::NotRunning;
-            },
-            kPoll));
-        const QByteArray number = server_.readLine().trimmed();
-        ASSERT_FALSE(number.isEmpty()) << "Xvfb did not start";
-        display_ = QStringLiteral(":") + QString::fromLatin1(number);
+        ASSERT_TRUE(server_.Start(xvfb_, screen_, kPoll)) << "Xvfb did not start";
+        display_ = server_.Display();
 
         fixtest::GpsSimOptions options;
         options.ttffSeconds = 2;
@@ -164,11 +150,7 @@ class FixwatchOnXvfb : public ::testing::Test {
             app_.waitForFinished(5000);
         }
         sim_.reset();
-        if (server_.state() != QProcess::NotRunning) {
-            server_.terminate();
-            if (!server_.waitForFinished(5000)) server_.kill();
-            server_.waitForFinished(5000);
-        }
+        server_.Stop();
     }
 
     // Starts fixwatch with preferences that name gpssim's device (or `port`).
@@ -254,7 +236,7 @@ class FixwatchOnXvfb : public ::testing::Test {
     QString xvfb_, import_, xwininfo_, xdotool_, display_;
     QSize screen_{kScreenWidth, kScreenHeight};
     QTemporaryDir config_;
-    QProcess server_;
+    fixtest::XvfbServer server_;
     std::unique_ptr<fixtest::GpsSimProcess> sim_;
     QProcess app_;
 };
