@@ -4,7 +4,7 @@ set(_ctl ${CMAKE_CURRENT_LIST_DIR})
 fix_add_gtest(controller_handlers_test
     SOURCES ${_ctl}/GPSControllerHandlersTest.cpp ${_ctl}/GPSFieldValueTest.cpp
             ${_ctl}/GPSSkyHandlersTest.cpp ${_ctl}/GPSSkyTableTest.cpp
-    LIBS fixwatch_controller)
+    LIBS fixwatch_controller fixtest_support)
 target_include_directories(controller_handlers_test PRIVATE ${_ctl})
 
 fix_add_gtest(controller_link_test
