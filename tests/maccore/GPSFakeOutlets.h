@@ -186,9 +186,10 @@ struct FakeOutlets {
     GPSOutlets outlets() { return OutletsOf(*this, units); }
 };
 
-// A sentence body ("$GPGGA,...") framed as a receiver sends it: "*hh\r\n".
+// A sentence body ("$GPGGA,...", or "!AIVDM,...") framed as a receiver sends
+// it: "*hh\r\n", the checksum over what follows the first character.
 inline std::string framed(const std::string& body) {
-    return fixtest::NmeaSentence(body.substr(1));
+    return body.substr(0, 1) + fixtest::NmeaSentence(body.substr(1)).substr(1);
 }
 
 // One QCoreApplication for the whole test program.
