@@ -215,7 +215,8 @@ TEST_F(LinkLoss, ClosingWhileTheReceiverIsAwayEndsTheWaitAndNothingFollows) {
 
     PtyPair back;
     byId.Link("receiver", back.slavePath());
-    std::this_thread::sleep_for(1200ms);
+    // A link still waiting would find it within one look (every 500 ms).
+    std::this_thread::sleep_for(900ms);
     EXPECT_EQ(lines.Events().size(), 1u) << "a closed link was reopened";
     EXPECT_EQ(back.receiveFor(100ms), "") << "something was written to the returned device";
 }

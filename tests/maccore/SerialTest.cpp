@@ -214,14 +214,14 @@ TEST_F(SerialOnPty, ByteTimeOutWaitsTheTenAttempts) {
     EXPECT_GE(Clock::now() - started, kByteTimeoutFloor);
 }
 
-// The last attempt still takes a byte (three attempts here; ten by default,
+// The last attempt still takes a byte (two attempts here; ten by default,
 // whose whole wait ByteTimeOutWaitsTheTenAttempts measures).
 TEST_F(SerialOnPty, ByteDuringTheLastWaitIsReturned) {
-    serial.setReadAttempts(3);
-    // Every attempt takes at least half a second, so the third one is still
-    // waiting at 1.2 s whatever the load.
+    serial.setReadAttempts(2);
+    // Every attempt takes at least half a second, so the second one is still
+    // waiting at 0.7 s whatever the load.
     std::thread receiver([this] {
-        std::this_thread::sleep_for(1200ms);
+        std::this_thread::sleep_for(700ms);
         pty.send("Z");
     });
     char c = 0;
