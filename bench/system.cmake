@@ -46,12 +46,23 @@ if(TARGET fixscope_ui AND TARGET fixwatch_controller AND TARGET fixwatch AND TAR
 endif()
 
 # Smoke runs: each benchmark once with a tiny minimum time; the receiver-pace
-# runs last two seconds instead of sixty.
-foreach(_target ${_bench_smoke_targets})
-    add_test(NAME ${_target}.smoke
-        COMMAND ${CMAKE_COMMAND} -E env FIX_BENCH_SECONDS=2 QT_QPA_PLATFORM=offscreen
-                $<TARGET_FILE:${_target}> --benchmark_min_time=0.01)
+# runs last 0.3 seconds instead of sixty (the smoke run only proves that they
+# run). The receiver-pace benchmarks are three smoke runs (latency, CPU and
+# memory at a receiver's pace, CPU while waiting), so that none takes long.
+function(fix_bench_smoke name target)
+    add_test(NAME ${name}
+        COMMAND ${CMAKE_COMMAND} -E env FIX_BENCH_SECONDS=0.3 QT_QPA_PLATFORM=offscreen
+                $<TARGET_FILE:${target}> --benchmark_min_time=0.01 ${ARGN})
     # A benchmark that skips with an error still exits 0: its message fails the test.
-    set_tests_properties(${_target}.smoke PROPERTIES LABELS bench TIMEOUT 120
+    set_tests_properties(${name} PROPERTIES LABELS bench TIMEOUT 120
         FAIL_REGULAR_EXPRESSION "ERROR OCCURRED")
+endfunction()
+foreach(_target ${_bench_smoke_targets})
+    if(_target STREQUAL bench_receiver_pace)
+        fix_bench_smoke(${_target}.smoke.latency ${_target} --benchmark_filter=Latency)
+        fix_bench_smoke(${_target}.smoke.pace ${_target} --benchmark_filter=OnGpssim|Memory)
+        fix_bench_smoke(${_target}.smoke.waiting ${_target} --benchmark_filter=Away|Refused)
+    else()
+        fix_bench_smoke(${_target}.smoke ${_target})
+    endif()
 endforeach()

@@ -1,4 +1,7 @@
 // Both programs at a receiver's pace: 4800 bit/s, one burst of sentences a second.
+// Also their CPU share while they wait: for a receiver pulled out, and (fixwatch)
+// for a gpsd that refuses the connection. The tests prove that nothing spins by
+// counting the readers' wake-ups; the share itself is measured here.
 //
 // CPU: the receiver is gpssim. fixscope runs in this process (its real window,
 // link and reader thread on the offscreen platform, started on gpssim's port as
@@ -13,10 +16,12 @@
 // message 2726); fixwatch's is when the sentence's handler sets the data-ready
 // lamp. Both run with their real reader threads and hand-offs.
 //
-// Length of each run: FIX_BENCH_SECONDS (default 60).
+// Length of each run: FIX_BENCH_SECONDS (default 60; a fraction such as 0.3 is
+// allowed, for the smoke run, which then also cuts the settling waits to it).
 #include "GPSController.h"
 #include "GPSFakeOutlets.h"
 #include "GpsSimProcess.h"
+#include "GpsdProcess.h"
 #include "PacedReceiver.h"
 #include "ProcessProbe.h"
 #include "PtyPair.h"
@@ -33,6 +38,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <sys/resource.h>
 #include <thread>
@@ -46,10 +53,16 @@ constexpr int kLineRate = 4800;
 // A SiRF receiver's once-a-second output, cut into its seconds at each $GPGGA.
 constexpr const char* kCapture = FIX_CORPUS_DIR "/bu353s4.pgl";
 
-int RunSeconds() {
+std::chrono::milliseconds RunLength() {
     const char* text = std::getenv("FIX_BENCH_SECONDS");
-    const int seconds = text ? std::atoi(text) : 60;
-    return seconds > 0 ? seconds : 60;
+    const double seconds = text ? std::atof(text) : 60;
+    return std::chrono::milliseconds(seconds > 0 ? std::lround(seconds * 1000) : 60000);
+}
+
+// A wait for the programs to settle before a measurement: never longer than
+// the run itself, so that a smoke run stays short.
+std::chrono::milliseconds Settle(std::chrono::milliseconds wanted) {
+    return std::min(wanted, RunLength());
 }
 
 // Notes the moment every line handed to fixscope's window has been handled:
@@ -105,7 +118,7 @@ void PacedRun(benchmark::State& state, fixtest::PtyPair& pty,
     const double cpu0 = SelfCpuSeconds();
     const auto wall0 = Clock::now();
     receiver.Start();
-    RunEventsFor(std::chrono::seconds(RunSeconds()));
+    RunEventsFor(RunLength());
     receiver.Stop();
     RunEventsFor(100ms); // the last line's hand-off
     const double cpu = SelfCpuSeconds() - cpu0 - receiver.SenderCpuSeconds();
@@ -133,16 +146,46 @@ void BM_FixscopeCpuOnGpssim(benchmark::State& state) {
         }
         App().handled.clear();
         App().recording = true;
-        RunEventsFor(2s); // the receiver's start-up text and the cold start reply
+        RunEventsFor(Settle(2s)); // the receiver's start-up text and the cold start reply
         const double cpu0 = SelfCpuSeconds();
         const std::size_t lines0 = App().handled.size();
         const auto wall0 = Clock::now();
-        RunEventsFor(std::chrono::seconds(RunSeconds()));
+        RunEventsFor(RunLength());
         const double cpu = SelfCpuSeconds() - cpu0;
         const double wall = std::chrono::duration<double>(Clock::now() - wall0).count();
         App().recording = false;
         state.counters["cpu_percent"] = 100.0 * cpu / wall;
         state.counters["lines"] = double(App().handled.size() - lines0);
+        state.counters["seconds"] = wall;
+    }
+}
+
+// fixscope's CPU share while its receiver is pulled out: the window and the
+// link wait for its return (the end-to-end test proves that it is read again).
+void BM_FixscopeCpuWhileReceiverAway(benchmark::State& state) {
+    for (auto _ : state) {
+        fixtest::GpsSimProcess sim;
+        if (!sim.ok()) {
+            state.SkipWithError(sim.error().c_str());
+            return;
+        }
+        fixui::CBaseWnd window(WindowOn(sim.devicePath()));
+        if (!window.Create() || !window.StartPort(QString::fromStdString(sim.devicePath()))) {
+            state.SkipWithError("fixscope could not start on gpssim's port");
+            return;
+        }
+        RunEventsFor(Settle(2s));
+        if (!sim.hangUp()) {
+            state.SkipWithError("gpssim could not hang up");
+            return;
+        }
+        RunEventsFor(Settle(1s)); // the loss is noticed and shown
+        const double cpu0 = SelfCpuSeconds();
+        const auto wall0 = Clock::now();
+        RunEventsFor(RunLength());
+        const double cpu = SelfCpuSeconds() - cpu0;
+        const double wall = std::chrono::duration<double>(Clock::now() - wall0).count();
+        state.counters["cpu_percent"] = 100.0 * cpu / wall;
         state.counters["seconds"] = wall;
     }
 }
@@ -227,6 +270,8 @@ struct FixwatchChild {
                                    {{"QT_QPA_PLATFORM", "offscreen"},
                                     {"XDG_CONFIG_HOME", config.path().toStdString()},
                                     {"FIX_EXTRA_PORTS", device},
+                                    // connects after 0.2 s instead of 2 s
+                                    {"FIXWATCH_START_DELAY_MS", "200"},
                                     {"TZ", "UTC"}});
         return pid > 0;
     }
@@ -238,8 +283,8 @@ struct FixwatchChild {
     }
 };
 
-// Starts fixwatch on gpssim's port and waits until it has connected: about two
-// seconds after its start it switches on the six sentences.
+// Starts fixwatch on gpssim's port and waits until it has connected: soon after
+// its start (FIXWATCH_START_DELAY_MS) it switches on the six sentences.
 bool StartOnGpssim(benchmark::State& state, fixtest::GpsSimProcess& sim, FixwatchChild& fixwatch) {
     if (!sim.ok() || !fixwatch.Start(sim.devicePath())) {
         state.SkipWithError("gpssim or fixwatch did not start");
@@ -257,14 +302,55 @@ void BM_FixwatchCpuOnGpssim(benchmark::State& state) {
         fixtest::GpsSimProcess sim;
         FixwatchChild fixwatch;
         if (!StartOnGpssim(state, sim, fixwatch)) return;
-        std::this_thread::sleep_for(1s);
+        std::this_thread::sleep_for(Settle(1s));
         const double cpu0 = fixbench::ProcessCpuSeconds(fixwatch.pid);
         const auto wall0 = Clock::now();
-        std::this_thread::sleep_for(std::chrono::seconds(RunSeconds()));
+        std::this_thread::sleep_for(RunLength());
         const double cpu = fixbench::ProcessCpuSeconds(fixwatch.pid) - cpu0;
         const double wall = std::chrono::duration<double>(Clock::now() - wall0).count();
         state.counters["cpu_percent"] = 100.0 * cpu / wall;
         state.counters["rss_kb"] = double(fixbench::ProcessMemoryKb(fixwatch.pid));
+        state.counters["seconds"] = wall;
+    }
+}
+
+// fixwatch's CPU share while it waits: for a receiver that was pulled out, and
+// for a gpsd that refuses the connection (retried every two seconds).
+void BM_FixwatchCpuWhileReceiverAway(benchmark::State& state) {
+    for (auto _ : state) {
+        fixtest::GpsSimProcess sim;
+        FixwatchChild fixwatch;
+        if (!StartOnGpssim(state, sim, fixwatch)) return;
+        if (!sim.hangUp()) {
+            state.SkipWithError("gpssim could not hang up");
+            return;
+        }
+        std::this_thread::sleep_for(Settle(1s));
+        const double cpu0 = fixbench::ProcessCpuSeconds(fixwatch.pid);
+        const auto wall0 = Clock::now();
+        std::this_thread::sleep_for(RunLength());
+        const double cpu = fixbench::ProcessCpuSeconds(fixwatch.pid) - cpu0;
+        const double wall = std::chrono::duration<double>(Clock::now() - wall0).count();
+        state.counters["cpu_percent"] = 100.0 * cpu / wall;
+        state.counters["seconds"] = wall;
+    }
+}
+
+void BM_FixwatchCpuRetryingARefusedGpsd(benchmark::State& state) {
+    for (auto _ : state) {
+        const int port = fixtest::FreeLoopbackPort();
+        FixwatchChild fixwatch;
+        if (port <= 0 || !fixwatch.Start("gpsd://127.0.0.1:" + std::to_string(port))) {
+            state.SkipWithError("no free port, or fixwatch did not start");
+            return;
+        }
+        std::this_thread::sleep_for(Settle(3s)); // started, and the first attempts refused
+        const double cpu0 = fixbench::ProcessCpuSeconds(fixwatch.pid);
+        const auto wall0 = Clock::now();
+        std::this_thread::sleep_for(RunLength());
+        const double cpu = fixbench::ProcessCpuSeconds(fixwatch.pid) - cpu0;
+        const double wall = std::chrono::duration<double>(Clock::now() - wall0).count();
+        state.counters["cpu_percent"] = 100.0 * cpu / wall;
         state.counters["seconds"] = wall;
     }
 }
@@ -305,11 +391,11 @@ void BM_FixwatchMemoryGrowth(benchmark::State& state) {
         fixtest::GpsSimProcess sim(options);
         FixwatchChild fixwatch;
         if (!StartOnGpssim(state, sim, fixwatch)) return;
-        std::this_thread::sleep_for(2s);
+        std::this_thread::sleep_for(Settle(2s));
         const long rss0 = fixbench::ProcessMemoryKb(fixwatch.pid);
         const long second0 = ReceiverSecond(sim);
         const long gga0 = CountInFile(options.recordOutputFile, "$GPGGA");
-        const auto end = Clock::now() + std::chrono::seconds(RunSeconds());
+        const auto end = Clock::now() + RunLength();
         long rssHour = -1;
         long ggaHour = -1;
         long second = second0;
@@ -350,6 +436,12 @@ BENCHMARK(BM_FixscopeCpuOnGpssim)->Iterations(1)->Unit(benchmark::kSecond)->UseR
 BENCHMARK(BM_FixwatchCpuOnGpssim)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_FixscopeLatency)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_FixwatchLatency)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_FixscopeCpuWhileReceiverAway)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_FixwatchCpuWhileReceiverAway)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_FixwatchCpuRetryingARefusedGpsd)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 BENCHMARK(BM_FixwatchMemoryGrowth)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace

@@ -109,6 +109,10 @@ class GPSController : public QObject {
 
     // A port object exists and is open. Safe on any thread.
     bool hasConnection() const;
+    // How often the reader thread has woken up (one pass of its loop: a read,
+    // a wait or a command). Tests count these to see that a wait for a
+    // receiver or a retry does not spin. Safe on any thread.
+    std::uint64_t readerWakeUps() const { return readerWakeUps_.load(); }
 
     // Main-thread side of the link, queued by the reader thread.
     void connectionClosed();
@@ -248,6 +252,7 @@ class GPSController : public QObject {
     QTimer positionTimer_;
 
     std::atomic<std::uint32_t> threadCommand_{kCommandNone};
+    std::atomic<std::uint64_t> readerWakeUps_{0};
     // A link whose device goes away is reopened when it comes back, from a
     // connect command until the user's disconnect.
     std::atomic<bool> autoReopen_{false};

@@ -111,6 +111,7 @@ void GPSController::getRawSentencesThread() {
     });
 
     while (!stopping()) {
+        readerWakeUps_.fetch_add(1);
         if (!completed.empty()) {
             const auto current = serialPort();
             if (threadCommand_.load() != kCommandNone || !current || !current->hasReadAhead())

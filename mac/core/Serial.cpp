@@ -168,7 +168,7 @@ bool Serial::readPortChar(char& byte) {
         readAheadPos_ = readAheadEnd_ = 0; // closed, reopened or flushed since
     }
     if (gone_.load()) return false; // every read would fail at once
-    for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
+    for (int attempt = 0; attempt < readAttempts_; ++attempt) {
         const int fd = fd_.load();
         if (fd < 0) return false;
         const auto started = Clock::now();

@@ -70,8 +70,12 @@ class Serial {
     // How a network receiver is reached by later opens: the time-out (name
     // look-up included) and the resolver.
     void setNetworkAccess(GPSNetworkAccess access) { networkAccess_ = std::move(access); }
+    // The attempts of each later readPortChar() (kReadAttempts; at least one).
+    // Tests lower it so that a silent line is given up in a second, not five.
+    void setReadAttempts(int attempts) { readAttempts_ = attempts > 0 ? attempts : 1; }
 
-    // readPortChar: - at most kReadAttempts waits of half a second for one byte.
+    // readPortChar: - at most kReadAttempts (see setReadAttempts) waits of half
+    // a second for one byte.
     // False when the object is closed, no byte came, the wake was signalled or
     // the device went away (gone(), answered at once).
     bool readPortChar(char& byte);
@@ -101,6 +105,7 @@ class Serial {
     static std::int32_t listPorts(PortListSink* sink);
 
   private:
+    int readAttempts_ = kReadAttempts;
     enum class Wait { readable, timedOut, failed, woken };
     enum class Network { none, tcp, gpsd };
     bool openNetwork(const std::string& path);

@@ -1,14 +1,19 @@
 // End to end: the real fixwatch program on a virtual X display (Xvfb) against
 // gpssim. fixwatch finds gpssim's device in its stored preferences and connects
 // by itself; everything is checked from outside: the bytes gpssim received,
-// screenshots of the display, the window list of the X server and the
-// program's CPU time in /proc.
+// screenshots of the display and the window list of the X server. The
+// program's own waits are shortened through its test hooks (see WindowMain.cpp):
+// it connects 200 ms after its start instead of 2 s, and retries a network
+// receiver every 300 ms instead of every 2 s. Its CPU share while it waits is
+// measured in bench/system (bench_receiver_pace); the tests of its controller
+// count the reader's wake-ups.
 //
 // Every child (Xvfb, gpssim, fixwatch) is owned by the fixture, whose members
 // end and reap them also when an assertion fails half-way.
 #include "DisplayTool.h"
 #include "GpsSimProcess.h"
 #include "GpsdProcess.h"
+#include "XvfbServer.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -25,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -105,18 +111,10 @@ TextLine ReadTextLine(const QImage& shot, const QRect& band) {
     return line;
 }
 
-// user + system CPU time of a process in clock ticks, from /proc/PID/stat.
-std::optional<long long> CpuTicks(qint64 pid) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray text = stat.readAll();
-    // The command name may hold blanks; the fields after it are plain.
-    const auto close = text.lastIndexOf(')');
-    if (close < 0) return std::nullopt;
-    const QList<QByteArray> fields = text.mid(close + 2).split(' ');
-    if (fields.size() < 13) return std::nullopt; // fields 14 and 15: utime, stime
-    return fields[11].toLongLong() + fields[12].toLongLong();
-}
+// The shortened network retry, and a time in which several retries (or
+// several looks for a receiver that went away, every 500 ms) have passed.
+constexpr int kNetworkRetryMs = 300;
+constexpr int kSeveralRetriesMs = 900;
 
 class FixwatchOnXvfb : public ::testing::Test {
   protected:
@@ -127,7 +125,7 @@ class FixwatchOnXvfb : public ::testing::Test {
             static char* argv[] = {name, nullptr};
             static QCoreApplication app(argc, argv);
         }
-        xvfb_ = QStandardPaths::findExecutable("Xvfb");
+        xvfb_ = fixtest::XvfbServer::Program();
         if (xvfb_.isEmpty()) GTEST_SKIP() << "Xvfb is not installed (scripts/deps installs it)";
         import_ = QStandardPaths::findExecutable("import");
         xwininfo_ = QStandardPaths::findExecutable("xwininfo");
@@ -135,23 +133,8 @@ class FixwatchOnXvfb : public ::testing::Test {
         ASSERT_FALSE(xwininfo_.isEmpty()) << "xwininfo is missing (scripts/deps)";
         ASSERT_TRUE(config_.isValid());
 
-        // Xvfb picks a free display itself and writes its number on standard
-        // output: no race with other X servers started at the same time.
-        // -noreset: by default the server resets when its last client leaves
-        // (a program, or an xdotool run, that ends) and refuses connections
-        // meanwhile, so the next program to start could not connect.
-        server_.start(xvfb_, {"-displayfd", "1", "-screen", "0",
-                              QStringLiteral("%1x%2x24").arg(screen_.width()).arg(screen_.height()),
-                              "-nolisten", "tcp", "-noreset"});
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                server_.waitForReadyRead(100);
-                return server_.canReadLine() || server_.state() == QProcess::NotRunning;
-            },
-            kPoll));
-        const QByteArray number = server_.readLine().trimmed();
-        ASSERT_FALSE(number.isEmpty()) << "Xvfb did not start";
-        display_ = QStringLiteral(":") + QString::fromLatin1(number);
+        ASSERT_TRUE(server_.Start(xvfb_, screen_, kPoll)) << "Xvfb did not start";
+        display_ = server_.Display();
 
         fixtest::GpsSimOptions options;
         options.ttffSeconds = 2;
@@ -167,11 +150,7 @@ class FixwatchOnXvfb : public ::testing::Test {
             app_.waitForFinished(5000);
         }
         sim_.reset();
-        if (server_.state() != QProcess::NotRunning) {
-            server_.terminate();
-            if (!server_.waitForFinished(5000)) server_.kill();
-            server_.waitForFinished(5000);
-        }
+        server_.Stop();
     }
 
     // Starts fixwatch with preferences that name gpssim's device (or `port`).
@@ -195,6 +174,8 @@ class FixwatchOnXvfb : public ::testing::Test {
         env.insert("QT_QPA_PLATFORM", "xcb");
         env.insert("XDG_CONFIG_HOME", config_.path());
         env.insert("FIX_EXTRA_PORTS", device);
+        env.insert("FIXWATCH_START_DELAY_MS", "200");
+        env.insert("FIXWATCH_NETWORK_RETRY_MS", QString::number(kNetworkRetryMs));
         for (const QString& key : extra.keys())
             env.insert(key, extra.value(key));
         app_.setProcessEnvironment(env);
@@ -255,7 +236,7 @@ class FixwatchOnXvfb : public ::testing::Test {
     QString xvfb_, import_, xwininfo_, xdotool_, display_;
     QSize screen_{kScreenWidth, kScreenHeight};
     QTemporaryDir config_;
-    QProcess server_;
+    fixtest::XvfbServer server_;
     std::unique_ptr<fixtest::GpsSimProcess> sim_;
     QProcess app_;
 };
@@ -506,10 +487,10 @@ QRect LampArea(const Layout& layout) {
     return QRect(layout.main.right() - 60, layout.main.bottom() - 60, 60, 60);
 }
 
-// Pulled out: the lamp turns red within 3 s, fixwatch then costs no CPU and
-// shows no window while the receiver is away; plugged back in, it is read
-// again within 3 s without any input.
-TEST_F(FixwatchOnXvfb, PulledReceiverShowsAtOnceCostsNoCpuAndIsReadAgainWhenItReturns) {
+// Pulled out: the lamp turns red within 3 s, fixwatch then shows no window
+// while the receiver is away; plugged back in, it is read again within 3 s
+// without any input. (Its CPU share while away: bench_receiver_pace.)
+TEST_F(FixwatchOnXvfb, PulledReceiverShowsAtOnceOpensNoWindowAndIsReadAgainWhenItReturns) {
     ASSERT_NO_FATAL_FAILURE(StartFixwatch());
     ASSERT_TRUE(Connected()) << "gpssim received: " << sim_->inputRecord();
     Layout layout;
@@ -543,15 +524,9 @@ TEST_F(FixwatchOnXvfb, PulledReceiverShowsAtOnceCostsNoCpuAndIsReadAgainWhenItRe
     if (!shot.isNull())
         shot.copy(layout.all()).save(QStringLiteral(FIX_BINARY_DIR "/fixwatch-receiver-gone.png"));
 
-    // Twenty seconds away: below 0.5 % of a core is below 0.1 s, ten clock
-    // ticks.
-    const auto before = CpuTicks(Pid());
-    std::this_thread::sleep_for(20s);
-    const auto after = CpuTicks(Pid());
-    ASSERT_TRUE(before && after) << "fixwatch is gone after the hang-up";
-    const double seconds = double(*after - *before) / double(sysconf(_SC_CLK_TCK));
-    EXPECT_LT(seconds, 0.1) << "fixwatch used " << seconds
-                            << " s of CPU in 20 s without its receiver";
+    // Away for several looks for its return.
+    std::this_thread::sleep_for(std::chrono::milliseconds(kSeveralRetriesMs));
+    ASSERT_EQ(app_.state(), QProcess::Running) << "fixwatch is gone after the hang-up";
     std::set<QString> shownAway;
     for (const XWindow& w : ViewableWindows())
         shownAway.insert(w.id);
@@ -574,18 +549,10 @@ TEST_F(FixwatchOnXvfb, PulledReceiverShowsAtOnceCostsNoCpuAndIsReadAgainWhenItRe
         shot.copy(layout.all()).save(QStringLiteral(FIX_BINARY_DIR "/fixwatch-receiver-back.png"));
 }
 
-// Seconds of CPU fixwatch used over `wait`, or nothing when it ended meanwhile.
-std::optional<double> CpuSecondsOver(qint64 pid, std::chrono::milliseconds wait) {
-    const auto before = CpuTicks(pid);
-    std::this_thread::sleep_for(wait);
-    const auto after = CpuTicks(pid);
-    if (!before || !after) return std::nullopt;
-    return double(*after - *before) / double(sysconf(_SC_CLK_TCK));
-}
-
 // The stored port is a gpsd:// port where nothing listens: an alert comes up
-// over the window, the retries behind it cost no CPU, and a gpsd started there
-// later is read by itself, the alert still open.
+// over the window, the retries behind it raise no other, and a gpsd started
+// there later is read by itself, the alert still open. (The CPU share of the
+// retries: bench_receiver_pace.)
 TEST_F(FixwatchOnXvfb, GpsdThatRefusesRaisesAnAlertAndIsReadOnceItAnswers) {
     const int port = fixtest::FreeLoopbackPort();
     ASSERT_GT(port, 0);
@@ -610,10 +577,14 @@ TEST_F(FixwatchOnXvfb, GpsdThatRefusesRaisesAnAlertAndIsReadOnceItAnswers) {
             .save(QStringLiteral(FIX_BINARY_DIR "/fixwatch-gpsd-refused.png"));
     EXPECT_GT(DarkPixels(shot, alert->frame), 100) << "an alert without text";
 
-    // Five seconds of retries (one every two seconds): below 1 % of a core.
-    const auto cpu = CpuSecondsOver(Pid(), 5s);
-    ASSERT_TRUE(cpu.has_value()) << "fixwatch ended";
-    EXPECT_LT(*cpu, 0.05) << "fixwatch used " << *cpu << " s of CPU in 5 s retrying";
+    // Several retries: still this one alert.
+    std::this_thread::sleep_for(std::chrono::milliseconds(kSeveralRetriesMs));
+    ASSERT_EQ(app_.state(), QProcess::Running) << "fixwatch ended";
+    int alerts = 0;
+    for (const XWindow& w : ViewableWindows())
+        alerts += w.frame != layout.main && w.frame != layout.satellites &&
+                  w.frame != layout.monitor && w.frame != layout.splash;
+    EXPECT_EQ(alerts, 1) << "a retry raised another alert";
 
     fixtest::GpsdProcess gpsd(port, sim_->slavePath());
     ASSERT_TRUE(gpsd.ok()) << gpsd.error();
@@ -628,10 +599,10 @@ TEST_F(FixwatchOnXvfb, GpsdThatRefusesRaisesAnAlertAndIsReadOnceItAnswers) {
 }
 
 // A gpsd killed with SIGKILL while fixwatch reads it: the lamp turns red
-// within 3 s, the wait for its return costs no CPU and no alert, the window
+// within 3 s, the wait for its return raises no alert, the window
 // still answers the keyboard (Ctrl+1 opens the settings drawer), and a gpsd
 // started again on the port is read again by itself.
-TEST_F(FixwatchOnXvfb, GpsdKilledMidStreamTurnsTheLampRedCostsNoCpuAndIsReadAgain) {
+TEST_F(FixwatchOnXvfb, GpsdKilledMidStreamTurnsTheLampRedRaisesNoAlertAndIsReadAgain) {
     xdotool_ = QStandardPaths::findExecutable("xdotool");
     if (xdotool_.isEmpty()) GTEST_SKIP() << "xdotool is not installed (scripts/deps installs it)";
     const int port = fixtest::FreeLoopbackPort();
@@ -675,9 +646,8 @@ TEST_F(FixwatchOnXvfb, GpsdKilledMidStreamTurnsTheLampRedCostsNoCpuAndIsReadAgai
     if (!shot.isNull())
         shot.copy(layout.all()).save(QStringLiteral(FIX_BINARY_DIR "/fixwatch-gpsd-killed.png"));
 
-    const auto cpu = CpuSecondsOver(Pid(), 5s);
-    ASSERT_TRUE(cpu.has_value()) << "fixwatch ended after gpsd was killed";
-    EXPECT_LT(*cpu, 0.05) << "fixwatch used " << *cpu << " s of CPU in 5 s without its gpsd";
+    std::this_thread::sleep_for(std::chrono::milliseconds(kSeveralRetriesMs));
+    ASSERT_EQ(app_.state(), QProcess::Running) << "fixwatch ended after gpsd was killed";
     std::set<QString> shownAway;
     for (const XWindow& w : ViewableWindows())
         shownAway.insert(w.id);
@@ -735,7 +705,8 @@ TEST_F(FixwatchOnXvfb, DisconnectWhileAwayKeepsTheReturnUnreadUntilConnect) {
 
     ASSERT_TRUE(sim_->clearInputRecord());
     ASSERT_TRUE(sim_->comeBack());
-    std::this_thread::sleep_for(3s);
+    // A reopen would come within one look for the receiver (500 ms).
+    std::this_thread::sleep_for(std::chrono::milliseconds(kSeveralRetriesMs));
     EXPECT_EQ(sim_->inputRecord(), "") << "reopened after GPS > Disconnect";
     shot = Screenshot();
     EXPECT_EQ(Count(shot, LampArea(layout), kGreen), 0) << "sentences read after GPS > Disconnect";
@@ -754,14 +725,31 @@ TEST_F(FixwatchOnXvfb, DisconnectWhileAwayKeepsTheReturnUnreadUntilConnect) {
 
 TEST_F(FixwatchOnXvfb, WarnsWhenTheReceiverFallsSilent) {
     QProcessEnvironment env;
-    env.insert("FIXWATCH_NO_POSITION_SECONDS", "6"); // checked every second
+    // Positions come once a second; the warning after 2 s without one, looked
+    // at every third of a second.
+    constexpr int kNoPositionMs = 2000;
+    env.insert("FIXWATCH_NO_POSITION_MS", QString::number(kNoPositionMs));
+    // A receiver with its fix from the start: no wait without positions
+    // before the first one.
+    fixtest::GpsSimOptions options;
+    options.ttffSeconds = 0;
+    sim_ = std::make_unique<fixtest::GpsSimProcess>(options);
+    ASSERT_TRUE(sim_->ok()) << sim_->error();
     ASSERT_NO_FATAL_FAILURE(StartFixwatch(env));
     ASSERT_TRUE(Connected()) << "gpssim received: " << sim_->inputRecord();
 
     Layout layout = WaitForLayout([this] { return ViewableWindows(); });
     ASSERT_TRUE(layout.complete());
-    // While positions arrive, twice the shortened time-out passes without a warning.
-    std::this_thread::sleep_for(12s);
+    // While positions arrive, twice the shortened time-out passes without a
+    // warning: gpssim's clock tells when.
+    const int second0 = std::atoi(sim_->stateValue("second").c_str());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return std::atoi(sim_->stateValue("second").c_str()) >=
+                   second0 + 2 * kNoPositionMs / 1000;
+        },
+        kPoll))
+        << "gpssim's clock stands still";
     std::set<QString> shownBefore;
     for (const XWindow& w : ViewableWindows())
         shownBefore.insert(w.id);

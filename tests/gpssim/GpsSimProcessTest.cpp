@@ -373,19 +373,16 @@ TEST(GpsSimProcess, KeepsRunningIdleWithoutSpinning) {
         ASSERT_TRUE(dev.ok());
         dev.readFor(200ms);
     } // the program closed the device; only gpssim holds it now
-    const auto cpu = [&] {
-        std::ifstream stat("/proc/" + std::to_string(sim.pid()) + "/stat");
-        std::string field;
-        long ticks = 0;
-        for (int i = 1; i <= 15 && stat >> field; ++i)
-            if (i == 14 || i == 15) ticks += std::stol(field);
-        return ticks;
-    };
-    const long before = cpu();
-    std::this_thread::sleep_for(1500ms);
-    const long used = cpu() - before;
-    // A loop that spins on a hang-up burns the whole 1.5 s (150 ticks).
-    EXPECT_LT(used, 40) << "clock ticks of CPU while idle";
+    // gpssim wakes for each burst (ten a second here) and, while no program
+    // has the device open, every 25 ms to see whether one opened it; a loop
+    // that spins on the hang-up wakes without end. (Its CPU share idle is no
+    // test's business: bench/ measures CPU.)
+    const auto wakeUps = [&] { return std::stoull(sim.stateValue("wakeups")); };
+    const auto before = wakeUps();
+    std::this_thread::sleep_for(500ms);
+    const auto woken = wakeUps() - before;
+    // 20 rechecks and 5 bursts, with room for the control commands and a late timer.
+    EXPECT_LT(woken, 60u) << "wake-ups of gpssim's loop in 500 ms while idle";
     EXPECT_EQ(sim.stateValue("hungup"), "0");
     Device again(sim.devicePath());
     EXPECT_NE(again.readUntil("$GPRMC", 2s).find("$GPRMC"), std::string::npos);
@@ -404,9 +401,14 @@ TEST(GpsSimProcess, NothingPilesUpWhileTheDeviceIsClosed) {
         dev.readUntil("$GPRMC", 2s);
         std::this_thread::sleep_for(300ms); // three bursts left unread at the close
     }
-    std::this_thread::sleep_for(1s);
-    const int secondsSent = std::stoi(sim.stateValue("second"));
-    ASSERT_GE(secondsSent, 8);
+    // Five bursts more while nobody has the device open.
+    const int secondsAtClose = std::stoi(sim.stateValue("second"));
+    int secondsSent = secondsAtClose;
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while ((secondsSent = std::stoi(sim.stateValue("second"))) < secondsAtClose + 5 &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(20ms);
+    ASSERT_GE(secondsSent, secondsAtClose + 5);
     Device dev(sim.devicePath());
     ASSERT_TRUE(dev.ok());
     std::string got = dev.readUntil("$GPRMC", 2s);

@@ -9,6 +9,7 @@
 #include "PtyPair.h"
 #include "ReceiverIdentity.h"
 #include "SerialLink.h"
+#include "WakeUps.h"
 
 #include <gtest/gtest.h>
 
@@ -39,12 +40,6 @@ constexpr int kBaud9600 = 3; // index into kBaudRates
 
 std::u16string U16(const std::string& s) {
     return std::u16string(s.begin(), s.end());
-}
-
-double CpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
 }
 
 // A folder of the test's own that stands in for /dev/serial/by-id.
@@ -164,9 +159,9 @@ TEST_F(LinkLoss, NodeRemovedAndCreatedAgainUnderItsStableNameIsReopenedAtTheSame
     EXPECT_EQ(lines.Events().front(), "lost " + port);
     EXPECT_TRUE(link.IsOpen()) << "the link stays open while the receiver is away";
 
-    const double before = CpuSeconds();
-    std::this_thread::sleep_for(1s);
-    EXPECT_LT(CpuSeconds() - before, 0.05) << "waiting for the receiver costs CPU";
+    // The link looks for the receiver's name twice a second.
+    const auto wakeUps = fixtest::WakeUpsOver([&] { return link.ReaderWakeUps(); }, 800ms);
+    EXPECT_LE(wakeUps, fixtest::MostWakeUps(800ms, 500ms)) << "waiting for the receiver spins";
     EXPECT_EQ(lines.Events().size(), 1u);
 
     PtyPair second;
@@ -220,7 +215,8 @@ TEST_F(LinkLoss, ClosingWhileTheReceiverIsAwayEndsTheWaitAndNothingFollows) {
 
     PtyPair back;
     byId.Link("receiver", back.slavePath());
-    std::this_thread::sleep_for(1200ms);
+    // A link still waiting would find it within one look (every 500 ms).
+    std::this_thread::sleep_for(900ms);
     EXPECT_EQ(lines.Events().size(), 1u) << "a closed link was reopened";
     EXPECT_EQ(back.receiveFor(100ms), "") << "something was written to the returned device";
 }

@@ -12,6 +12,7 @@
 #include "NetworkSource.h"
 #include "SerialLink.h"
 #include "SocketConnection.h"
+#include "WakeUps.h"
 
 #include <gtest/gtest.h>
 
@@ -38,10 +39,12 @@ using fixtest::U16;
 
 namespace {
 
-double CpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+// A link that tries a lost network receiver again every 300 ms instead of
+// every two seconds.
+NetworkAccess QuickRetry() {
+    NetworkAccess access;
+    access.retry = 300ms;
+    return access;
 }
 
 // The lines a serial link would hand over from these bytes (gpssim's record of
@@ -341,15 +344,16 @@ TEST(NetworkLinkTest, UnreachableReceiversAreReportedAndWaitedForQuietly) {
         SCOPED_TRACE(c.legend);
         FakeWindow window;
         LineCollector lines;
-        CSerialLink link{window};
+        CSerialLink link{window, QuickRetry()};
         const auto started = std::chrono::steady_clock::now();
         ASSERT_TRUE(link.OpenLink(lines, U16(c.entry), 2));
         EXPECT_LT(std::chrono::steady_clock::now() - started, 100ms) << "the open waited";
         ASSERT_TRUE(lines.WaitForEvents(1, 5s));
         EXPECT_EQ(lines.Events().front(), c.want);
-        const double cpu = CpuSeconds();
-        std::this_thread::sleep_for(2500ms); // one retry at least
-        EXPECT_LT(CpuSeconds() - cpu, 0.1) << "the wait spins";
+        // Two retries at least, each one wake-up of the reader.
+        const auto wakeUps = fixtest::WakeUpsOver([&] { return link.ReaderWakeUps(); }, 800ms);
+        EXPECT_GE(wakeUps, 2u) << "not tried again";
+        EXPECT_LE(wakeUps, fixtest::MostWakeUps(800ms, 300ms)) << "the wait spins";
         EXPECT_EQ(lines.Events().size(), 1u) << "a retry reported again";
         const auto closing = std::chrono::steady_clock::now();
         ASSERT_TRUE(link.CloseLink());
@@ -463,7 +467,7 @@ TEST(NetworkLinkTest, AKilledGpsdIsReportedAndFoundAgain) {
 
     FakeWindow window;
     LineCollector lines;
-    CSerialLink link{window};
+    CSerialLink link{window, QuickRetry()};
     const std::string name = "gpsd://127.0.0.1:" + std::to_string(port);
     ASSERT_TRUE(link.OpenLink(lines, U16(name), 2));
     ASSERT_TRUE(lines.WaitForLines(10, 15s));
@@ -471,9 +475,9 @@ TEST(NetworkLinkTest, AKilledGpsdIsReportedAndFoundAgain) {
     gpsd->kill();
     ASSERT_TRUE(lines.WaitForEvents(1, 3s));
     EXPECT_EQ(lines.Events().front(), "lost " + name + ": gpsd closed the connection");
-    const double cpu = CpuSeconds();
-    std::this_thread::sleep_for(2500ms);
-    EXPECT_LT(CpuSeconds() - cpu, 0.1) << "the wait spins";
+    const auto wakeUps = fixtest::WakeUpsOver([&] { return link.ReaderWakeUps(); }, 800ms);
+    EXPECT_GE(wakeUps, 2u) << "not tried again";
+    EXPECT_LE(wakeUps, fixtest::MostWakeUps(800ms, 300ms)) << "the wait spins";
 
     const std::size_t before = lines.Lines().size();
     gpsd = std::make_unique<fixtest::GpsdProcess>(port, sim.slavePath());

@@ -5,6 +5,7 @@
 #include "LineCollector.h"
 #include "PortSettings.h"
 #include "PtyPair.h"
+#include "WakeUps.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -249,22 +250,16 @@ TEST_F(SerialLinkTest, OldReaderNeverReadsAReusedDescriptor) {
     EXPECT_EQ(lines.Lines()[0], u"last\r\n");
 }
 
-double CpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
-}
-
 TEST_F(SerialLinkTest, VanishedDeviceDoesNotSpin) {
     pty.releaseSlave();
     ASSERT_TRUE(Open());
     pty.receiveUntil("\n", 2s);
     pty.hangUp();
     std::this_thread::sleep_for(100ms);
-    const double before = CpuSeconds();
-    std::this_thread::sleep_for(1s);
-    // A reader retrying without a pause would burn the whole second.
-    EXPECT_LT(CpuSeconds() - before, 0.2);
+    // A reader retrying without a pause would wake thousands of times; this
+    // one looks for the device twice a second.
+    const auto wakeUps = fixtest::WakeUpsOver([&] { return link.ReaderWakeUps(); }, 800ms);
+    EXPECT_LE(wakeUps, fixtest::MostWakeUps(800ms, 500ms));
     EXPECT_TRUE(link.CloseLink());
 }
 

@@ -8,6 +8,7 @@
 #include "PtyPair.h"
 #include "Quorlin.h"
 #include "SerialDevice.h"
+#include "WakeUps.h"
 
 #include <gtest/gtest.h>
 
@@ -215,12 +216,6 @@ TEST_F(Link, APortThatCannotBeOpenedShowsTheSheetAndNoMonitorLine) {
         EXPECT_FALSE(e.text.startsWith("#### Open"));
 }
 
-double processCpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
-}
-
 // A folder of the test's own that stands in for /dev/serial/by-id: the port
 // is given as a link in it, which follows the receiver to its new device.
 class ByIdFolder {
@@ -279,9 +274,10 @@ TEST_F(Link, APulledReceiverIsClosedAndNamedThenReconnectedByItselfWhenItReturns
     EXPECT_EQ(fake.dataReady.state(), 0);
     EXPECT_GT(fake.satellites.resets, resetsBefore);
 
-    const double cpuBefore = processCpuSeconds();
-    std::this_thread::sleep_for(1s); // no events pumped: only the reader could spin
-    EXPECT_LT(processCpuSeconds() - cpuBefore, 0.05);
+    // The reader looks for the receiver's name every returnCheck.
+    const auto wakeUps = fixtest::WakeUpsOver([&] { return gps->readerWakeUps(); }, 600ms);
+    EXPECT_LE(wakeUps, fixtest::MostWakeUps(600ms, timing.returnCheck))
+        << "waiting for the receiver spins";
     pumpUntil([] { return false; }, 500ms); // several no-position periods
     EXPECT_TRUE(fake.window.sheets.empty()) << "an alert while the receiver is away";
     EXPECT_EQ(countOf(fake.monitor, gone), 1);
@@ -488,9 +484,9 @@ TEST_F(Link, ANetworkReceiverIsTriedUntilItAnswersAndFoundAgainAfterItWentAway) 
               (std::pair<QString, QString>{"NSUnableToReachReceiver", refused}));
     EXPECT_TRUE(fake.monitor.contains("#### " + refused));
     EXPECT_FALSE(gps->hasConnection());
-    const double cpuRefused = processCpuSeconds();
-    std::this_thread::sleep_for(1s); // three retries; no events pumped: only the reader runs
-    EXPECT_LT(processCpuSeconds() - cpuRefused, 0.05) << "the retries spin";
+    const auto retries = fixtest::WakeUpsOver([&] { return gps->readerWakeUps(); }, 700ms);
+    EXPECT_GE(retries, 2u) << "not tried again";
+    EXPECT_LE(retries, fixtest::MostWakeUps(700ms, timing.networkRetry)) << "the retries spin";
     pumpUntil([] { return false; }, 300ms);
     EXPECT_EQ(fake.window.sheets.size(), 1u) << "a retry raised another alert";
 
@@ -522,9 +518,9 @@ TEST_F(Link, ANetworkReceiverIsTriedUntilItAnswersAndFoundAgainAfterItWentAway) 
             << "the loss was not shown";
         EXPECT_FALSE(gps->hasConnection());
         EXPECT_FALSE(fake.latitude.value.has_value()) << "the old fix stayed on show";
-        const double cpuAway = processCpuSeconds();
-        std::this_thread::sleep_for(1s);
-        EXPECT_LT(processCpuSeconds() - cpuAway, 0.05) << "waiting for its return spins";
+        const auto wakeUps = fixtest::WakeUpsOver([&] { return gps->readerWakeUps(); }, 700ms);
+        EXPECT_LE(wakeUps, fixtest::MostWakeUps(700ms, timing.networkRetry))
+            << "waiting for its return spins";
         pumpUntil([] { return false; }, 300ms);
         EXPECT_EQ(fake.window.sheets.size(), 1u) << "an alert while the receiver is away";
     }

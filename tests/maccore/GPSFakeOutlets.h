@@ -2,6 +2,7 @@
 // Recording fakes of every outlet of GPSController, for the controller tests.
 // Texts come back as "[KEY]" so a test sees which message key was used.
 #include "GPSOutlets.h"
+#include "NmeaSentence.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -185,14 +186,10 @@ struct FakeOutlets {
     GPSOutlets outlets() { return OutletsOf(*this, units); }
 };
 
-// A sentence body ("$GPGGA,...") framed as a receiver sends it: "*hh\r\n".
+// A sentence body ("$GPGGA,...", or "!AIVDM,...") framed as a receiver sends
+// it: "*hh\r\n", the checksum over what follows the first character.
 inline std::string framed(const std::string& body) {
-    unsigned sum = 0;
-    for (std::size_t i = 1; i < body.size(); ++i)
-        sum ^= static_cast<unsigned char>(body[i]);
-    char trailer[8];
-    std::snprintf(trailer, sizeof trailer, "*%02X\r\n", sum);
-    return body + trailer;
+    return body.substr(0, 1) + fixtest::NmeaSentence(body.substr(1)).substr(1);
 }
 
 // One QCoreApplication for the whole test program.

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <functional>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 
@@ -158,51 +160,85 @@ class LineThatFills {
     bool ok_ = false;
 };
 
-TEST_F(QuorlinOnPty, ShortBodyGetsNoTrailer) {
-    LineThatFills line(serial, 4);
-    ASSERT_TRUE(line.ok());
-    EXPECT_FALSE(quorlin.sendNMEACommand("$PSRF105,1"));
-    EXPECT_EQ(line.taken(), "$PSR");
+// A Quorlin on a link of its own at 4800, for one row of a table.
+struct LinkedQuorlin {
+    LinkedQuorlin() {
+        ok = pty.ok() && serial.openPort(pty.slavePath(), std::string("4800"));
+        quorlin.setPort(&serial, pty.slavePath(), "4800");
+    }
+    PtyPair pty;
+    Serial serial;
+    Quorlin quorlin;
+    bool ok = false;
+};
+
+// A line that takes only part of a command: nothing follows the bytes that did
+// not go out, and a command cut short is answered as a failure.
+TEST(QuorlinOnAFullLine, NothingFollowsWhatTheLineRefused) {
+    const std::string toBinary = "$PSRF100,0,4800,8,1,0*0F\r\n";
+    struct Case {
+        const char* legend;
+        std::size_t room;
+        // The command; its answer, or nothing for one that answers nothing.
+        std::function<std::optional<bool>(Quorlin&)> send;
+        std::optional<bool> answer;
+        std::string taken;
+    };
+    const auto debugOn = [](Quorlin& q) -> std::optional<bool> {
+        return q.sendNMEACommand("$PSRF105,1");
+    };
+    const Case cases[] = {
+        {"a body cut short gets no trailer", 4, debugOn, false, "$PSR"},
+        {"a trailer written short is a failure", 12, debugOn, false, "$PSRF105,1*3"},
+        {"WAAS stays binary when message 133 fails, and no 129 follows", toBinary.size() + 5,
+         [](Quorlin& q) -> std::optional<bool> {
+             q.setWAAS(true);
+             return std::nullopt;
+         },
+         std::nullopt, toBinary + kPacket133On.substr(0, 5)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.legend);
+        LinkedQuorlin linked;
+        ASSERT_TRUE(linked.ok);
+        LineThatFills line(linked.serial, c.room);
+        ASSERT_TRUE(line.ok());
+        EXPECT_EQ(c.send(linked.quorlin), c.answer);
+        EXPECT_EQ(line.taken(), c.taken);
+    }
 }
 
-TEST_F(QuorlinOnPty, TrailerWrittenShortIsAFailure) {
-    LineThatFills line(serial, 12);
-    ASSERT_TRUE(line.ok());
-    EXPECT_FALSE(quorlin.sendNMEACommand("$PSRF105,1"));
-    EXPECT_EQ(line.taken(), "$PSRF105,1*3");
-}
-
-TEST_F(QuorlinOnPty, WaasStaysBinaryWhenMessage133FailsAndSendsNo129) {
-    const std::string sentence = "$PSRF100,0,4800,8,1,0*0F\r\n";
-    LineThatFills line(serial, sentence.size() + 5);
-    ASSERT_TRUE(line.ok());
-    quorlin.setWAAS(true);
-    EXPECT_EQ(line.taken(), sentence + kPacket133On.substr(0, 5));
-}
-
-TEST_F(QuorlinOnPty, WaitForInitializeStopsAtTheVersionLine) {
-    ASSERT_TRUE(pty.send("$GPGGA,,,,,,0,00,,,M,,M,,*66\r\n"
-                         "\xA0\xA2 binary start-up noise\r\n"
-                         "junk $Version 2.3.2-GSW2-2.05.024\r\n"
-                         "$GPRMC,after\r\n"));
-    quorlin.waitForInitialize();
-    EXPECT_EQ(serial.readPortUntilChar('\n', 256), "$GPRMC,after\r\n");
-}
-
-TEST_F(QuorlinOnPty, WaitForInitializeReadsFifteenLinesAtMost) {
-    std::string lines;
+// The wait for the receiver after the switch to NMEA ends at its version
+// line, after fifteen lines, or at an over-long line; the next read gets
+// what follows.
+TEST(QuorlinWaitForInitialize, StopsAtTheVersionLineOrAfterFifteenLines) {
+    std::string twenty;
     for (int i = 1; i <= 20; ++i)
-        lines += "$GPGSV,line" + std::to_string(i) + "\r\n";
-    ASSERT_TRUE(pty.send(lines));
-    quorlin.waitForInitialize();
-    EXPECT_EQ(serial.readPortUntilChar('\n', 256), "$GPGSV,line16\r\n");
-}
-
-TEST_F(QuorlinOnPty, WaitForInitializeStopsAtAnOverLongLine) {
-    ASSERT_TRUE(pty.send(std::string(300, 'x') + "\n$Version 1\r\n"));
-    quorlin.waitForInitialize();
-    EXPECT_EQ(serial.readPortUntilChar('\n', 256), std::string(44, 'x') + "\n")
-        << "the version line was not reached";
+        twenty += "$GPGSV,line" + std::to_string(i) + "\r\n";
+    struct Case {
+        const char* legend;
+        std::string sent;
+        std::string next;
+    };
+    const Case cases[] = {
+        {"the version line, after noise and a sentence",
+         "$GPGGA,,,,,,0,00,,,M,,M,,*66\r\n"
+         "\xA0\xA2 binary start-up noise\r\n"
+         "junk $Version 2.3.2-GSW2-2.05.024\r\n"
+         "$GPRMC,after\r\n",
+         "$GPRMC,after\r\n"},
+        {"fifteen lines at most", twenty, "$GPGSV,line16\r\n"},
+        {"an over-long line: the version line is not reached",
+         std::string(300, 'x') + "\n$Version 1\r\n", std::string(44, 'x') + "\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.legend);
+        LinkedQuorlin linked;
+        ASSERT_TRUE(linked.ok);
+        ASSERT_TRUE(linked.pty.send(c.sent));
+        linked.quorlin.waitForInitialize();
+        EXPECT_EQ(linked.serial.readPortUntilChar('\n', 256), c.next);
+    }
 }
 
 TEST(QuorlinIdent, AsksOnALinkOfItsOwnAndAnswersTheVersion) {

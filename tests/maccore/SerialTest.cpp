@@ -13,9 +13,12 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <poll.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -157,46 +160,48 @@ TEST(SerialClosed, EveryOperationAnswersNeutrally) {
     EXPECT_EQ(serial.fd(), -1);
 }
 
-TEST_F(SerialOnPty, LineLengthLimits) {
+// readPortUntilChar(terminator, 256) over what the receiver sent: each row's
+// reads in turn, on a port of its own. A line is returned with its terminator
+// when it fits in 255 bytes; a longer one is dropped (nothing) and the read
+// after it starts where the dropped part ended.
+TEST(SerialReadUntil, LinesAtTheLimitOverLongLinesAndTerminatorZero) {
+    using Read = std::pair<char, std::optional<std::string>>; // terminator, answer
+    const std::string b299 = std::string(299, 'b') + "\n";
     struct Case {
         const char* legend;
-        std::size_t length; // line feed included
-        bool returned;
+        std::string sent;
+        std::vector<Read> reads;
     };
     const Case cases[] = {
-        {"short line", 12, true},
-        {"255 bytes", 255, true},
-        {"terminator is the 256th byte", 256, false},
+        {"short line",
+         std::string(11, 'a') + "\n$next\n",
+         {{'\n', std::string(11, 'a') + "\n"}, {'\n', "$next\n"}}},
+        {"255 bytes",
+         std::string(254, 'a') + "\n$next\n",
+         {{'\n', std::string(254, 'a') + "\n"}, {'\n', "$next\n"}}},
+        {"the terminator is the 256th byte: dropped, the next line intact",
+         std::string(255, 'a') + "\n$next\n",
+         {{'\n', std::nullopt}, {'\n', "$next\n"}}},
+        {"an over-long line: dropped, its last 44 bytes follow",
+         b299,
+         {{'\n', std::nullopt}, {'\n', std::string(43, 'b') + "\n"}}},
+        {"terminator zero reads nothing", "$A\n", {{'\0', ""}, {'\n', "$A\n"}}},
     };
-    for (const auto& c : cases) {
-        const std::string bytes = std::string(c.length - 1, 'a') + "\n";
-        ASSERT_TRUE(pty.send(bytes + "$next\n"));
-        const auto line = serial.readPortUntilChar('\n', 256);
-        if (c.returned)
-            EXPECT_EQ(line, bytes) << c.legend;
-        else
-            EXPECT_EQ(line, std::nullopt) << c.legend;
-        EXPECT_EQ(serial.readPortUntilChar('\n', 256), "$next\n")
-            << c.legend << ": the following line is intact";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.legend);
+        PtyPair pty;
+        ASSERT_TRUE(pty.ok());
+        Serial serial;
+        ASSERT_TRUE(serial.openPort(pty.slavePath(), std::string("4800")));
+        ASSERT_TRUE(pty.send(c.sent));
+        ASSERT_TRUE(waitForInput(serial.fd()));
+        for (const Read& r : c.reads)
+            EXPECT_EQ(serial.readPortUntilChar(r.first, 256), r.second);
     }
 }
 
-TEST_F(SerialOnPty, OverLongLineIsDroppedAndTheRestFollows) {
-    const std::string line = std::string(299, 'b') + "\n";
-    ASSERT_TRUE(pty.send(line));
-    EXPECT_EQ(serial.readPortUntilChar('\n', 256), std::nullopt);
-    EXPECT_EQ(serial.readPortUntilChar('\n', 256), line.substr(256));
-    EXPECT_EQ(line.substr(256).size(), 44u);
-}
-
-TEST_F(SerialOnPty, TerminatorZeroReadsNothing) {
-    ASSERT_TRUE(pty.send("$A\n"));
-    ASSERT_TRUE(waitForInput(serial.fd()));
-    EXPECT_EQ(serial.readPortUntilChar('\0', 256), "");
-    EXPECT_EQ(serial.readPortUntilChar('\n', 256), "$A\n");
-}
-
 TEST_F(SerialOnPty, ReadPortLengthReturnsWhatCame) {
+    serial.setReadAttempts(2); // the byte time-out in a second
     ASSERT_TRUE(pty.send(std::string("\xA0\xA2\x00\x02xy", 6)));
     EXPECT_EQ(serial.readPortLength(4), std::string("\xA0\xA2\x00\x02", 4));
     EXPECT_EQ(serial.readPortLength(5), "xy") << "short after the byte time-out";
@@ -209,11 +214,14 @@ TEST_F(SerialOnPty, ByteTimeOutWaitsTheTenAttempts) {
     EXPECT_GE(Clock::now() - started, kByteTimeoutFloor);
 }
 
-TEST_F(SerialOnPty, ByteDuringTheTenthWaitIsReturned) {
-    // Every attempt takes at least half a second, so the tenth one is still
-    // waiting at 4.7 s whatever the load.
+// The last attempt still takes a byte (two attempts here; ten by default,
+// whose whole wait ByteTimeOutWaitsTheTenAttempts measures).
+TEST_F(SerialOnPty, ByteDuringTheLastWaitIsReturned) {
+    serial.setReadAttempts(2);
+    // Every attempt takes at least half a second, so the second one is still
+    // waiting at 0.7 s whatever the load.
     std::thread receiver([this] {
-        std::this_thread::sleep_for(4700ms);
+        std::this_thread::sleep_for(700ms);
         pty.send("Z");
     });
     char c = 0;
@@ -332,11 +340,12 @@ TEST(SerialWakeUp, EndsTheWaitAtOnceAndLeavesThePortOpen) {
 TEST_F(SerialOnPty, AnUnsignalledWakeChangesNothing) {
     auto wake = std::make_shared<SerialWake>();
     serial.setWake(wake);
+    serial.setReadAttempts(2);
     ASSERT_TRUE(pty.send("$GPGLL\n"));
     EXPECT_EQ(serial.readPortUntilChar('\n', 256), "$GPGLL\n");
     const auto started = Clock::now();
     EXPECT_EQ(serial.readPortUntilChar('\n', 256), std::nullopt);
-    EXPECT_GE(Clock::now() - started, kByteTimeoutFloor);
+    EXPECT_GE(Clock::now() - started, 900ms) << "the two attempts were not waited";
     EXPECT_FALSE(wake->signalled());
     EXPECT_FALSE(serial.gone()) << "a silent receiver is not a vanished one";
 }

@@ -6,7 +6,7 @@ fix_add_gtest(controller_handlers_test
             ${_ctl}/LocaleUnitsTest.cpp
             ${_ctl}/GPSSkyHandlersTest.cpp ${_ctl}/GPSSkyTableTest.cpp
             ${_ctl}/GPSFixAccuracyTest.cpp
-    LIBS fixwatch_controller)
+    LIBS fixwatch_controller fixtest_support)
 target_include_directories(controller_handlers_test PRIVATE ${_ctl})
 
 fix_add_gtest(controller_link_test

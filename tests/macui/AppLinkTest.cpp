@@ -10,6 +10,7 @@
 #include "MacUiTestSupport.h"
 #include "MainWindow.h"
 #include "NSSatelliteView.h"
+#include "NmeaSentence.h"
 #include "PtyPair.h"
 #include "QStringPrinter.h"
 #include "RecordingAlertDisplay.h"
@@ -32,14 +33,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A sentence with its checksum and line end, as a receiver sends it.
+// A sentence body ("$GPRMC,...") with its checksum and line end, as a
+// receiver sends it.
 std::string sentence(const std::string& body) {
-    unsigned char sum = 0;
-    for (char c : body.substr(1))
-        sum ^= static_cast<unsigned char>(c);
-    char trailer[8];
-    std::snprintf(trailer, sizeof trailer, "*%02X\r\n", sum);
-    return body + trailer;
+    return fixtest::NmeaSentence(body.substr(1));
 }
 
 const std::string kRmc = "$GPRMC,123519,A,4807.038,N,01131.000,E,010.0,084.4,230394,003.1,W";
@@ -50,12 +47,13 @@ class AppLinkTest : public AppFixture {
   protected:
     // Starts the program with `ports` offered and `stored` remembered from
     // the last run, at 4800 bit/s.
-    FixwatchLayout& start(const QStringList& ports, const QString& stored) {
+    FixwatchLayout& start(const QStringList& ports, const QString& stored,
+                          GPSControllerTiming timing = shortTiming()) {
         Settings::setItem(QStringLiteral("serialPort"), stored);
         Settings::setItem(QStringLiteral("rate"), QStringLiteral("4800"));
         EXPECT_TRUE(Settings::save());
         Settings::reload();
-        make(ports, shortTiming());
+        make(ports, std::move(timing));
         layout_->awakeFromNib();
         return *layout_;
     }
@@ -177,7 +175,9 @@ TEST_F(AppLinkTest, GpsdRefusedOrKilledIsShownAndReadAgainWhenItAnswers) {
     const int port = fixtest::FreeLoopbackPort();
     ASSERT_GT(port, 0);
     const QString source = QStringLiteral("gpsd://127.0.0.1:%1").arg(port);
-    FixwatchLayout& layout = start({source}, source);
+    GPSControllerTiming timing = shortTiming();
+    timing.networkRetry = 300ms; // instead of two seconds
+    FixwatchLayout& layout = start({source}, source, std::move(timing));
     const QString opened = QStringLiteral("#### Open ") + source;
     auto sheets = [&] {
         std::vector<RecordingAlertDisplay::Shown> found;

@@ -115,6 +115,7 @@ TEST(AppProgramTest, WindowProgramConnectsByItselfToTheRememberedPort) {
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("XDG_CONFIG_HOME", config.path());
     env.insert("FIX_EXTRA_PORTS", QString::fromStdString(pty.slavePath()));
+    env.insert("FIXWATCH_START_DELAY_MS", "200"); // its test hook: 0.2 s instead of 2 s
     program.setProcessEnvironment(env);
     program.start(kProgram, {});
     ASSERT_TRUE(program.waitForStarted());

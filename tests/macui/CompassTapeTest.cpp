@@ -153,15 +153,6 @@ TEST(CompassTape, EmptyOrNegativeRangeDrawsOnlyBackgroundPointerAndFrame) {
     }
 }
 
-TEST(CompassTape, WideRangeWrapsBearingsIntoZeroTo359) {
-    // 720 degrees from -360: every label is a bearing 0..359, each one twice.
-    const DrawList list = tapeAt(0, 720).draw(kTape, fixedMeasure);
-    const auto labels = only<Text>(list);
-    EXPECT_EQ(labels.size(), 24u);
-    for (const Text& t : labels)
-        EXPECT_TRUE(t.text.startsWith('-') || t.text.toInt() < 360) << t;
-}
-
 TEST(CompassTape, DrawsNothingUntilEnabled) {
     CompassTape tape;
     EXPECT_TRUE(tape.draw(kTape, fixedMeasure).empty());
@@ -192,15 +183,34 @@ TEST(CompassTape, SettersAnswerWhetherThePictureChanged) {
     EXPECT_FALSE(tape.setRange(90));
 }
 
-TEST(CompassTape, HugeHeadingAndWildVariationStayInRange) {
-    // No signed overflow for a heading above 2^31, and a variation that is not a
-    // number counts as none.
-    CompassTape tape = tapeAt(4294967295u, 90);
-    tape.setVariation(std::numeric_limits<float>::quiet_NaN());
-    const auto labels = only<Text>(tape.draw(kTape, fixedMeasure));
-    EXPECT_EQ(labels.size(), 3u);
-    for (const Text& t : labels) {
-        EXPECT_TRUE(t.text.startsWith('-') || t.text.toInt() < 360) << t;
+// Every label is a bearing 0..359 (or a cardinal point, "-N-"), whatever the
+// heading, range and variation.
+TEST(CompassTape, LabelsAreBearingsZeroTo359) {
+    struct Case {
+        const char* legend;
+        unsigned heading;
+        int range;
+        float variation;
+        std::size_t labels;
+    };
+    const Case cases[] = {
+        {"720 degrees from -360: each bearing twice", 0, 720, 0, 24},
+        {"a heading above 2^31: no signed overflow", 4294967295u, 90, 0, 3},
+        {"a variation that is not a number counts as none", 4294967295u, 90,
+         std::numeric_limits<float>::quiet_NaN(), 3},
+        {"a variation far beyond a turn", 10, 90, -1e9f, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.legend);
+        CompassTape tape = tapeAt(c.heading, c.range);
+        tape.setVariation(c.variation);
+        const auto labels = only<Text>(tape.draw(kTape, fixedMeasure));
+        EXPECT_EQ(labels.size(), c.labels);
+        for (const Text& t : labels) {
+            const bool cardinal = t.text.startsWith('-') && t.text.endsWith('-');
+            const bool bearing = t.text.size() == 3 && t.text.toInt() >= 0 && t.text.toInt() < 360;
+            EXPECT_TRUE(cardinal || bearing) << t;
+        }
     }
 }
 

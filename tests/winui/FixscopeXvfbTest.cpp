@@ -7,8 +7,8 @@
 // hold exactly the lines gpssim put on the line while it ran and replay as
 // them. Get Status, clicked, puts its command on the line. Installed and run
 // by an ordinary user, fixscope records into that user's data folder.
-// A receiver pulled out must vanish from the window within seconds, cost no
-// CPU while it is away, and be read again by itself when it is plugged back in.
+// A receiver pulled out must vanish from the window within seconds, open no
+// window while it is away, and be read again by itself when it is plugged back in.
 // With large fonts on a laptop's screen the window must fit the screen and
 // scroll to the signal bars. A gpsd that answers is offered in the port list
 // and read from it; without one the list has no such entry.
@@ -16,6 +16,7 @@
 #include "GpsSimProcess.h"
 #include "GpsdProcess.h"
 #include "QtTestApp.h"
+#include "XvfbServer.h"
 
 #include <QFile>
 #include <QImage>
@@ -90,18 +91,6 @@ int RedPixels(const QImage& shot, const QRect& area) {
     return n;
 }
 
-// user + system CPU time of a process in seconds, from /proc/PID/stat.
-std::optional<double> CpuSeconds(qint64 pid) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray text = stat.readAll();
-    const auto close = text.lastIndexOf(')'); // the command name may hold blanks
-    if (close < 0) return std::nullopt;
-    const QList<QByteArray> fields = text.mid(close + 2).split(' ');
-    if (fields.size() < 13) return std::nullopt; // fields 14 and 15: utime, stime
-    return double(fields[11].toLongLong() + fields[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
-}
-
 // The titles of the display's windows, as xwininfo lists them.
 QString WindowTitles(const QString& xwininfo, const QString& display) {
     QProcess list;
@@ -115,7 +104,7 @@ class FixscopeOnXvfb : public ::testing::Test {
   protected:
     void SetUp() override {
         fixtest::TestApp();
-        xvfb_ = QStandardPaths::findExecutable("Xvfb");
+        xvfb_ = fixtest::XvfbServer::Program();
         import_ = QStandardPaths::findExecutable("import");
         xwininfo_ = QStandardPaths::findExecutable("xwininfo");
         if (xvfb_.isEmpty()) GTEST_SKIP() << "Xvfb is not installed (scripts/deps installs it)";
@@ -125,23 +114,8 @@ class FixscopeOnXvfb : public ::testing::Test {
             << "xwininfo is missing (scripts/deps installs x11-utils)";
         xdotool_ = QStandardPaths::findExecutable("xdotool");
         ASSERT_FALSE(xdotool_.isEmpty()) << "xdotool is missing (scripts/deps installs it)";
-        // Xvfb picks a free display itself and writes its number on standard
-        // output: tests running at the same time never share a display.
-        // -noreset: by default the server resets when its last client leaves
-        // (a program, or an xdotool run, that ends) and refuses connections
-        // meanwhile, so the next program to start could not connect.
-        server_.start(xvfb_, {"-displayfd", "1", "-screen", "0",
-                              QStringLiteral("%1x%2x24").arg(screen_.width()).arg(screen_.height()),
-                              "-nolisten", "tcp", "-noreset"});
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                server_.waitForReadyRead(100);
-                return server_.canReadLine() || server_.state() == QProcess::NotRunning;
-            },
-            20000));
-        const QByteArray number = server_.readLine().trimmed();
-        ASSERT_FALSE(number.isEmpty()) << "Xvfb did not start";
-        display_ = QStringLiteral(":") + QString::fromLatin1(number);
+        ASSERT_TRUE(server_.Start(xvfb_, screen_, 20000)) << "Xvfb did not start";
+        display_ = server_.Display();
     }
 
     void TearDown() override {
@@ -150,10 +124,7 @@ class FixscopeOnXvfb : public ::testing::Test {
             if (!app_.waitForFinished(5000)) app_.kill();
             app_.waitForFinished(2000);
         }
-        if (server_.state() != QProcess::NotRunning) {
-            server_.terminate();
-            server_.waitForFinished(5000);
-        }
+        server_.Stop();
     }
 
     void StartFixscope(const QStringList& args, const QString& extraPorts) {
@@ -264,7 +235,8 @@ class FixscopeOnXvfb : public ::testing::Test {
     QString fontDpi_;              // QT_FONT_DPI for fixscope; empty: Qt's own
     QProcessEnvironment extraEnv_; // more variables for fixscope
     QString xvfb_, import_, xwininfo_, xdotool_, display_;
-    QProcess server_, app_;
+    fixtest::XvfbServer server_;
+    QProcess app_;
 };
 
 // A laptop's screen with large fonts: 1366 x 768 pixels at 144 dpi (a scale
@@ -312,6 +284,24 @@ std::optional<QByteArray> ReadRecording(const QString& path) {
     return bytes;
 }
 
+// The lines of the recording at `path` so far (0 while it is not readable).
+qsizetype RecordedLines(const QString& path) {
+    const auto recorded = ReadRecording(path);
+    return recorded ? recorded->count('\n') : 0;
+}
+
+// Waits until the file at `path` has not grown for 300 ms: a recording that was
+// stopped. False when it still grows after `limitMs`.
+bool WaitUntilItStopsGrowing(const QString& path, int limitMs) {
+    return QTest::qWaitFor(
+        [&] {
+            const qint64 before = QFileInfo(path).size();
+            QTest::qWait(300);
+            return QFileInfo(path).size() == before;
+        },
+        limitMs);
+}
+
 // `fixscope --decode FILE` run as `program` `prefixArgs`: its JSON lines, or
 // nothing when it failed.
 std::optional<QByteArray> DecodeHeadless(const QString& program, QStringList prefixArgs,
@@ -344,7 +334,7 @@ std::optional<int> TitleSeconds(const QString& titles) {
 TEST_F(FixscopeOnXvfb, PaintsAFixFromGpssimAndTitlesTheTimeToFirstFix) {
     // One receiver second a second, so that the time to first fix fixscope
     // measures on its clock is gpssim's --ttff.
-    constexpr int kTtff = 5;
+    constexpr int kTtff = 3;
     constexpr int kTolerance = 2;
     fixtest::GpsSimOptions options;
     options.ttffSeconds = kTtff;
@@ -479,9 +469,10 @@ TEST_F(FixscopeOnXvfb, RecordingHoldsExactlyTheLinesReceivedWhileItRan) {
     ASSERT_TRUE(Click(*origin, kLogFileBox));
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(recording); }, 20000))
         << "no recording at " << recording.toStdString();
-    QTest::qWait(4000);                       // several bursts
+    EXPECT_TRUE(QTest::qWaitFor([&] { return RecordedLines(recording) > 20; }, 20000))
+        << "several bursts did not reach the recording";
     ASSERT_TRUE(Click(*origin, kLogFileBox)); // stops it: the file is complete
-    QTest::qWait(1000);
+    EXPECT_TRUE(WaitUntilItStopsGrowing(recording, 10000)) << "the recording did not stop";
     const auto recorded = ReadRecording(recording);
     sim.stop();
 
@@ -623,9 +614,10 @@ TEST_F(FixscopeOnXvfb, InstalledForAnOrdinaryUserRecordsIntoTheDataFolderAndRepl
     ASSERT_TRUE(Click(*origin, kLogFileBox));
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(recording); }, 20000))
         << "no recording at " << recording.toStdString();
-    QTest::qWait(3000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return RecordedLines(recording) > 10; }, 20000))
+        << "nothing reached the recording";
     ASSERT_TRUE(Click(*origin, kLogFileBox));
-    QTest::qWait(1000);
+    EXPECT_TRUE(WaitUntilItStopsGrowing(recording, 10000)) << "the recording did not stop";
     const auto recorded = ReadRecording(recording);
     ASSERT_TRUE(recorded.has_value()) << "not a UTF-16 recording with a byte order mark";
     EXPECT_GE(recorded->count('\n'), 10);
@@ -688,14 +680,11 @@ TEST_F(FixscopeOnXvfb, PulledReceiverVanishesFromTheWindowAndIsReadAgainWhenItRe
         << "the time to first fix stayed in the title:\n"
         << titles.toStdString();
 
-    // Away: no CPU and no new window. Twenty seconds at 0.5 % of a core is
-    // 0.1 s, ten clock ticks.
-    const auto cpuBefore = CpuSeconds(app_.processId());
-    QTest::qWait(20000);
-    const auto cpuAfter = CpuSeconds(app_.processId());
-    ASSERT_TRUE(cpuBefore && cpuAfter) << "fixscope ended while the receiver was away";
-    EXPECT_LT(*cpuAfter - *cpuBefore, 0.1)
-        << "fixscope used " << *cpuAfter - *cpuBefore << " s of CPU in 20 s without its receiver";
+    // Away for several looks for its return (one every 500 ms): no new window.
+    // The CPU share of the wait is measured by bench_receiver_pace, and the
+    // link's tests count its reader's wake-ups (LinkLoss).
+    QTest::qWait(900);
+    ASSERT_EQ(app_.state(), QProcess::Running) << "fixscope ended while the receiver was away";
     auto windowCount = [](const QString& tree) { return tree.count(QStringLiteral("\n     0x")); };
     titles = WindowTitles(xwininfo_, display_);
     EXPECT_EQ(windowCount(titles), windowCount(windowsBefore))
@@ -715,9 +704,9 @@ TEST_F(FixscopeOnXvfb, PulledReceiverVanishesFromTheWindowAndIsReadAgainWhenItRe
         3000))
         << "no decoded values on screen 3 s after the receiver returned (" << values
         << " dark pixels)";
-    QTest::qWait(1000);
-    EXPECT_EQ(sim.inputRecord().find("$PSRF104"), std::string::npos)
-        << "a returning receiver was cold-started";
+    // A cold start would have gone out when the port was opened again, before
+    // anything was read; gpssim is given a moment to note its input.
+    EXPECT_FALSE(sim.waitForInput("$PSRF104", 500ms)) << "a returning receiver was cold-started";
     if (!shot.isNull()) shot.copy(0, 0, kWindowWidth, shot.height()).save(backPath);
 }
 

@@ -8,6 +8,7 @@
 #include "GpsSimProcess.h"
 #include "GpsdProcess.h"
 #include "LogView.h"
+#include "NmeaSentence.h"
 #include "PtyPair.h"
 #include "QtTestApp.h"
 #include "ResourceIds.h"
@@ -257,16 +258,17 @@ TEST_F(MainWindowTest, PortOptionFollowsALinkToTheListedDevice) {
 // value behind, says so in red, drops the time to first fix from the title and
 // keeps the link (and "Close GPS") for its return.
 TEST_F(MainWindowTest, SilentReceiverGoesStaleAndAPulledOneIsReportedWithTheLinkKept) {
-    Open();
+    fixui::MainWindowOptions options;
+    options.silenceMs = 1500; // instead of five seconds
+    Open(std::move(options));
     StartOnPty();
     Receiver("$GPRMC,123519.000,A,4807.0381,N,01131.0000,E,022.4,084.4,230311,,*03\r\n");
     Receiver("$GPRMC,123519.000,A,4807.0381,N,01131.0000,E,022.4,084.4,230311,,*03\r\n");
     ASSERT_TRUE(WaitFor([&] { return Log().count("$GPRMC") == 2; }));
     EXPECT_FALSE(window->Stale());
-    QTest::qWait(4000);
-    EXPECT_FALSE(window->Stale()) << "stale before five seconds of silence";
-    EXPECT_TRUE(WaitFor([&] { return window->Stale(); }))
-        << "not stale after five seconds of silence";
+    QTest::qWait(900);
+    EXPECT_FALSE(window->Stale()) << "stale before the silence time had passed";
+    EXPECT_TRUE(WaitFor([&] { return window->Stale(); })) << "not stale after the silence time";
     EXPECT_EQ(std::u16string(window->Session().State().latText), u"48`07.0381'");
     Receiver("$GPRMC,123520.000,A,4807.0381,N,01131.0000,E,022.4,084.4,230311,,*09\r\n");
     EXPECT_TRUE(WaitFor([&] { return !window->Stale(); })) << "a new line left the values stale";
@@ -615,12 +617,8 @@ TEST_F(MainWindowTest, OneBurstIsOneRepaintAndOneLogInsert) {
     QObject::connect(window->Setup().Log()->document(), &QTextDocument::contentsChange,
                      [&](int, int, int added) { inserts += added > 0; });
     auto sentence = [](const std::string& body) {
-        unsigned sum = 0;
-        for (char c : body)
-            sum ^= static_cast<unsigned char>(c);
-        char tail[8];
-        std::snprintf(tail, sizeof tail, "*%02X", sum);
-        return "$" + body + tail;
+        const std::string line = fixtest::NmeaSentence(body);
+        return line.substr(0, line.size() - 2); // without CR LF
     };
     auto second = [&](const std::string& time, const std::string& course) {
         return std::vector<std::string>{
@@ -1084,6 +1082,7 @@ TEST_F(MainWindowTest, AKilledGpsdIsShownInRedAndReadAgainWhenItReturns) {
     const std::string name = "gpsd://127.0.0.1:" + std::to_string(port);
     fixui::MainWindowOptions o;
     o.listPorts = [&] { return std::vector<std::string>{name}; };
+    o.link.network.retry = 300ms; // instead of two seconds
     Open(std::move(o));
     auto positionShown = [&] { return window->Session().State().latText[0] != u'\0'; };
 

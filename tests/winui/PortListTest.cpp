@@ -67,14 +67,6 @@ TEST(OpenFailure, SaysWhy) {
     EXPECT_EQ(fixui::DescribeOpenFailure("/dev/null", ENOTTY), "/dev/null: not a serial device");
 }
 
-// With mode 000 on a root-owned device no group helps: the owner is named.
-TEST(OpenFailure, PermissionDeniedNamesTheOwnerWhenNoGroupHelps) {
-    EXPECT_EQ(fixui::PermissionDenied(020000, "root", "root"),
-              "permission denied; only its owner \"root\" may use it (mode 000)");
-    EXPECT_EQ(fixui::PermissionDenied(020660, "dialout", "root"),
-              "permission denied; the user must be in the group \"dialout\" that owns the device");
-}
-
 TEST(PortList, PortOptionNamesAnEntryByItsTextOrItsDevice) {
     const std::vector<std::string> entries = {"serial8250 (ttyS1)",
                                               "USB-Serial Controller (ttyUSB0)", "/tmp/gpssim-pty"};
@@ -146,22 +138,31 @@ TEST(OpenFailure, ReplayFileSaysWhy) {
     std::filesystem::remove_all(folder);
 }
 
+// The group is named only when joining it helps (it may read and write);
+// otherwise only the owner may use the device, named when it is known.
 TEST(OpenFailure, PermissionDeniedNamesTheGroupOnlyWhenJoiningItHelps) {
     struct Row {
         const char* legend;
         unsigned mode;
+        const char* group;
+        const char* owner; // "": not known
         const char* expected;
     };
     const Row rows[] = {
-        {"serial adapter: group dialout may read and write", 020660,
+        {"serial adapter: group dialout may read and write", 020660, "dialout", "",
          "permission denied; the user must be in the group \"dialout\" that owns the device"},
-        {"a terminal: the group may only write", 020620,
+        {"the same, its owner known: the group still helps", 020660, "dialout", "root",
+         "permission denied; the user must be in the group \"dialout\" that owns the device"},
+        {"a terminal: the group may only write", 020620, "dialout", "",
          "permission denied; only its owner may use it (mode 620)"},
-        {"owner only", 020600, "permission denied; only its owner may use it (mode 600)"},
+        {"owner only", 020600, "dialout", "",
+         "permission denied; only its owner may use it (mode 600)"},
+        {"mode 000 on a root-owned device: no group helps, the owner is named", 020000, "root",
+         "root", "permission denied; only its owner \"root\" may use it (mode 000)"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.legend);
-        EXPECT_EQ(fixui::PermissionDenied(r.mode, "dialout"), r.expected);
+        EXPECT_EQ(fixui::PermissionDenied(r.mode, r.group, r.owner), r.expected);
     }
 }
 

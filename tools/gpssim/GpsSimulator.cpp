@@ -217,7 +217,8 @@ void GpsSimulator::handleControl(std::string_view line) {
         reply(hungUp_ ? "error hung up" : "ok " + pty_.slavePath());
     } else if (verb == "state") {
         reply("ok " + model_.stateText() + " silent=" + (silent_ ? "1" : "0") +
-              " hungup=" + (hungUp_ ? "1" : "0") + " line=" + std::to_string(pty_.lineRate()));
+              " hungup=" + (hungUp_ ? "1" : "0") + " line=" + std::to_string(pty_.lineRate()) +
+              " wakeups=" + std::to_string(wakeUps_));
     } else if (verb == "silent") {
         silent_ = true;
         queue_.clear();
@@ -292,6 +293,7 @@ int GpsSimulator::run(const volatile std::sig_atomic_t& stopFlag) {
     const auto period = std::chrono::duration_cast<Clock::duration>(
         std::chrono::duration<double>(1.0 / options_.speed));
     while (!quit_ && !stopFlag) {
+        ++wakeUps_;
         auto now = Clock::now();
         watchListener(now);
         if (poweredUp_ && now >= nextBurst_) {

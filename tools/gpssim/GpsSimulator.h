@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <deque>
 #include <string>
 
@@ -71,6 +72,8 @@ class GpsSimulator {
     Clock::time_point nextBurst_;
     bool hungUp_ = false;
     bool quit_ = false;
+    // Passes of the main loop, for "state": a test's measure of spinning.
+    std::uint64_t wakeUps_ = 0;
     bool controlOpen_ = false;
 };
 

@@ -105,6 +105,7 @@ on standard output, "ok[ DATA]" or "error TEXT":
   state                 ok protocol=nmea|sirf baud=N fix=0|1 waas=0|1 powersave=0|1
                         devdata=0|1 rates=GGA,GLL,GSA,GSV,RMC,VTG second=N silent=0|1 hungup=0|1
                         line=N (the rate the line stands at, as the program set it last)
+                        wakeups=N (passes of gpssim's main loop so far)
   silent | talk         stop / resume sending (bursts and replies); input is still read
   hangup                close the master, as a receiver pulled out; the link goes away
   return                a new pseudo-terminal, as the receiver plugged back in: ok PATH

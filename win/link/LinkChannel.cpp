@@ -76,7 +76,9 @@ void LinkChannel::PauseAfterFailure() {
 
 bool LinkChannel::Pause(std::chrono::milliseconds wait) {
     std::unique_lock lock(pauseMutex_);
-    return !pauseWake_.wait_for(lock, wait, [this] { return readerRun_.load() == 0; });
+    const bool stopped = pauseWake_.wait_for(lock, wait, [this] { return readerRun_.load() == 0; });
+    wakeUps_.fetch_add(1);
+    return !stopped;
 }
 
 void LinkChannel::Detach() {
@@ -109,6 +111,7 @@ LinkChannel::ReadResult LinkChannel::ReadByte(std::uint8_t& byte, Wait wait) {
         byte = buffer_[bufferPos_++];
         return ReadResult::Byte;
     }
+    wakeUps_.fetch_add(1);
     if (fd_ < 0) return ReadResult::Failed; // detached: the device is away
     return buffered_ ? ReadBuffered(byte) : ReadDevice(byte, wait);
 }

@@ -79,6 +79,11 @@ class LinkChannel {
     // `fd` closed) when the link was stopped meanwhile.
     bool Attach(int fd);
 
+    // How often the reader has woken up on this link: each device read or
+    // pause that returned. Tests count these to see that waiting for a
+    // receiver (or retrying one) does not spin. Safe on any thread.
+    std::uint64_t WakeUps() const { return wakeUps_.load(); }
+
     std::atomic<bool> readerFinished{false};
 
   private:
@@ -104,6 +109,7 @@ class LinkChannel {
     std::size_t restartLine_ = 0;
     bool atLineStart_ = true;
     std::atomic<int> readerRun_{1};
+    std::atomic<std::uint64_t> wakeUps_{0};
     // A replayed file's or a device's bytes read ahead of the reader.
     unsigned char buffer_[4096];
     std::size_t bufferPos_ = 0;

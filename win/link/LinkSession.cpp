@@ -14,7 +14,8 @@ constexpr std::u16string_view kTextTooLong =
 
 CLinkSession::CLinkSession(WindowEffects& window, LineHandOff& mainWindow, LinkOptions options)
     : window_(window), mainWindow_(mainWindow), recorder_(std::move(options.executableFolder)),
-      decoder_(window, &recorder_, std::move(options.tick)), link_(window) {}
+      decoder_(window, &recorder_, std::move(options.tick)),
+      link_(window, std::move(options.network)) {}
 
 CLinkSession::~CLinkSession() {
     link_.CloseLink();

@@ -22,6 +22,8 @@ struct LinkOptions {
     // empty: ProgramFolder().
     std::string executableFolder;
     TickSource tick = MonotonicTick;
+    // How network receivers are reached (tests shorten the retry).
+    NetworkAccess network = {};
 };
 
 class CLinkSession {

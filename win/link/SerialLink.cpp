@@ -327,6 +327,11 @@ bool CSerialLink::CommandsReachReceiver() const {
     return !(linkHandle_ && throughGpsd_);
 }
 
+std::uint64_t CSerialLink::ReaderWakeUps() const {
+    std::lock_guard lock(mutex_);
+    return linkHandle_ ? linkHandle_->WakeUps() : 0;
+}
+
 bool CSerialLink::IsOpen() const {
     std::lock_guard lock(mutex_);
     return linkHandle_ != nullptr;

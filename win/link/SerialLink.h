@@ -94,6 +94,9 @@ class CSerialLink {
     bool IsOpen() const;
     // False while the open link is a gpsd one: commands cannot reach its receiver.
     bool CommandsReachReceiver() const;
+    // Wake-ups of the open link's reader so far (see LinkChannel::WakeUps);
+    // 0 while the link is closed.
+    std::uint64_t ReaderWakeUps() const;
 
   protected:
     // Starts the reader of a freshly opened channel (`target`: none for a

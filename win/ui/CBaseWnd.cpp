@@ -42,8 +42,6 @@ using namespace fixres;
 constexpr unsigned kArrivalPauseMs = 500;
 constexpr unsigned kArrivalTimerMs = 2000;
 constexpr int kPortEntryUnits = 255;
-// A receiver sends every second; five seconds without a line is silence.
-constexpr unsigned kSilenceMs = 5000;
 
 std::u16string ToU16(const std::string& bytes) {
     const QString text = QString::fromLocal8Bit(bytes.c_str());
@@ -385,7 +383,7 @@ LRESULT CBaseWnd::StartOrClose() {
         backup_.replaying = replay;
         if (replay && gate) ShowStrip(std::move(gate));
         SetStale(false);
-        if (serialLink_) hwnd->SetTimer(kSilenceTimer, kSilenceMs);
+        if (serialLink_) hwnd->SetTimer(kSilenceTimer, options_.silenceMs);
         backup_.linkOpen = 1;
         backup_.commandsReach = session_->CommandsReachReceiver();
         EnableDlgItem(panel, IDC_START_GPS, true);
@@ -435,7 +433,7 @@ void CBaseWnd::ShowTimeToFix() {
 
 void CBaseWnd::NoteReceived(HWND frame) {
     if (!serialLink_) return;
-    frame->SetTimer(kSilenceTimer, kSilenceMs); // restarts it
+    frame->SetTimer(kSilenceTimer, options_.silenceMs); // restarts it
     SetStale(false);
 }
 
@@ -456,7 +454,7 @@ void CBaseWnd::OnLinkLost(HWND frame, const std::string& port) {
 void CBaseWnd::OnLinkRestored(HWND frame, const std::string& port) {
     if (!session_->IsLinkOpen() || !serialLink_) return;
     session_->LinkRestored(ToU16(port));
-    frame->SetTimer(kSilenceTimer, kSilenceMs);
+    frame->SetTimer(kSilenceTimer, options_.silenceMs);
 }
 
 void CBaseWnd::OnReplayReadFailed(const std::string& reason) {

@@ -49,6 +49,9 @@ struct MainWindowOptions {
     bool quitOnDestroy = true;              // end the event loop when the window goes
     bool watchDevices = true;               // follow udev's device arrivals
     std::function<void(unsigned ms)> sleep; // null: block the thread
+    // A receiver sends every second; this long without a line is silence, and
+    // the values are shown as stale. Tests shorten it.
+    unsigned silenceMs = 5000;
     fixscope::LinkOptions link;
 };
 
@@ -71,7 +74,8 @@ class CBaseWnd : public CWnd {
     CRestoreDlg& Status() { return restore_; }
     fixscope::CLinkSession& Session() { return *session_; }
     bool ArrivalTimerArmed() const { return arrivalTimerArmed_; }
-    // The receiver has sent nothing for kSilenceMs: the values are shown as stale.
+    // The receiver has sent nothing for MainWindowOptions::silenceMs: the values are shown as
+    // stale.
     bool Stale() const { return stale_; }
     std::optional<std::string> ChooseReplayFile();
     // The player of the replay file just opened under `fd`; none when the

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,14 +27,40 @@ constexpr int kNoPositionSeconds = 90;
 constexpr int kMinNoPositionSeconds = 5;
 constexpr int kNoPositionChecks = 6; // 90 s / 15 s
 
+// Test hooks, read once at start, for the end-to-end tests only (not in the
+// help): FIXWATCH_NO_POSITION_MS, the no-position wait in milliseconds (500 ms
+// at least); FIXWATCH_START_DELAY_MS, the wait before the automatic connection
+// at start (2 s); FIXWATCH_NETWORK_RETRY_MS, between two attempts to reach a
+// network receiver (2 s). None can be made longer than its default.
+std::optional<std::chrono::milliseconds> millisecondsFromEnvironment(const char* name, int least,
+                                                                     int most) {
+    bool ok = false;
+    const int wanted = qEnvironmentVariableIntValue(name, &ok);
+    if (!ok) return std::nullopt;
+    return std::chrono::milliseconds(std::clamp(wanted, least, most));
+}
+
+void setNoPositionTimeout(GPSControllerTiming& timing, std::chrono::milliseconds timeout) {
+    timing.noPositionTimeout = timeout;
+    timing.positionTimerInterval = timeout / kNoPositionChecks;
+}
+
 GPSControllerTiming timingFromEnvironment() {
     GPSControllerTiming timing;
+    if (const auto delay = millisecondsFromEnvironment("FIXWATCH_START_DELAY_MS", 0,
+                                                       int(timing.startDelay.count())))
+        timing.startDelay = *delay;
+    if (const auto retry = millisecondsFromEnvironment("FIXWATCH_NETWORK_RETRY_MS", 100,
+                                                       int(timing.networkRetry.count())))
+        timing.networkRetry = *retry;
     bool ok = false;
     const int wanted = qEnvironmentVariableIntValue("FIXWATCH_NO_POSITION_SECONDS", &ok);
-    if (!ok) return timing;
-    const int seconds = std::clamp(wanted, kMinNoPositionSeconds, kNoPositionSeconds);
-    timing.noPositionTimeout = std::chrono::seconds(seconds);
-    timing.positionTimerInterval = std::chrono::milliseconds(seconds * 1000 / kNoPositionChecks);
+    if (ok)
+        setNoPositionTimeout(timing, std::chrono::seconds(std::clamp(wanted, kMinNoPositionSeconds,
+                                                                     kNoPositionSeconds)));
+    if (const auto timeout =
+            millisecondsFromEnvironment("FIXWATCH_NO_POSITION_MS", 500, kNoPositionSeconds * 1000))
+        setNoPositionTimeout(timing, *timeout);
     return timing;
 }
 
