@@ -14,6 +14,7 @@ target_sources(fixwatch_controller PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/GPSFieldValue.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GPSGeoPosition.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GPSSatelliteSystem.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GPSSignalBand.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GPSValueRanges.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GPSFixAccuracy.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GPSAccuracyOutlet.h

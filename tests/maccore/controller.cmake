@@ -5,7 +5,7 @@ fix_add_gtest(controller_handlers_test
     SOURCES ${_ctl}/GPSControllerHandlersTest.cpp ${_ctl}/GPSFieldValueTest.cpp
             ${_ctl}/LocaleUnitsTest.cpp
             ${_ctl}/GPSSkyHandlersTest.cpp ${_ctl}/GPSSkyTableTest.cpp
-            ${_ctl}/GPSFixAccuracyTest.cpp
+            ${_ctl}/GPSFixAccuracyTest.cpp ${_ctl}/GPSSignalBandTest.cpp
     LIBS fixwatch_controller fixtest_support)
 target_include_directories(controller_handlers_test PRIVATE ${_ctl})
 
