@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 namespace {
@@ -65,6 +66,26 @@ TEST_F(AccuracyDrawerTest, OpensFromTheDrawersMenuWithCtrl5) {
     ui.accuracyMenuItem->trigger();
     ui.accuracyMenuItem->trigger();
     EXPECT_FALSE(layout.accuracyDrawer().isVisible());
+}
+
+// On a screen too narrow for the window with the accuracy drawer on its left
+// and the satellites drawer on its right, the one opened last stays (the
+// other would be pushed off the screen's edge).
+TEST_F(AccuracyDrawerTest, OnANarrowScreenTheDrawerOpenedLastStays) {
+    FixwatchLayout& layout = started();
+    Ui::MainWindow& ui = layout.window().form();
+    const QRect screen = layout.window().screen()->availableGeometry();
+    ASSERT_LT(screen.width(), layout.window().frameGeometry().width() +
+                                  layout.accuracyDrawer().layout()->minimumSize().width() +
+                                  layout.satelliteDrawer().layout()->minimumSize().width())
+        << "the test needs a screen narrower than both drawers beside the window";
+    ASSERT_TRUE(layout.satelliteDrawer().isOpen());
+    ui.accuracyMenuItem->trigger();
+    EXPECT_TRUE(layout.accuracyDrawer().isOpen());
+    EXPECT_FALSE(layout.satelliteDrawer().isOpen());
+    ui.satellitesMenuItem->trigger();
+    EXPECT_TRUE(layout.satelliteDrawer().isOpen());
+    EXPECT_FALSE(layout.accuracyDrawer().isOpen());
 }
 
 TEST_F(AccuracyDrawerTest, ShowsWhatTheReceiverSaysAndWhatTheScatterMeasures) {

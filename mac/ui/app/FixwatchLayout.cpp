@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScreen>
 
 namespace {
 QString lookUp(const QString& key) {
@@ -189,6 +190,21 @@ void FixwatchLayout::wire() {
     QObject::connect(splashDrawer_, &Drawer::openChanged, accuracyDrawer_, [this](bool open) {
         if (open) accuracyDrawer_->close();
     });
+    // The accuracy drawer and the satellites drawer on either side of the
+    // window: where the screen is too narrow for both at their smallest (a
+    // 1366-pixel laptop screen), the one opened last stays, so that neither
+    // is cut at the screen's edge.
+    const auto closeWhenNoRoom = [this](Drawer* opened, Drawer* other) {
+        QObject::connect(opened, &Drawer::openChanged, other, [this, opened, other](bool open) {
+            if (!open || !other->isOpen() || !window_->screen()) return;
+            const int need = window_->frameGeometry().width() +
+                             opened->layout()->minimumSize().width() +
+                             other->layout()->minimumSize().width();
+            if (need > window_->screen()->availableGeometry().width()) other->close();
+        });
+    };
+    closeWhenNoRoom(accuracyDrawer_, satelliteDrawer_);
+    closeWhenNoRoom(satelliteDrawer_, accuracyDrawer_);
 
     SplashController* splash = splashController_.get();
     QObject::connect(splashPanel_->helmaroButton(), &QAbstractButton::clicked, splash,
