@@ -82,7 +82,8 @@ TEST(GPSPositionFields, SamplesAreAtLeastAsWideAsTheTexts) {
         for (const auto& s : samples) {
             latitude = std::max(latitude, s.latitude.size());
             longitude = std::max(longitude, s.longitude.size());
-            EXPECT_FALSE(s.latitude.contains(QRegularExpression("[1-9]"))) << s.latitude.toStdString();
+            EXPECT_FALSE(s.latitude.contains(QRegularExpression("[1-9]")))
+                << s.latitude.toStdString();
         }
         const auto texts =
             GPSPositionFieldTexts(GPSGeoPoint{-33.85678123, -151.21529987, 5}, format);
