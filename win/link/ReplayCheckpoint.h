@@ -47,9 +47,10 @@ void RestoreCheckpoint(const ReplayCheckpoint& checkpoint, CDecoder& decoder,
 class CheckpointBuilder {
   public:
     // Lines between two checkpoints, at least: through the window a replay
-    // decodes about 27,000 lines a second, so a seek costs at most a tenth of
-    // a second on top of the restore. A checkpoint is some 10 kB.
-    static constexpr std::size_t kDefaultInterval = 2000;
+    // decodes about 27,000 lines a second, so a seek costs at most some 0.4 s
+    // on top of the restore; a checkpoint is some 12 kB, so a 100 MB capture
+    // (two million lines) keeps about 2.4 MB of them.
+    static constexpr std::size_t kDefaultInterval = 10000;
 
     // `unitBytes`: 1 for a capture, 2 for a UTF-16LE recording, whose bytes
     // are given from after its byte-order mark.

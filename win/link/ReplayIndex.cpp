@@ -96,6 +96,11 @@ void ReplayIndex::Add(const unsigned char* data, std::size_t n) {
 
 void ReplayIndex::Finish() {
     EndLine();
+    // The tables grew by doubling: what is left over would be up to half of
+    // a large file's index.
+    low_.shrink_to_fit();
+    highStarts_.shrink_to_fit();
+    epochs_.shrink_to_fit();
 }
 
 void ReplayIndex::ReadSentence(const std::string& line, std::uint32_t lineNumber) {
