@@ -136,6 +136,9 @@ class FixscopeOnXvfb : public ::testing::Test {
         env.insert("DISPLAY", display_);
         env.insert("QT_QPA_PLATFORM", "xcb");
         env.insert("TZ", "UTC");
+        // A configuration of the test's own: a developer's stored position
+        // format or recent ports would change what the window shows.
+        env.insert("XDG_CONFIG_HOME", config_.path());
         if (!extraPorts.isEmpty())
             env.insert("FIX_EXTRA_PORTS", extraPorts);
         else
@@ -236,6 +239,7 @@ class FixscopeOnXvfb : public ::testing::Test {
     QProcessEnvironment extraEnv_; // more variables for fixscope
     QString xvfb_, import_, xwininfo_, xdotool_, display_;
     fixtest::XvfbServer server_;
+    QTemporaryDir config_;
     QProcess app_;
 };
 
@@ -595,10 +599,18 @@ TEST_F(FixscopeOnXvfb, InstalledForAnOrdinaryUserRecordsIntoTheDataFolderAndRepl
     // The user may use this receiver, as a member of its device's group would.
     ASSERT_EQ(::chmod(sim.slavePath().c_str(), 0666), 0);
 
-    // runuser keeps the environment; HOME is set and XDG_DATA_HOME unset by
-    // env, so the data folder is the default one under the home folder.
-    const QStringList asUser = {
-        "-u", "nobody", "--", "env", "-u", "XDG_DATA_HOME", "HOME=" + home.path()};
+    // runuser keeps the environment; HOME is set and XDG_DATA_HOME and
+    // XDG_CONFIG_HOME unset by env, so the data and configuration folders
+    // are the default ones under the home folder.
+    const QStringList asUser = {"-u",
+                                "nobody",
+                                "--",
+                                "env",
+                                "-u",
+                                "XDG_DATA_HOME",
+                                "-u",
+                                "XDG_CONFIG_HOME",
+                                "HOME=" + home.path()};
     QStringList args = asUser;
     args << installed << "--engineering"
          << "--port" << QString::fromStdString(sim.slavePath());
