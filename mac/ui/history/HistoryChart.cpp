@@ -13,7 +13,7 @@ constexpr char kSystemLetters[kHistorySystems] = {'G', 'R', 'E', 'C', 'J', 'I', 
 
 constexpr float kTopMargin = 4;
 constexpr float kAxisHeight = 18; // the time labels under the strips
-constexpr float kStripGap = 6;
+constexpr float kStripGap = 3;
 constexpr float kTitleSize = 10;
 constexpr float kScaleSize = 9;
 constexpr float kThinLine = 1;
@@ -22,7 +22,7 @@ constexpr Colour kGrid{200, 200, 200, 255};
 constexpr Colour kPdopGrey{130, 130, 130, 255};
 constexpr Colour kCursor{220, 0, 0, 255};
 // Relative weights of the strips' heights: the ribbon is a thin band.
-constexpr float kWeights[HistoryChartState::kStrips] = {3, 2, 3, 0.8f, 2, 2};
+constexpr float kWeights[HistoryChartState::kStrips] = {3, 2, 3, 1.3f, 2, 2};
 // Time labels every this many seconds, per span.
 std::int64_t tickSeconds(std::int64_t span) {
     if (span <= 600) return 120;
@@ -86,6 +86,16 @@ void line(DrawList& list, const HistoryChartState& state, const Plot& plot, cons
         closeColumn();
         if (points.size() == 1) // a lone sample still shows, as a dot-long line
             points.push_back({points[0].x + 1, points[0].y});
+        // A point between two of its height adds nothing to the line: a count
+        // that holds for an hour is one segment, not thousands.
+        if (points.size() > 2) {
+            std::size_t kept = 1;
+            for (std::size_t i = 1; i + 1 < points.size(); ++i)
+                if (points[i].y != points[kept - 1].y || points[i].y != points[i + 1].y)
+                    points[kept++] = points[i];
+            points[kept++] = points.back();
+            points.resize(kept);
+        }
         if (!points.empty()) list.push_back(Path{points, false, paint});
         points.clear();
     };
@@ -206,11 +216,16 @@ DrawList draw(const HistoryChartState& state, SizeF size, const TextMeasure& mea
             label, {std::clamp(x - w / 2, 0.0f, size.width - w), 2}, scaleFont, Colour::text()});
     }
 
+    // Each strip: its title on a line of its own, the plot under it, so no
+    // line runs through a title.
     float top = size.height - kTopMargin;
     std::array<Plot, HistoryChartState::kStrips> plots;
+    std::array<float, HistoryChartState::kStrips> titleAt{};
     for (std::size_t k = 0; k < HistoryChartState::kStrips; ++k) {
         const float h = std::max(1.0f, stripsHeight * kWeights[k] / totalWeight);
-        plots[k].area = RectF{plotLeft, top - h, plotWidth, h};
+        titleAt[k] = top - titleHeight;
+        const float plotHeight = std::max(1.0f, h - titleHeight);
+        plots[k].area = RectF{plotLeft, top - h, plotWidth, plotHeight};
         top -= h + kStripGap;
     }
 
@@ -326,13 +341,10 @@ DrawList draw(const HistoryChartState& state, SizeF size, const TextMeasure& mea
         i = j;
     }
 
-    // Titles over the plots' top-left corners.
-    for (std::size_t k = 0; k < HistoryChartState::kStrips; ++k) {
-        const RectF& a = plots[k].area;
-        if (a.height < titleHeight) continue;
-        list.push_back(Text{
-            state.titles[k], {a.x + 3, a.y + a.height - titleHeight}, titleFont, Colour::text()});
-    }
+    // Titles over the plots.
+    for (std::size_t k = 0; k < HistoryChartState::kStrips; ++k)
+        list.push_back(
+            Text{state.titles[k], {plots[k].area.x, titleAt[k]}, titleFont, Colour::text()});
     if (state.samples.empty()) {
         const float w = measure(state.noData, titleFont).width;
         list.push_back(Text{state.noData,
