@@ -7,8 +7,10 @@
 #include "HistoryPanel.h"
 #include "HistoryView.h"
 #include "MainWindow.h"
+#include "NSSatelliteView.h"
 #include "NmeaSentence.h"
 #include "QStringPrinter.h"
+#include "SatellitePanel.h"
 #include "ui_main.h"
 
 #include <QAction>
@@ -128,6 +130,43 @@ TEST_F(HistoryDrawerTest, ExportsTheShownSpanAsCsvAndPng) {
     EXPECT_FALSE(layout.gpsHistoryController().exportCsv());
     EXPECT_FALSE(layout.historyPanel().readout()->text().startsWith(QStringLiteral("12:")))
         << "the readout says why";
+}
+
+TEST_F(HistoryDrawerTest, AClickOnASatelliteInTheSkyPlotPicksItsSignal) {
+    FixwatchLayout& layout = started();
+    layout.window().form().satellitesMenuItem->trigger();
+    layout.window().form().historyMenuItem->trigger();
+    NSSatelliteView* sky = layout.satellitePanel().satelliteView();
+    auto second = [&](int s) {
+        const std::string utc = "1200" + std::string(s < 10 ? "0" : "") + std::to_string(s);
+        feed(layout, "$GPGSV,1,1,02,03,40,100,41,07,30,200,38");
+        feed(layout, "$GLGSV,1,1,01,70,60,300,33");
+        feed(layout, "$GNGSA,A,3,03,07,,,,,,,,,,,2.1,1.1,1.8,1");
+        feed(layout, "$GNGSA,A,3,70,,,,,,,,,,,,2.1,1.1,1.8,2");
+        feed(layout, "$GNGGA," + utc + ",4807.038,N,01131.000,E,1,03,1.1,500.0,M,46.9,M,,");
+    };
+    second(0);
+    // The label R70 in the sky plot's picture, clicked in its middle.
+    const DrawList& list = sky->drawList();
+    const auto label = std::find_if(list.begin(), list.end(), [](const Primitive& p) {
+        const auto* t = std::get_if<Text>(&p);
+        return t && t->text == QStringLiteral("R70");
+    });
+    ASSERT_NE(label, list.end()) << "the sky plot labels GLONASS 70";
+    const Text& text = std::get<Text>(*label);
+    const QPoint middle(int(text.at.x + 6), int(float(sky->height()) - text.at.y - 5));
+    QTest::mouseClick(sky, Qt::LeftButton, {}, middle);
+    const QString title =
+        layout.gpsHistoryController().chartState().titles[HistoryChartState::signal];
+    EXPECT_TRUE(title.endsWith(QStringLiteral("R70 (black)"))) << title.toStdString();
+    second(1);
+    const auto& samples = layout.gpsHistoryController().chartState().samples;
+    ASSERT_EQ(samples.size(), 2u);
+    EXPECT_EQ(samples[0].pickedSignal, GPSHistorySample::kNoSignal) << "before the click";
+    EXPECT_EQ(samples[1].pickedSignal, 33);
+    // A second click lets it go.
+    QTest::mouseClick(sky, Qt::LeftButton, {}, middle);
+    EXPECT_FALSE(layout.gpsHistoryController().chartState().picked);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "HistoryChart.h"
 #include "HistoryTexts.h"
 #include "QStringPrinter.h"
+#include "SkyPick.h"
 
 #include <gtest/gtest.h>
 
@@ -204,6 +205,60 @@ TEST(HistoryTexts, TheCsvHasAHeaderAndOneRowPerSample) {
               QStringLiteral("3600,01:00:00,9,7,41,0,0,,0,0,,0,0,,0,0,,0,0,,0,0,,,0.90,1.60,1,"
                              "545.4,0.12"));
     EXPECT_EQ(lines[2], QStringLiteral("3601,01:00:01,0,0,,0,0,,0,0,,0,0,,0,0,,0,0,,0,0,,,,,,,"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(SkyPick, ALabelNamesItsSatellite) {
+    struct Case {
+        const char* legend;
+        QString label;
+        std::optional<GPSPickedSatellite> expected;
+    };
+    const Case cases[] = {
+        {"GPS", QStringLiteral("G29"), GPSPickedSatellite{GPSSatelliteSystem::gps, 29}},
+        {"GLONASS", QStringLiteral("R70"), GPSPickedSatellite{GPSSatelliteSystem::glonass, 70}},
+        {"BeiDou, leading zero", QStringLiteral("C06"),
+         GPSPickedSatellite{GPSSatelliteSystem::beidou, 6}},
+        {"SBAS", QStringLiteral("S124"), GPSPickedSatellite{GPSSatelliteSystem::sbas, 124}},
+        {"GPS-only plain number", QStringLiteral("17"),
+         GPSPickedSatellite{GPSSatelliteSystem::gps, 17}},
+        {"a compass letter", QStringLiteral("N"), std::nullopt},
+        {"a legend word", QStringLiteral("GPS"), std::nullopt},
+        {"a figure", QStringLiteral("HDOP  0.8"), std::nullopt},
+        {"zero", QStringLiteral("G00"), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.legend);
+        EXPECT_EQ(SkyPickOfLabel(c.label), c.expected);
+    }
+    EXPECT_EQ(SkyPickLabel({GPSSatelliteSystem::beidou, 6}), QStringLiteral("C06"));
+}
+
+TEST(SkyPick, TheLabelUnderTheClickIsPicked) {
+    const Font font{Font::Face::Label, 10};
+    const DrawList list = {Text{QStringLiteral("N"), {95, 190}, font, Colour::black()},
+                           Text{QStringLiteral("G29"), {40, 100}, font, Colour::black()},
+                           Text{QStringLiteral("R70"), {60, 100}, font, Colour::black()}};
+    // fixedMeasure: 5 points a character, 10 high: G29 spans x 40-55, R70 60-75.
+    struct Case {
+        const char* legend;
+        PointF at;
+        std::optional<GPSPickedSatellite> expected;
+    };
+    const Case cases[] = {
+        {"inside G29", {45, 105}, GPSPickedSatellite{GPSSatelliteSystem::gps, 29}},
+        {"inside R70", {70, 101}, GPSPickedSatellite{GPSSatelliteSystem::glonass, 70}},
+        {"between the two", {57, 105}, std::nullopt},
+        {"above them", {45, 115}, std::nullopt},
+        {"on the N", {96, 195}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.legend);
+        EXPECT_EQ(SkyPickAt(list, c.at, fixedMeasure()), c.expected);
+    }
 }
 
 } // namespace

@@ -233,6 +233,8 @@ constexpr KeyText kTexts[] = {
     QT_TRANSLATE_NOOP3("MessageTexts", "Values at the cursor", "NSHistCursor"),
     //: The signal of the satellite picked in the sky plot, in dB-Hz.
     QT_TRANSLATE_NOOP3("MessageTexts", "picked %1", "NSHistPicked"),
+    //: Beside the signal chart's title: the satellite picked in the sky plot, drawn in black.
+    QT_TRANSLATE_NOOP3("MessageTexts", "%1 (black)", "NSHistPickedTitle"),
     //: %1 time, %2 in view/used per system, %3 HDOP, %4 PDOP, %5 signals, %6 fix quality, %7
     //: altitude, %8 speed.
     QT_TRANSLATE_NOOP3("MessageTexts",

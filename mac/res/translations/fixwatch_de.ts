@@ -757,6 +757,12 @@
         <translation>gewählt %1</translation>
     </message>
     <message>
+        <source>%1 (black)</source>
+        <comment>NSHistPickedTitle</comment>
+        <extracomment>Beside the signal chart&apos;s title: the satellite picked in the sky plot, drawn in black.</extracomment>
+        <translation>%1 (schwarz)</translation>
+    </message>
+    <message>
         <source>%1 UTC. In view/used: %2. HDOP %3, PDOP %4. Signal (dB-Hz): %5. Fix: %6. Altitude %7 m, speed %8 kn</source>
         <comment>NSHistReadout</comment>
         <extracomment>%1 time, %2 in view/used per system, %3 HDOP, %4 PDOP, %5 signals, %6 fix quality, %7 altitude, %8 speed.</extracomment>

@@ -17,6 +17,7 @@
 #include "NSSatelliteView.h"
 #include "SatellitePanel.h"
 #include "SettingsDrawer.h"
+#include "SkyPickFilter.h"
 #include "SplashController.h"
 #include "SplashPanel.h"
 #include "Workspace.h"
@@ -134,6 +135,11 @@ FixwatchLayout::FixwatchLayout(FixwatchLayoutOptions options) : options_(std::mo
     historyController_ = std::make_unique<GPSHistoryController>();
     historyController_->setOutlets(historyPanel_);
     historyController_->setTextLookup(lookUp);
+    // A click on a satellite's label in the sky plot picks it for the history.
+    new SkyPickFilter(satellitePanel_->satelliteView(),
+                      [this](std::optional<GPSPickedSatellite> picked) {
+                          if (historyController_) historyController_->setPicked(picked);
+                      });
 
     // The window, its views and the drawer controllers are the controller's
     // outlets themselves.

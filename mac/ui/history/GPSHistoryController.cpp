@@ -4,6 +4,7 @@
 #include "HistoryPanel.h"
 #include "HistoryTexts.h"
 #include "HistoryView.h"
+#include "SkyPick.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -69,7 +70,11 @@ void GPSHistoryController::refresh() {
         GPSHistorySpanSeconds(span_) > GPSHistory::kFineSeconds ? GPSHistory::kCoarseStep : 1;
     chart_.endSecond = history_.lastSecond().value_or(chart_.spanSeconds);
     chart_.picked = sampler_.picked().has_value();
-    chart_.titles = {text("NSHistSatellites"), text("NSHistDop"),      text("NSHistSignal"),
+    const auto& picked = sampler_.picked();
+    const QString signalTitle = picked ? text("NSHistSignal") + QStringLiteral("; ") +
+                                             text("NSHistPickedTitle").arg(SkyPickLabel(*picked))
+                                       : text("NSHistSignal");
+    chart_.titles = {text("NSHistSatellites"), text("NSHistDop"),      signalTitle,
                      text("NSHistQuality"),    text("NSHistAltitude"), text("NSHistSpeed")};
     chart_.noData = text("NSHistNoData");
     chart_.cursor.reset();
