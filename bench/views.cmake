@@ -12,3 +12,11 @@ if(FIX_BUILD_GUI)
     target_link_libraries(deviation_map_bench PRIVATE fixwatch_accuracy_logic fixwatch_views
         benchmark::benchmark)
 endif()
+
+# fixwatch's history drawer: the memory of a week at 1 Hz (at most 20 MB) and
+# one repaint of its charts for each span.
+if(FIX_BUILD_GUI)
+    add_executable(history_bench ${CMAKE_CURRENT_LIST_DIR}/views/HistoryBench.cpp)
+    target_link_libraries(history_bench PRIVATE fixwatch_history_logic fixwatch_views
+        benchmark::benchmark)
+endif()

@@ -10,6 +10,7 @@
 // through the one word threadCommand.
 #include "GPSAccuracyOutlet.h"
 #include "GPSFixAccuracy.h"
+#include "GPSHistoryOutlet.h"
 #include "GPSNetworkSource.h"
 #include "GPSOutlets.h"
 #include "GPSSkyTable.h"
@@ -187,6 +188,9 @@ class GPSController : public QObject {
     // The accuracy drawer, told of every change of accuracy(); null: none.
     // It must outlive the controller or be unset first.
     void setAccuracyOutlet(GPSAccuracyOutlet* outlet) { accuracyOutlet_ = outlet; }
+    // The history drawer, told at every GGA; null: none. It must outlive the
+    // controller or be unset first.
+    void setHistoryOutlet(GPSHistoryOutlet* outlet) { historyOutlet_ = outlet; }
 
   private:
     // The port and rate a connect command carries to the reader thread, read
@@ -201,6 +205,8 @@ class GPSController : public QObject {
     // sentence the window does not decode.
     void readAccuracySentence(const std::string& line);
     void accuracyChanged();
+    // At a GGA: the history outlet is told what the receiver says now.
+    void historyEpoch(const NMEAFields& gga);
     void updateSkyGSV(const std::string& line, const NMEAFields& fields);
     void updateSkyGSA(const std::string& line, const NMEAFields& fields);
     void setCommand(std::uint32_t command);
@@ -245,6 +251,12 @@ class GPSController : public QObject {
     GPSSkyTable sky_;
     GPSFixAccuracy accuracy_;
     GPSAccuracyOutlet* accuracyOutlet_ = nullptr;
+    // What the history takes beside the fix: the last GSA's dilutions and a
+    // GPS-only receiver's GSV count of satellites in view.
+    GPSHistoryOutlet* historyOutlet_ = nullptr;
+    std::optional<double> historyHdop_;
+    std::optional<double> historyPdop_;
+    int historyGpsInView_ = 0;
     bool multiSystem_ = false;
     // The last decoded sentence was a GSA: the next one is of the same epoch
     // (one per system) and adds its used satellites.

@@ -141,6 +141,7 @@ void GPSController::updatePositionGGA(const std::string& line) {
     setPosition(f.field(1), f.field(2), f.field(3), f.field(4), f.field(5), f.field(6), f.field(9));
     accuracy_.readGGA(f);
     accuracyChanged();
+    historyEpoch(f);
 }
 
 // $GPGLL,4916.45,N,12311.12,W,225444,A*31   (older receivers end after the time)
@@ -165,6 +166,7 @@ void GPSController::updateSatelliteGSV(const std::string& line) {
     if (!GPSSatelliteTalker(std::string_view(line).substr(1, 2))) return;
     const NMEAFields f(line);
     if (multiSystem_) updateSkyGSV(line, f);
+    if (f.has(3)) historyGpsInView_ = GPSFieldInt(f.view(3));
     // Fields 1 to 19 are read as views: every one of them is kept by the
     // split, so a field that is there is view(index) exactly.
     if (!f.has(1) || !f.has(2)) return;
@@ -251,6 +253,8 @@ void GPSController::updateSatelliteGSA(const std::string& line) {
     const float pdop = dilution(pdopField);
     const float hdop = dilution(hdopField);
     const float vdop = dilution(vdopField);
+    historyPdop_ = filled(pdopField) ? std::optional<double>(pdop) : std::nullopt;
+    historyHdop_ = filled(hdopField) ? std::optional<double>(hdop) : std::nullopt;
 
     const QString dash = QStringLiteral("-");
     out_.gpsWindow.setStringValue(GPSField::fix,
@@ -288,4 +292,20 @@ void GPSController::readAccuracySentence(const std::string& line) {
 
 void GPSController::accuracyChanged() {
     if (accuracyOutlet_) accuracyOutlet_->accuracyChanged(accuracy_);
+}
+
+// $GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47
+void GPSController::historyEpoch(const NMEAFields& f) {
+    if (!historyOutlet_) return;
+    GPSHistoryEpoch epoch;
+    if (const Field utc = f.field(1); filled(utc)) epoch.utc = *utc;
+    if (multiSystem_) epoch.sky = &sky_;
+    epoch.gpsInView = historyGpsInView_;
+    if (f.has(7)) epoch.gpsUsed = GPSFieldInt(f.view(7));
+    epoch.hdop = historyHdop_;
+    epoch.pdop = historyPdop_;
+    epoch.quality = accuracy_.quality();
+    if (const auto& msl = accuracy_.altitudeMsl()) epoch.altitude = GPSFieldFloat(*msl);
+    epoch.speed = sog_;
+    historyOutlet_->historyEpoch(epoch);
 }

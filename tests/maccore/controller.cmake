@@ -26,3 +26,8 @@ if(FIX_BUILD_FUZZ)
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz/GPSControllerHandlersFuzz.cpp
         LIBS fixwatch_decode)
 endif()
+
+# fixwatch's history store and its sampler (pure).
+fix_add_gtest(maccore_history_test
+    SOURCES ${_ctl}/GPSHistoryTest.cpp
+    LIBS fixwatch_history fixwatch_controller)

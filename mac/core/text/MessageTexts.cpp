@@ -214,6 +214,42 @@ constexpr KeyText kTexts[] = {
                        "NSAXAccUseMeanHelp"),
     QT_TRANSLATE_NOOP3("MessageTexts", "Forgets the fixes and starts the statistics again",
                        "NSAXAccClearHelp"),
+    // The history drawer.
+    QT_TRANSLATE_NOOP3("MessageTexts", "Span", "NSHistSpan"),
+    QT_TRANSLATE_NOOP3("MessageTexts", "10 minutes", "NSHistTenMinutes"),
+    QT_TRANSLATE_NOOP3("MessageTexts", "1 hour", "NSHistHour"),
+    QT_TRANSLATE_NOOP3("MessageTexts", "1 day", "NSHistDay"),
+    QT_TRANSLATE_NOOP3("MessageTexts", "Export CSV…", "NSHistExportCsv"),
+    QT_TRANSLATE_NOOP3("MessageTexts", "Export PNG…", "NSHistExportPng"),
+    //: Strip chart title: thin lines in view, thick lines used.
+    QT_TRANSLATE_NOOP3("MessageTexts", "Satellites in view (thin) and used (thick)",
+                       "NSHistSatellites"),
+    QT_TRANSLATE_NOOP3("MessageTexts", "HDOP (black) and PDOP (grey)", "NSHistDop"),
+    QT_TRANSLATE_NOOP3("MessageTexts", "Mean signal per system, dB-Hz", "NSHistSignal"),
+    QT_TRANSLATE_NOOP3("MessageTexts", "Fix quality", "NSHistQuality"),
+    QT_TRANSLATE_NOOP3("MessageTexts", "Altitude, m", "NSHistAltitude"),
+    QT_TRANSLATE_NOOP3("MessageTexts", "Speed, kn", "NSHistSpeed"),
+    QT_TRANSLATE_NOOP3("MessageTexts", "No samples yet", "NSHistNoData"),
+    QT_TRANSLATE_NOOP3("MessageTexts", "Values at the cursor", "NSHistCursor"),
+    //: The signal of the satellite picked in the sky plot, in dB-Hz.
+    QT_TRANSLATE_NOOP3("MessageTexts", "picked %1", "NSHistPicked"),
+    //: Beside the signal chart's title: the satellite picked in the sky plot, drawn in black.
+    QT_TRANSLATE_NOOP3("MessageTexts", "%1 (black)", "NSHistPickedTitle"),
+    //: %1 time, %2 in view/used per system, %3 HDOP, %4 PDOP, %5 signals, %6 fix quality, %7
+    //: altitude, %8 speed.
+    QT_TRANSLATE_NOOP3("MessageTexts",
+                       "%1 UTC. In view/used: %2. HDOP %3, PDOP %4. Signal (dB-Hz): %5. Fix: %6. "
+                       "Altitude %7 m, speed %8 kn",
+                       "NSHistReadout"),
+    QT_TRANSLATE_NOOP3("MessageTexts", "History charts", "NSAXHistCharts"),
+    QT_TRANSLATE_NOOP3("MessageTexts",
+                       "Strip charts over the chosen span; Left, Right, Page Up, Page Down, Home "
+                       "and End move the cursor whose values are read out below",
+                       "NSAXHistChartsHelp"),
+    QT_TRANSLATE_NOOP3("MessageTexts", "How much of the past the charts show", "NSAXHistSpanHelp"),
+    QT_TRANSLATE_NOOP3("MessageTexts", "Saves the shown span's samples as a CSV file",
+                       "NSAXHistCsvHelp"),
+    QT_TRANSLATE_NOOP3("MessageTexts", "Saves the charts as a PNG picture", "NSAXHistPngHelp"),
 };
 
 const KeyText* find(const QString& key) {

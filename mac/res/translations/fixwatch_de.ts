@@ -146,6 +146,10 @@
         <source>&amp;Accuracy</source>
         <translation>&amp;Genauigkeit</translation>
     </message>
+    <message>
+        <source>H&amp;istory</source>
+        <translation>&amp;Verlauf</translation>
+    </message>
 </context>
 <context>
     <name>MessageTexts</name>
@@ -674,6 +678,120 @@
         <source>Forgets the fixes and starts the statistics again</source>
         <comment>NSAXAccClearHelp</comment>
         <translation>Vergisst die Positionen und beginnt die Statistik neu</translation>
+    </message>
+    <message>
+        <source>Span</source>
+        <comment>NSHistSpan</comment>
+        <translation>Zeitraum</translation>
+    </message>
+    <message>
+        <source>10 minutes</source>
+        <comment>NSHistTenMinutes</comment>
+        <translation>10 Minuten</translation>
+    </message>
+    <message>
+        <source>1 hour</source>
+        <comment>NSHistHour</comment>
+        <translation>1 Stunde</translation>
+    </message>
+    <message>
+        <source>1 day</source>
+        <comment>NSHistDay</comment>
+        <translation>1 Tag</translation>
+    </message>
+    <message>
+        <source>Export CSV…</source>
+        <comment>NSHistExportCsv</comment>
+        <translation>CSV exportieren…</translation>
+    </message>
+    <message>
+        <source>Export PNG…</source>
+        <comment>NSHistExportPng</comment>
+        <translation>PNG exportieren…</translation>
+    </message>
+    <message>
+        <source>Satellites in view (thin) and used (thick)</source>
+        <comment>NSHistSatellites</comment>
+        <extracomment>Strip chart title: thin lines in view, thick lines used.</extracomment>
+        <translation>Satelliten sichtbar (dünn) und genutzt (dick)</translation>
+    </message>
+    <message>
+        <source>HDOP (black) and PDOP (grey)</source>
+        <comment>NSHistDop</comment>
+        <translation>HDOP (schwarz) und PDOP (grau)</translation>
+    </message>
+    <message>
+        <source>Mean signal per system, dB-Hz</source>
+        <comment>NSHistSignal</comment>
+        <translation>Mittleres Signal je System, dB-Hz</translation>
+    </message>
+    <message>
+        <source>Fix quality</source>
+        <comment>NSHistQuality</comment>
+        <translation>Fix-Qualität</translation>
+    </message>
+    <message>
+        <source>Altitude, m</source>
+        <comment>NSHistAltitude</comment>
+        <translation>Höhe, m</translation>
+    </message>
+    <message>
+        <source>Speed, kn</source>
+        <comment>NSHistSpeed</comment>
+        <translation>Geschwindigkeit, kn</translation>
+    </message>
+    <message>
+        <source>No samples yet</source>
+        <comment>NSHistNoData</comment>
+        <translation>Noch keine Werte</translation>
+    </message>
+    <message>
+        <source>Values at the cursor</source>
+        <comment>NSHistCursor</comment>
+        <translation>Werte am Cursor</translation>
+    </message>
+    <message>
+        <source>picked %1</source>
+        <comment>NSHistPicked</comment>
+        <extracomment>The signal of the satellite picked in the sky plot, in dB-Hz.</extracomment>
+        <translation>gewählt %1</translation>
+    </message>
+    <message>
+        <source>%1 (black)</source>
+        <comment>NSHistPickedTitle</comment>
+        <extracomment>Beside the signal chart&apos;s title: the satellite picked in the sky plot, drawn in black.</extracomment>
+        <translation>%1 (schwarz)</translation>
+    </message>
+    <message>
+        <source>%1 UTC. In view/used: %2. HDOP %3, PDOP %4. Signal (dB-Hz): %5. Fix: %6. Altitude %7 m, speed %8 kn</source>
+        <comment>NSHistReadout</comment>
+        <extracomment>%1 time, %2 in view/used per system, %3 HDOP, %4 PDOP, %5 signals, %6 fix quality, %7 altitude, %8 speed.</extracomment>
+        <translation>%1 UTC. Sichtbar/genutzt: %2. HDOP %3, PDOP %4. Signal (dB-Hz): %5. Fix: %6. Höhe %7 m, Geschwindigkeit %8 kn</translation>
+    </message>
+    <message>
+        <source>History charts</source>
+        <comment>NSAXHistCharts</comment>
+        <translation>Verlaufsdiagramme</translation>
+    </message>
+    <message>
+        <source>Strip charts over the chosen span; Left, Right, Page Up, Page Down, Home and End move the cursor whose values are read out below</source>
+        <comment>NSAXHistChartsHelp</comment>
+        <translation>Streifendiagramme über den gewählten Zeitraum; Links, Rechts, Bild auf, Bild ab, Pos1 und Ende bewegen den Cursor, dessen Werte darunter stehen</translation>
+    </message>
+    <message>
+        <source>How much of the past the charts show</source>
+        <comment>NSAXHistSpanHelp</comment>
+        <translation>Wie viel Vergangenheit die Diagramme zeigen</translation>
+    </message>
+    <message>
+        <source>Saves the shown span&apos;s samples as a CSV file</source>
+        <comment>NSAXHistCsvHelp</comment>
+        <translation>Speichert die Werte des gezeigten Zeitraums als CSV-Datei</translation>
+    </message>
+    <message>
+        <source>Saves the charts as a PNG picture</source>
+        <comment>NSAXHistPngHelp</comment>
+        <translation>Speichert die Diagramme als PNG-Bild</translation>
     </message>
 </context>
 <context>

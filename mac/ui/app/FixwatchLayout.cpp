@@ -6,8 +6,10 @@
 #include "Drawer.h"
 #include "FieldGrid.h"
 #include "GPSAccuracyController.h"
+#include "GPSHistoryController.h"
 #include "GPSMonitorController.h"
 #include "GPSSatelliteController.h"
+#include "HistoryPanel.h"
 #include "MainWindow.h"
 #include "MonitorPanel.h"
 #include "NSCompassView.h"
@@ -15,6 +17,7 @@
 #include "NSSatelliteView.h"
 #include "SatellitePanel.h"
 #include "SettingsDrawer.h"
+#include "SkyPickFilter.h"
 #include "SplashController.h"
 #include "SplashPanel.h"
 #include "Workspace.h"
@@ -101,6 +104,11 @@ FixwatchLayout::FixwatchLayout(FixwatchLayoutOptions options) : options_(std::mo
     accuracyPanel_->hide();
     accuracyDrawer_ = new Drawer(window_.get(), Drawer::Edge::Left);
     accuracyDrawer_->setContent(accuracyPanel_);
+    // The history drawer is the third on the left edge (see wire()).
+    historyPanel_ = new HistoryPanel;
+    historyPanel_->hide();
+    historyDrawer_ = new Drawer(window_.get(), Drawer::Edge::Left);
+    historyDrawer_->setContent(historyPanel_);
 
     settingsController_ =
         options_.listPorts
@@ -125,6 +133,15 @@ FixwatchLayout::FixwatchLayout(FixwatchLayoutOptions options) : options_(std::mo
     accuracyController_->setOutlets(accuracyPanel_);
     accuracyController_->setTextLookup(lookUp);
 
+    historyController_ = std::make_unique<GPSHistoryController>();
+    historyController_->setOutlets(historyPanel_);
+    historyController_->setTextLookup(lookUp);
+    // A click on a satellite's label in the sky plot picks it for the history.
+    new SkyPickFilter(satellitePanel_->satelliteView(),
+                      [this](std::optional<GPSPickedSatellite> picked) {
+                          if (historyController_) historyController_->setPicked(picked);
+                      });
+
     // The window, its views and the drawer controllers are the controller's
     // outlets themselves.
     const GPSOutlets outlets{.gpsWindow = *window_,
@@ -138,6 +155,7 @@ FixwatchLayout::FixwatchLayout(FixwatchLayoutOptions options) : options_(std::mo
     gpsController_ = std::make_unique<GPSController>(outlets, options_.timing);
     window_->setWindowDelegate(gpsController_.get());
     gpsController_->setAccuracyOutlet(accuracyController_.get());
+    gpsController_->setHistoryOutlet(historyController_.get());
 
     appController_ =
         std::make_unique<AppController>(gpsController_.get(), settingsController_.get());
@@ -150,6 +168,7 @@ FixwatchLayout::~FixwatchLayout() {
     window_->setWindowDelegate(nullptr);
     gpsController_->stopReader();
     gpsController_->setAccuracyOutlet(nullptr);
+    gpsController_->setHistoryOutlet(nullptr);
 }
 
 void FixwatchLayout::wire() {
@@ -176,11 +195,10 @@ void FixwatchLayout::wire() {
                                                             {ui.monitorButton, monitorDrawer_}};
     for (const auto& [button, drawer] : buttons)
         QObject::connect(button, &QAbstractButton::clicked, drawer, &Drawer::toggle);
-    const std::pair<QAction*, Drawer*> items[] = {{ui.settingsMenuItem, settingsDrawer_},
-                                                  {ui.satellitesMenuItem, satelliteDrawer_},
-                                                  {ui.monitorMenuItem, monitorDrawer_},
-                                                  {ui.splashMenuItem, splashDrawer_},
-                                                  {ui.accuracyMenuItem, accuracyDrawer_}};
+    const std::pair<QAction*, Drawer*> items[] = {
+        {ui.settingsMenuItem, settingsDrawer_}, {ui.satellitesMenuItem, satelliteDrawer_},
+        {ui.monitorMenuItem, monitorDrawer_},   {ui.splashMenuItem, splashDrawer_},
+        {ui.accuracyMenuItem, accuracyDrawer_}, {ui.historyMenuItem, historyDrawer_}};
     for (const auto& [item, drawer] : items)
         QObject::connect(item, &QAction::triggered, drawer, &Drawer::toggle);
     // Two drawers on one edge would cover each other: the one opened last stays.
@@ -205,6 +223,18 @@ void FixwatchLayout::wire() {
     };
     closeWhenNoRoom(accuracyDrawer_, satelliteDrawer_);
     closeWhenNoRoom(satelliteDrawer_, accuracyDrawer_);
+    // The history drawer: the one opened last of the three left drawers stays,
+    // and its charts are built when it opens (a closed drawer only collects).
+    QObject::connect(historyDrawer_, &Drawer::openChanged, splashDrawer_, [this](bool open) {
+        if (!open) return;
+        splashDrawer_->close();
+        accuracyDrawer_->close();
+        historyController_->showHistory();
+    });
+    for (Drawer* other : {splashDrawer_, accuracyDrawer_})
+        QObject::connect(other, &Drawer::openChanged, historyDrawer_, [this](bool open) {
+            if (open) historyDrawer_->close();
+        });
 
     SplashController* splash = splashController_.get();
     QObject::connect(splashPanel_->helmaroButton(), &QAbstractButton::clicked, splash,

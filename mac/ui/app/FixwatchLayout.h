@@ -17,6 +17,8 @@ class AccuracyPanel;
 class AppController;
 class Drawer;
 class GPSAccuracyController;
+class GPSHistoryController;
+class HistoryPanel;
 class GPSMonitorController;
 class GPSSatelliteController;
 class MainWindow;
@@ -78,6 +80,9 @@ class FixwatchLayout {
     AccuracyPanel& accuracyPanel() const { return *accuracyPanel_; }
     Drawer& accuracyDrawer() const { return *accuracyDrawer_; }
     GPSAccuracyController& gpsAccuracyController() const { return *accuracyController_; }
+    HistoryPanel& historyPanel() const { return *historyPanel_; }
+    Drawer& historyDrawer() const { return *historyDrawer_; }
+    GPSHistoryController& gpsHistoryController() const { return *historyController_; }
     // Refreshes the connect menu item's enabled state from the controller.
     void validateMenuItems();
 
@@ -101,6 +106,8 @@ class FixwatchLayout {
     Drawer* splashDrawer_ = nullptr;
     Drawer* accuracyDrawer_ = nullptr;
     AccuracyPanel* accuracyPanel_ = nullptr;
+    Drawer* historyDrawer_ = nullptr;
+    HistoryPanel* historyPanel_ = nullptr;
     SettingsDrawer* settingsPanel_ = nullptr;
     SatellitePanel* satellitePanel_ = nullptr;
     MonitorPanel* monitorPanel_ = nullptr;
@@ -110,6 +117,7 @@ class FixwatchLayout {
     std::unique_ptr<GPSMonitorController> monitorController_;
     std::unique_ptr<SplashController> splashController_;
     std::unique_ptr<GPSAccuracyController> accuracyController_;
+    std::unique_ptr<GPSHistoryController> historyController_;
     LocalizedTexts texts_;
     std::unique_ptr<GPSController> gpsController_;
     std::unique_ptr<AppController> appController_;
