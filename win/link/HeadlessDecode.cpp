@@ -2,6 +2,7 @@
 
 #include "FixedText.h"
 #include "LinkSession.h"
+#include "SignalBand.h"
 
 #include <cerrno>
 #include <condition_variable>
@@ -142,6 +143,25 @@ class JsonPrinter final : public LineHandOff {
         s += ']';
     }
 
+    // Each band the satellite is received on, once a GSV with a signal id was
+    // decoded: the id, the band's name and the signal ("snr").
+    static void AppendSignals(std::string& s, const SkySatellite& sat) {
+        s += ",\"signals\":[";
+        bool first = true;
+        for (int k = 0; k < sat.signalCount; ++k) {
+            const SkySignal& signal = sat.bands[k];
+            if (signal.id == 0) continue; // the receiver's one band has no name
+            if (!first) s += ',';
+            first = false;
+            s += "{\"id\":\"";
+            s += signal.id;
+            s += "\",\"band\":\"";
+            s += SignalBand(sat.system, signal.id);
+            s += "\",\"snr\":" + std::to_string(signal.snr) + '}';
+        }
+        s += ']';
+    }
+
     // Once a second system was seen: every satellite in view with its system
     // ("sys", the talker of its system), the count of those in view and used.
     static void AppendSky(std::string& s, const SkyTable& sky) {
@@ -163,6 +183,7 @@ class JsonPrinter final : public LineHandOff {
             if (sat.placed) {
                 s += ",\"x\":" + std::to_string(sat.plotX) + ",\"y\":" + std::to_string(sat.plotY);
             }
+            if (sky.SignalIdsSeen()) AppendSignals(s, sat);
             s += '}';
         }
         s += ']';
