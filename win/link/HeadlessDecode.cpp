@@ -157,7 +157,9 @@ class JsonPrinter final : public LineHandOff {
             s += signal.id;
             s += "\",\"band\":\"";
             s += SignalBand(sat.system, signal.id);
-            s += "\",\"snr\":" + std::to_string(signal.snr) + '}';
+            s += "\",\"snr\":";
+            s += std::to_string(signal.snr);
+            s += '}';
         }
         s += ']';
     }
@@ -171,8 +173,17 @@ class JsonPrinter final : public LineHandOff {
         for (int i = 0; i < sky.Count(); ++i) {
             const SkySatellite& sat = sky.At(i);
             if (i > 0) s += ',';
+            // Two digits at least, as "%02d" gives them; the common case without
+            // snprintf, which was most of the cost of a line of many satellites.
             char prn[16];
-            std::snprintf(prn, sizeof prn, "%02d", static_cast<int>(sat.number));
+            const int number = static_cast<int>(sat.number);
+            if (number >= 0 && number < 100) {
+                prn[0] = static_cast<char>('0' + number / 10);
+                prn[1] = static_cast<char>('0' + number % 10);
+                prn[2] = '\0';
+            } else {
+                std::snprintf(prn, sizeof prn, "%02d", number);
+            }
             s += "{\"sys\":\"";
             s += SystemCode(sat.system);
             s += "\",\"prn\":\"";
