@@ -163,6 +163,38 @@ TEST(SatelliteTableTest, AnUpdateInPlaceKeepsTheSelectedSatellite) {
     EXPECT_EQ(window.Sorted().data(window.Sorted().index(0, 1)).toString(), QStringLiteral("3"));
 }
 
+TEST(SatelliteTableTest, AGpsOnlyReceiverFillsTheTableFromItsSlots) {
+    fixtest::TestApp();
+    DisplayState state; // no talker but GP: the twelve slots
+    const struct {
+        const char16_t* prn;
+        int snr;
+        bool used, unplaced;
+    } gpsSlots[] = {{u"05", 40, true, false}, {u"00", 0, false, false}, {u"17", 0, false, true}};
+    for (std::size_t i = 0; i < std::size(gpsSlots); ++i) {
+        SatelliteRecord& r = state.satellites[i];
+        std::copy(gpsSlots[i].prn, gpsSlots[i].prn + 2, r.prn);
+        r.snr = gpsSlots[i].snr;
+        r.used = gpsSlots[i].used;
+        r.unplaced = gpsSlots[i].unplaced;
+        SkyTable::PlotPlace(45, 90, r.plotX, r.plotY);
+    }
+    SatellitesWindow window;
+    window.Update(state);
+    const SatelliteTableModel& m = window.Model();
+    ASSERT_EQ(m.rowCount(), 2) << "the hidden slot 00 left out";
+    EXPECT_EQ(m.headerData(SatelliteTableModel::kFirstBand, Qt::Horizontal).toString(),
+              QStringLiteral("Signal"));
+    const auto cell = [&](int row, int column) { return m.data(m.index(row, column)).toString(); };
+    EXPECT_EQ(cell(0, 1), QStringLiteral("5"));
+    EXPECT_NEAR(cell(0, 2).toInt(), 45, 1);
+    EXPECT_NEAR(cell(0, 3).toInt(), 90, 1);
+    EXPECT_EQ(cell(0, 4), QStringLiteral("Yes"));
+    EXPECT_EQ(cell(0, 5), QStringLiteral("40"));
+    EXPECT_EQ(cell(1, 1), QStringLiteral("17"));
+    EXPECT_EQ(cell(1, 2), QString()) << "no place given";
+}
+
 TEST(SatelliteTableTest, TheWindowGrowsToShowEveryBandColumn) {
     fixtest::TestApp();
     SatellitesWindow window;

@@ -230,14 +230,14 @@ void CBaseWnd::ShowSatellites() {
         // destroyed before it, so it opens again where the user left it.
         satellites_ = new fixscope::SatellitesWindow(hwnd->Client()->window());
     }
-    satellites_->Update(session_->State().sky);
+    satellites_->Update(session_->State());
     satellites_->show();
     satellites_->raise();
     satellites_->activateWindow();
 }
 
 void CBaseWnd::UpdateSatellites() {
-    if (satellites_ && satellites_->isVisible()) satellites_->Update(session_->State().sky);
+    if (satellites_ && satellites_->isVisible()) satellites_->Update(session_->State());
 }
 
 void CBaseWnd::ShowStrip(std::shared_ptr<fixscope::ReplayGate> gate) {

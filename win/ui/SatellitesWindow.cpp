@@ -68,6 +68,37 @@ void SatellitesWindow::Update(const SkyTable& sky) {
     }
 }
 
+SkyTable SatellitesWindow::SkyOfGpsSlots(const DisplayState& state) {
+    SkyTable sky;
+    for (const SatelliteRecord& r : state.satellites) {
+        // "00" is a slot hidden until its GSV cycle fills it; an empty number
+        // one cleared by a measurement reset: the panel shows neither.
+        int number = 0, digits = 0;
+        for (int k = 0; k < kPrnWidth && r.prn[k] >= u'0' && r.prn[k] <= u'9'; ++k, ++digits)
+            number = number * 10 + (r.prn[k] - u'0');
+        if (digits == 0 || number == 0) continue;
+        SkySatellite s;
+        s.system = SatelliteSystem::Gps;
+        s.number = number;
+        s.snr = r.snr;
+        s.placed = !r.unplaced;
+        int elevation = 0, azimuth = 0;
+        if (s.placed) SkyTable::PlotAngles(r.plotX, r.plotY, elevation, azimuth);
+        s.elevation = elevation;
+        s.azimuth = azimuth;
+        sky.Report(SkyTable::SourceOf(u'G', u'P', 0), s);
+        if (r.used) sky.MarkUsed(SatelliteSystem::Gps, number);
+    }
+    return sky;
+}
+
+void SatellitesWindow::Update(const DisplayState& state) {
+    if (state.multiSystem)
+        Update(state.sky);
+    else
+        Update(SkyOfGpsSlots(state));
+}
+
 void SatellitesWindow::WidenToColumns() {
     // Every band column readable without scrolling sideways: the window
     // grows to its columns (never shrinks, and stays on its screen).

@@ -4,6 +4,7 @@
 // click on its header or the keyboard (Ctrl+1 .. Ctrl+9 sort by that column,
 // again to reverse). Esc closes it; it is only hidden, so it opens again where
 // it was, as large as it was, on the same sort.
+#include "ReceiverState.h"
 #include "SatelliteTableModel.h"
 
 #include <QWidget>
@@ -21,6 +22,11 @@ class SatellitesWindow : public QWidget {
 
     // At the receiver's pace: the table in place, the counts in the caption line.
     void Update(const SkyTable& sky);
+    // A GPS-only receiver: its twelve slots, as the status panel shows them.
+    void Update(const DisplayState& state);
+    // The GPS slots as a table of one band (their elevation and azimuth to
+    // within the sky plot's pixel, as the panel's description gives them).
+    static SkyTable SkyOfGpsSlots(const DisplayState& state);
 
     SatelliteTableModel& Model() { return *model_; }
     QTableView& View() { return *view_; }
