@@ -13,3 +13,9 @@ target_link_libraries(replay_index_bench PRIVATE fixscope_link benchmark::benchm
 # checkpoint, decode from it), and the whole-file decode it replaces.
 add_executable(replay_seek_bench ${CMAKE_CURRENT_LIST_DIR}/link/ReplaySeekBench.cpp)
 target_link_libraries(replay_seek_bench PRIVATE fixscope_link benchmark::benchmark)
+
+# One update of the Satellites window's table model, 64 satellites in 3 bands.
+if(TARGET fixscope_sattable)
+    add_executable(satellite_table_bench ${CMAKE_CURRENT_LIST_DIR}/link/SatelliteTableBench.cpp)
+    target_link_libraries(satellite_table_bench PRIVATE fixscope_sattable benchmark::benchmark)
+endif()

@@ -65,7 +65,7 @@ TEST(Resources, SetupPanelControlsPlacedHiddenAndDisabledAsTheTemplateSays) {
 
 TEST(Resources, MenuAcceleratorsAndString) {
     const auto menu = MenuBar(IDR_MENU);
-    ASSERT_EQ(menu.size(), 9u);
+    ASSERT_EQ(menu.size(), 10u);
     EXPECT_STREQ(menu[0].caption, "Set Time");
     EXPECT_TRUE(menu[0].grayed);
     EXPECT_EQ(menu[1].id, IDM_ABOUT);
@@ -81,8 +81,16 @@ TEST(Resources, MenuAcceleratorsAndString) {
         EXPECT_STREQ(menu[3 + i].radioGroup, "position");
         EXPECT_NE(menu[3 + i].description, nullptr);
     }
+    // View > Satellites, after the position formats, a plain item on Ctrl+T.
+    EXPECT_EQ(menu[9].id, IDM_SATELLITES);
+    EXPECT_STREQ(menu[9].popup, "&View");
+    EXPECT_EQ(menu[9].radioGroup, nullptr);
+    EXPECT_NE(menu[9].description, nullptr);
     const auto acc = Accelerators(IDR_ACCELERATORS);
-    ASSERT_EQ(acc.size(), 4u);
+    ASSERT_EQ(acc.size(), 5u);
+    EXPECT_EQ(acc[4].key, 'T');
+    EXPECT_EQ(acc[4].command, IDM_SATELLITES);
+    EXPECT_FALSE(acc[4].shift);
     EXPECT_EQ(acc[1].key, 'Q');
     EXPECT_EQ(acc[1].command, IDM_QUIT);
     EXPECT_EQ(acc[2].command, IDM_COPY_POSITION);

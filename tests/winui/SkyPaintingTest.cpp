@@ -224,3 +224,48 @@ TEST(SkyPainting, LegendOfEverySystemAndTheUsedMarkFits) {
 }
 
 } // namespace
+
+namespace {
+
+// Two bands of GPS 1 (L1 C/A 30, L5-Q 44), one of GPS 3, and GLONASS 70
+// without a signal id: one bar each, the strongest signal its height, a small
+// square over the bar of the satellite received on both bands only.
+TEST(SkyPainting, TwoBandSatelliteShowsItsStrongestSignalAndAMark) {
+    fixscope::DisplayState s;
+    s.multiSystem = true;
+    const struct {
+        SatelliteSystem system;
+        int number, snr;
+        char16_t talker, id;
+    } reports[] = {{SatelliteSystem::Gps, 1, 30, u'P', u'1'},
+                   {SatelliteSystem::Gps, 3, 25, u'P', u'1'},
+                   {SatelliteSystem::Gps, 1, 44, u'P', u'8'},
+                   {SatelliteSystem::Glonass, 70, 40, u'L', 0}};
+    for (const auto& r : reports) {
+        fixscope::SkySatellite sat;
+        sat.system = r.system;
+        sat.number = r.number;
+        sat.elevation = 45;
+        sat.azimuth = 90;
+        sat.snr = r.snr;
+        sat.placed = true;
+        s.sky.Report(fixscope::SkyTable::SourceOf(u'G', r.talker, r.id), sat);
+    }
+    const auto all = Satellites(fixui::PaintStatusPanel(s, false, 0, kClient));
+    std::vector<DrawPrimitive> bars, marks;
+    for (const auto& p : all) {
+        if (p.kind != Kind::FillRect || p.colour == fixui::kWhite || InPlot(p) ||
+            p.rect.bottom > kBarBase || p.rect.bottom < kBarBase - 60)
+            continue;
+        (p.rect.bottom == kBarBase ? bars : marks).push_back(p);
+    }
+    ASSERT_EQ(bars.size(), 3u);
+    // Sorted by signal: GPS 1 by its L5-Q 44 first, then GLONASS 70, GPS 3.
+    EXPECT_EQ(bars[0].rect.top, kBarBase - 44 - 1);
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks[0].rect.bottom, bars[0].rect.top + 1 - 4);
+    EXPECT_GE(marks[0].rect.left, bars[0].rect.left);
+    EXPECT_LE(marks[0].rect.right, bars[0].rect.right);
+}
+
+} // namespace

@@ -270,26 +270,53 @@ std::vector<std::string> gsaSentencesAllSystems(const NavSolution& s, bool check
     return out;
 }
 
+namespace {
+
+// One GSV group of one system and signal.
+void appendGsvGroup(std::vector<std::string>& out, const char* talker,
+                    const std::vector<const SatelliteView*>& sats, int weaker, char signal,
+                    bool checksum) {
+    const std::size_t count = sats.size();
+    const std::size_t messages = count == 0 ? 1 : (count + 3) / 4;
+    for (std::size_t m = 0; m < messages; ++m) {
+        std::string body = format("%sGSV,%zu,%zu,%02zu", talker, messages, m + 1, count);
+        for (std::size_t i = m * 4; i < count && i < m * 4 + 4; ++i) {
+            const auto& sat = *sats[i];
+            body += format(",%02d,%02d,%03d,", sat.prn, sat.elevation, sat.azimuth);
+            if (sat.snr >= 0) body += format("%02d", std::max(0, sat.snr - weaker));
+        }
+        body += ',';
+        body += signal;
+        out.push_back(frameSentence(body, checksum));
+    }
+}
+
+// Signal ids of each system's bands (GPS, GLONASS, Galileo, BeiDou); 0: none.
+constexpr char kFirstBand[kSystems] = {'1', '1', '1', '1'};
+constexpr char kDualFirstBand[kSystems] = {'1', '1', '7', '1'};
+constexpr char kDualSecondBand[kSystems] = {'8', 0, '1', '5'};
+constexpr int kSecondBandWeaker = 3; // dB-Hz below the first band
+
+} // namespace
+
 // $GLGSV,3,1,10,66,37,078,27,67,62,349,26,68,20,296,25,75,04,018,,1*6E
-std::vector<std::string> gsvSentencesAllSystems(const NavSolution& s, bool checksum) {
+std::vector<std::string> gsvSentencesAllSystems(const NavSolution& s, bool checksum,
+                                                bool dualBand) {
     std::vector<std::string> out;
     for (int system = 1; system <= kSystems; ++system) {
         std::vector<const SatelliteView*> sats;
         for (const auto& sat : s.satellites)
             if (sat.system == system) sats.push_back(&sat);
-        const std::size_t count = sats.size();
-        const std::size_t messages = count == 0 ? 1 : (count + 3) / 4;
-        for (std::size_t m = 0; m < messages; ++m) {
-            std::string body =
-                format("%sGSV,%zu,%zu,%02zu", kSystemTalkers[system - 1], messages, m + 1, count);
-            for (std::size_t i = m * 4; i < count && i < m * 4 + 4; ++i) {
-                const auto& sat = *sats[i];
-                body += format(",%02d,%02d,%03d,", sat.prn, sat.elevation, sat.azimuth);
-                if (sat.snr >= 0) body += format("%02d", sat.snr);
-            }
-            body += ",1";
-            out.push_back(frameSentence(body, checksum));
-        }
+        const char* talker = kSystemTalkers[system - 1];
+        appendGsvGroup(out, talker, sats, 0, (dualBand ? kDualFirstBand : kFirstBand)[system - 1],
+                       checksum);
+        const char second = dualBand ? kDualSecondBand[system - 1] : 0;
+        if (second == 0) continue;
+        // Not every satellite sends the second band (older GPS blocks).
+        std::vector<const SatelliteView*> secondSats;
+        for (const SatelliteView* sat : sats)
+            if (sat->prn % 3 != 0) secondSats.push_back(sat);
+        appendGsvGroup(out, talker, secondSats, kSecondBandWeaker, second, checksum);
     }
     return out;
 }

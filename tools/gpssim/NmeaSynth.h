@@ -62,6 +62,11 @@ std::string gstSentence(const NavSolution& s, bool checksum = true, const char* 
 // with the system id last, and each system's GSV cycle under its own talker
 // (GP, GL, GA, GB) with the signal id (1, the first signal) last.
 std::vector<std::string> gsaSentencesAllSystems(const NavSolution& s, bool checksum = true);
-std::vector<std::string> gsvSentencesAllSystems(const NavSolution& s, bool checksum = true);
+// With `dualBand`, each system's GSV groups per signal, the NMEA 4.11 signal
+// id after the last block: GPS L1 C/A (1) and L5-Q (8), Galileo E1-BC (7) and
+// E5a (1), BeiDou B1I (1) and B2a (5), GLONASS G1 (1) alone. The second band
+// is 3 dB weaker and missing for every third satellite (by number).
+std::vector<std::string> gsvSentencesAllSystems(const NavSolution& s, bool checksum = true,
+                                                bool dualBand = false);
 
 } // namespace gpssim

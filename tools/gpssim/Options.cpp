@@ -61,6 +61,11 @@ Options:
                         satellites in view): GN-talker RMC, GGA, GLL, VTG, one GNGSA per
                         system with its NMEA 4.11 system id, each system's GSV
                         under its own talker (GP, GL, GA, GB)
+  --dual-band           with --all-systems: a receiver of two bands, one GSV group per
+                        system and signal with its NMEA 4.11 signal id: GPS L1 C/A (1)
+                        and L5-Q (8), Galileo E1-BC (7) and E5a (1), BeiDou B1I (1)
+                        and B2a (5), GLONASS G1 (1) only; the second band 3 dB weaker
+                        and missing for every third satellite
   --rtk fixed|float     an RTK receiver: GGA quality 4 (fixed) or 5 (float) with the
                         corrections' age and base station, RMC/GLL/VTG mode R or F,
                         positions to 7 decimals of a minute that scatter by centimetres
@@ -143,6 +148,8 @@ OptionsResult parseOptions(const std::vector<std::string_view>& args) {
             o.replayLoop = false;
         else if (a == "--all-systems")
             o.allSystems = true;
+        else if (a == "--dual-band")
+            o.dualBand = true;
         else if (a == "--still")
             o.still = true;
         else if (a == "--silent")
@@ -209,6 +216,7 @@ OptionsResult parseOptions(const std::vector<std::string_view>& args) {
             return fail("unexpected argument '" + std::string(a) + "' (gpssim takes options only)");
         }
     }
+    if (o.dualBand && !o.allSystems) return fail("--dual-band needs --all-systems");
     r.options = o;
     return r;
 }

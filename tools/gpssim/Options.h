@@ -18,6 +18,7 @@ struct Options {
     std::string replayFile;
     bool replayLoop = true;
     bool allSystems = false;         // --all-systems
+    bool dualBand = false;           // --dual-band
     bool still = false;              // --still
     RtkMode rtk = RtkMode::None;     // --rtk fixed|float
     std::string link;                // symlink to the slave, made and removed by gpssim

@@ -193,7 +193,7 @@ std::vector<std::string> ReceiverModel::messageSentences(int message, const NavS
         case kGsa:
             return gsaSentencesAllSystems(s, checksum);
         case kGsv:
-            return gsvSentencesAllSystems(s, checksum);
+            return gsvSentencesAllSystems(s, checksum, config_.dualBand);
         case kRmc:
             return {rmcSentence(s, checksum, "GN")};
         case kVtg:

@@ -31,6 +31,7 @@ struct ReceiverConfig {
     std::vector<Burst> replay;   // when not empty, bursts come from a capture
     bool replayLoop = true;      // start the capture again at its end
     bool allSystems = false;     // a receiver of GPS, GLONASS, Galileo and BeiDou
+    bool dualBand = false;       // with allSystems: GSV per system and signal, two bands
     RtkMode rtk = RtkMode::None; // --rtk: an RTK receiver's fix, fixed or float
     // --still: the receiver stands where the route starts, its fixes
     // scattered by its error estimate (a receiver on a tripod).

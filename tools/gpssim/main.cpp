@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
     config.startUtc = options.utc ? *options.utc : static_cast<std::int64_t>(std::time(nullptr));
     config.replayLoop = options.replayLoop;
     config.allSystems = options.allSystems;
+    config.dualBand = options.dualBand;
     config.still = options.still;
     config.rtk = options.rtk;
     if (!options.replayFile.empty()) {

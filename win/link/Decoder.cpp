@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -580,7 +581,21 @@ void CDecoder::DecodeSkyGsv(std::u16string_view text, char16_t first, char16_t s
     const SatelliteSystem talker = SystemOfTalker(first, second);
 
     const std::int32_t message = FieldNumber(f[2]);
-    if (message == 1) state_.sky.BeginCycle(source);
+    const std::uint32_t talkerBits = source & ~0xFFu;
+    if (message == 1) {
+        groupTalker_ = talkerBits;
+        groupSourceCount_ = 0;
+    }
+    // A group whose first message came: each signal cycle it carries begins
+    // at its first message in the group (a group without its first message
+    // begins nothing, as a lost message must not drop satellites).
+    if (groupTalker_ == talkerBits && (message == 1 || groupSourceCount_ > 0) &&
+        std::find(groupSources_, groupSources_ + groupSourceCount_, source) ==
+            groupSources_ + groupSourceCount_ &&
+        groupSourceCount_ < static_cast<int>(std::size(groupSources_))) {
+        state_.sky.BeginCycle(source);
+        groupSources_[groupSourceCount_++] = source;
+    }
     const int blocks = std::min(afterHeader / 4, kMaxBlocks);
     for (int j = 0; j < blocks; ++j) {
         const int block = kHeaderFields + 4 * j; // number, elevation, azimuth, SNR
@@ -598,7 +613,15 @@ void CDecoder::DecodeSkyGsv(std::u16string_view text, char16_t first, char16_t s
         sat.placed = elevation && azimuth;
         state_.sky.Report(source, sat);
     }
-    if (message >= 1 && message == FieldNumber(f[1])) state_.sky.EndCycle(source);
+    if (message >= 1 && message == FieldNumber(f[1])) {
+        if (groupTalker_ == talkerBits && groupSourceCount_ > 0) {
+            for (int k = 0; k < groupSourceCount_; ++k)
+                state_.sky.EndCycle(groupSources_[k]);
+        } else {
+            state_.sky.EndCycle(source);
+        }
+        groupSourceCount_ = 0;
+    }
 }
 
 } // namespace fixscope

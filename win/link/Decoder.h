@@ -90,6 +90,13 @@ class CDecoder {
     // The last decoded sentence was a GSA: the next GSA belongs to the same
     // epoch and adds its used satellites.
     bool previousWasGsa_ = false;
+    // The GSV group being decoded: its talker and the signal cycles it began.
+    // Some receivers change the signal id between the messages of one group
+    // (L1 in the first ones, L5 in the last); each cycle it carries begins in
+    // it and ends at its last message.
+    std::uint32_t groupTalker_ = 0;
+    std::uint32_t groupSources_[4] = {};
+    int groupSourceCount_ = 0;
 };
 
 } // namespace fixscope

@@ -2,6 +2,7 @@
 
 #include "FixedText.h"
 #include "LinkSession.h"
+#include "SignalBand.h"
 
 #include <cerrno>
 #include <condition_variable>
@@ -142,6 +143,27 @@ class JsonPrinter final : public LineHandOff {
         s += ']';
     }
 
+    // Each band the satellite is received on, once a GSV with a signal id was
+    // decoded: the id, the band's name and the signal ("snr").
+    static void AppendSignals(std::string& s, const SkySatellite& sat) {
+        s += ",\"signals\":[";
+        bool first = true;
+        for (int k = 0; k < sat.signalCount; ++k) {
+            const SkySignal& signal = sat.bands[k];
+            if (signal.id == 0) continue; // the receiver's one band has no name
+            if (!first) s += ',';
+            first = false;
+            s += "{\"id\":\"";
+            s += signal.id;
+            s += "\",\"band\":\"";
+            s += SignalBand(sat.system, signal.id);
+            s += "\",\"snr\":";
+            s += std::to_string(signal.snr);
+            s += '}';
+        }
+        s += ']';
+    }
+
     // Once a second system was seen: every satellite in view with its system
     // ("sys", the talker of its system), the count of those in view and used.
     static void AppendSky(std::string& s, const SkyTable& sky) {
@@ -151,8 +173,17 @@ class JsonPrinter final : public LineHandOff {
         for (int i = 0; i < sky.Count(); ++i) {
             const SkySatellite& sat = sky.At(i);
             if (i > 0) s += ',';
+            // Two digits at least, as "%02d" gives them; the common case without
+            // snprintf, which was most of the cost of a line of many satellites.
             char prn[16];
-            std::snprintf(prn, sizeof prn, "%02d", static_cast<int>(sat.number));
+            const int number = static_cast<int>(sat.number);
+            if (number >= 0 && number < 100) {
+                prn[0] = static_cast<char>('0' + number / 10);
+                prn[1] = static_cast<char>('0' + number % 10);
+                prn[2] = '\0';
+            } else {
+                std::snprintf(prn, sizeof prn, "%02d", number);
+            }
             s += "{\"sys\":\"";
             s += SystemCode(sat.system);
             s += "\",\"prn\":\"";
@@ -163,6 +194,7 @@ class JsonPrinter final : public LineHandOff {
             if (sat.placed) {
                 s += ",\"x\":" + std::to_string(sat.plotX) + ",\"y\":" + std::to_string(sat.plotY);
             }
+            if (sky.SignalIdsSeen()) AppendSignals(s, sat);
             s += '}';
         }
         s += ']';

@@ -1,5 +1,6 @@
 #include "SkyTable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -47,9 +48,36 @@ SkySatellite* SkyTable::Find(SatelliteSystem system, std::int32_t number) {
     return nullptr;
 }
 
+int SkySatellite::BandCount() const {
+    int n = 0;
+    for (int i = 0; i < signalCount; ++i)
+        n += bands[i].id != 0 ? 1 : 0;
+    return n;
+}
+
+namespace {
+
+// The satellite's own figure: its strongest signal.
+std::int32_t StrongestSignal(const SkySatellite& s) {
+    std::int32_t best = 0;
+    for (int i = 0; i < s.signalCount; ++i)
+        best = std::max(best, s.bands[i].snr);
+    return best;
+}
+
+char SignalIdOf(std::uint32_t source) {
+    return static_cast<char>(source & 0xFFu);
+}
+
+} // namespace
+
 void SkyTable::BeginCycle(std::uint32_t source) {
-    for (int i = 0; i < count_; ++i)
-        if (satellites_[i].source == source) satellites_[i].reported = false;
+    for (int i = 0; i < count_; ++i) {
+        SkySatellite& s = satellites_[i];
+        for (int k = 0; k < s.signalCount; ++k)
+            if (s.bands[k].source == source) s.bands[k].reported = false;
+        if (s.source == source) s.reported = false;
+    }
 }
 
 bool SkyTable::Report(std::uint32_t source, const SkySatellite& satellite) {
@@ -57,11 +85,14 @@ bool SkyTable::Report(std::uint32_t source, const SkySatellite& satellite) {
     bool used = false;
     bool moved = true;
     std::int32_t x = 0, y = 0;
+    SkySatellite kept;
     if (slot != nullptr) {
         used = slot->used; // stays marked until the next GSA says otherwise
         moved = slot->elevation != satellite.elevation || slot->azimuth != satellite.azimuth;
         x = slot->plotX;
         y = slot->plotY;
+        kept.signalCount = slot->signalCount;
+        std::copy(slot->bands, slot->bands + slot->signalCount, kept.bands);
     } else {
         if (count_ >= kCapacity) return false;
         slot = &satellites_[count_++];
@@ -73,14 +104,53 @@ bool SkyTable::Report(std::uint32_t source, const SkySatellite& satellite) {
     slot->source = source;
     slot->used = used;
     slot->reported = true;
+    slot->signalCount = kept.signalCount;
+    std::copy(kept.bands, kept.bands + kept.signalCount, slot->bands);
+
+    // This cycle's signal: replaced in place, or added in the order of ids.
+    const char id = SignalIdOf(source);
+    if (id != 0) signalIdsSeen_ = true;
+    SkySignal* signal = nullptr;
+    for (int k = 0; k < slot->signalCount; ++k)
+        if (slot->bands[k].source == source) signal = &slot->bands[k];
+    if (signal == nullptr && slot->signalCount < SkySatellite::kMaxSignals) {
+        int at = slot->signalCount;
+        while (at > 0 && slot->bands[at - 1].id > id) {
+            slot->bands[at] = slot->bands[at - 1];
+            --at;
+        }
+        ++slot->signalCount;
+        signal = &slot->bands[at];
+        signal->source = source;
+        signal->id = id;
+    }
+    if (signal != nullptr) {
+        signal->snr = satellite.snr;
+        signal->reported = true;
+    }
+    slot->snr = StrongestSignal(*slot);
     return true;
 }
 
 void SkyTable::EndCycle(std::uint32_t source) {
     int kept = 0;
     for (int i = 0; i < count_; ++i) {
-        const SkySatellite& s = satellites_[i];
-        if (s.source == source && !s.reported) continue;
+        SkySatellite& s = satellites_[i];
+        int left = 0;
+        bool dropped = false;
+        for (int k = 0; k < s.signalCount; ++k) {
+            if (s.bands[k].source == source && !s.bands[k].reported) {
+                dropped = true;
+                continue;
+            }
+            if (left != k) s.bands[left] = s.bands[k];
+            ++left;
+        }
+        if (dropped) {
+            s.signalCount = static_cast<std::uint8_t>(left);
+            if (left == 0) continue; // no band left: out of view
+            s.snr = StrongestSignal(s);
+        }
         if (kept != i) satellites_[kept] = s;
         ++kept;
     }
@@ -97,6 +167,13 @@ bool SkyTable::MarkUsed(SatelliteSystem system, std::int32_t number) {
     if (s == nullptr) return false;
     s->used = true;
     return true;
+}
+
+int SkyTable::SignalCount() const {
+    int n = 0;
+    for (int i = 0; i < count_; ++i)
+        n += satellites_[i].signalCount;
+    return n;
 }
 
 int SkyTable::UsedCount() const {

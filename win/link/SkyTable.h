@@ -14,18 +14,36 @@
 
 namespace fixscope {
 
+// One signal of a satellite: the band a GSV cycle reported it on.
+struct SkySignal {
+    std::uint32_t source = 0; // the GSV cycle that reports this signal
+    std::int32_t snr = 0;     // 0: not tracked
+    char id = 0;              // NMEA 4.11 signal id ('1'..'F'); 0: the receiver's one band
+    bool reported = false;    // reported in the current cycle of its source
+};
+
 struct SkySatellite {
+    // A satellite of two or more bands (GPS L1 and L5, Galileo E1 and E5a...).
+    static constexpr int kMaxSignals = 4;
+
     std::uint32_t source = 0; // the GSV cycle that reported it last (see SourceOf)
     std::int32_t number = 0;
     std::int32_t elevation = 0;
     std::int32_t azimuth = 0;
-    std::int32_t snr = 0;   // 0: not tracked
+    std::int32_t snr = 0;   // 0: not tracked; the strongest of its signals
     std::int32_t plotX = 0; // place in the sky plot, as the GPS slots have it
     std::int32_t plotY = 0;
     SatelliteSystem system = SatelliteSystem::Unknown;
     bool placed = false; // elevation and azimuth were both given
     bool used = false;
     bool reported = false; // reported in the current cycle of its source
+    // Every band it is received on, in the order of their ids; a cycle of
+    // one (talker, signal) replaces only its own entry. Filled by SkyTable.
+    std::uint8_t signalCount = 0;
+    SkySignal bands[kMaxSignals] = {};
+
+    // Signals that carry an id (NMEA 4.11): the ones worth naming by band.
+    int BandCount() const;
 };
 
 class SkyTable {
@@ -53,7 +71,8 @@ class SkyTable {
     // The way back, for texts that say where a plotted satellite stands: its
     // elevation and azimuth (0..359) to within the pixel the place was cut to.
     static void PlotAngles(std::int32_t x, std::int32_t y, int& elevation, int& azimuth);
-    // The last message of a cycle: drops what `source` no longer reports.
+    // The last message of a cycle: drops the signals `source` no longer
+    // reports, and the satellites left without a signal.
     void EndCycle(std::uint32_t source);
 
     // First GSA of an epoch.
@@ -63,6 +82,10 @@ class SkyTable {
 
     int Count() const { return count_; }
     int UsedCount() const;
+    // Signals in view, each band of a satellite counted apart.
+    int SignalCount() const;
+    // A GSV with a signal id was decoded since the table was made.
+    bool SignalIdsSeen() const { return signalIdsSeen_; }
     const SkySatellite& At(int i) const { return satellites_[i]; }
 
   private:
@@ -70,6 +93,7 @@ class SkyTable {
 
     SkySatellite satellites_[kCapacity] = {};
     int count_ = 0;
+    bool signalIdsSeen_ = false;
 };
 
 } // namespace fixscope

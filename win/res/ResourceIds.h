@@ -29,6 +29,8 @@ inline constexpr int IDM_POSITION_FORMAT_LAST = IDM_POSITION_FORMAT + 5;
 // Ctrl+C: the position as shown; Ctrl+Shift+C: the position as a geo: URI.
 inline constexpr int IDM_COPY_POSITION = 40020;
 inline constexpr int IDM_COPY_GEO_URI = 40021;
+// View > Satellites (Ctrl+T): the satellite table in a window of its own.
+inline constexpr int IDM_SATELLITES = 40030;
 
 // Standard dialog command sent by Esc and the caption's close box.
 inline constexpr int IDCANCEL = 2;

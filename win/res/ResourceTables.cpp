@@ -163,13 +163,18 @@ constexpr MenuItemTemplate kMenu[] = {
      "Shows the position as an MGRS grid reference", "position"},
     {IDM_POSITION_FORMAT_LAST, "Maidenhead &locator", false, "&View/&Position format",
      "Shows the position as a six-character Maidenhead locator", "position"},
+    {IDM_SATELLITES, "&Satellites", false, "&View",
+     "Opens a table of the satellites in view, with their signal on each band"},
 };
 
 constexpr AcceleratorTemplate kAccelerators[] = {
+    // clang-format off
     {'A', IDM_ABOUT},
     {'Q', IDM_QUIT},
     {'C', IDM_COPY_POSITION},
     {'C', IDM_COPY_GEO_URI, true},
+    {'T', IDM_SATELLITES},
+    // clang-format on
 };
 
 } // namespace

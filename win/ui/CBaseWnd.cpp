@@ -16,6 +16,7 @@
 #include "ReplayStrip.h"
 #include "ResourceIds.h"
 #include "ResourceTables.h"
+#include "SatellitesWindow.h"
 #include "SkyPlotPicture.h"
 #include "TrackExport.h"
 #include "Window.h"
@@ -220,6 +221,23 @@ void CBaseWnd::ExportTrack() {
     else
         say(fixscope::kBlack,
             "Track written to " + *target + (message.empty() ? "" : " (" + message + ")"));
+}
+
+void CBaseWnd::ShowSatellites() {
+    if (!hwnd) return;
+    if (!satellites_) {
+        // A window of its own, owned by the main window: hidden by Esc, never
+        // destroyed before it, so it opens again where the user left it.
+        satellites_ = new fixscope::SatellitesWindow(hwnd->Client()->window());
+    }
+    satellites_->Update(session_->State());
+    satellites_->show();
+    satellites_->raise();
+    satellites_->activateWindow();
+}
+
+void CBaseWnd::UpdateSatellites() {
+    if (satellites_ && satellites_->isVisible()) satellites_->Update(session_->State());
 }
 
 void CBaseWnd::ShowStrip(std::shared_ptr<fixscope::ReplayGate> gate) {
@@ -496,6 +514,9 @@ void CBaseWnd::OnCommand(HWND frame, unsigned id) {
         break;
     case IDM_EXPORT_TRACK:
         ExportTrack();
+        break;
+    case IDM_SATELLITES:
+        ShowSatellites();
         break;
     case IDM_COPY_POSITION:
         CopyToClipboard(PositionClipboardText(session_->State(), positionFormat_));

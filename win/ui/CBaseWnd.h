@@ -17,6 +17,10 @@
 #include <string>
 #include <vector>
 
+namespace fixscope {
+class SatellitesWindow;
+}
+
 namespace fixui {
 
 class DeviceMonitor;
@@ -114,6 +118,16 @@ class CBaseWnd : public CWnd {
     // View > Position format: the panel shows `format` at once, and the
     // choice is kept for the next run.
     void SetPositionFormat(HWND frame, fixscope::PositionFormat format);
+
+  public:
+    // View > Satellites (Ctrl+T): opens the satellite table, or brings it to
+    // the front; the table follows the receiver while it is shown.
+    void ShowSatellites();
+    void UpdateSatellites();
+    fixscope::SatellitesWindow* Satellites() const { return satellites_; }
+
+  private:
+    fixscope::SatellitesWindow* satellites_ = nullptr;
 
     MainWindowOptions options_;
     CBackupDlg backup_;

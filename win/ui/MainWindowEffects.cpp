@@ -53,6 +53,7 @@ void MainWindowEffects::EnableControl(int controlId, bool enabled) {
 
 void MainWindowEffects::RepaintStatus() {
     owner_.restore_.Invalidate();
+    owner_.UpdateSatellites();
 }
 
 void MainWindowEffects::SetTitle(std::u16string_view title) {

@@ -298,6 +298,12 @@ void PaintSky(std::vector<DrawPrimitive>& out, const fixscope::SkyTable& sky, bo
             out.push_back(
                 Fill({left + 1, kBarBase - v, left + kBarWidth - 1, kBarBase - 1}, kWhite));
         }
+        // Received on two bands or more: a small square over the bar, which
+        // shows the strongest of them.
+        if (s->BandCount() >= 2)
+            out.push_back(Fill({left + kBarWidth / 2 - 2, kBarBase - v - 8,
+                                left + kBarWidth / 2 + 2, kBarBase - v - 4},
+                               colour));
         out.push_back(Write(Ascii(std::to_string(s->number)),
                             {left, kBarBase, left + kSkyPitch, kBarBase + 17}, 0));
         out.push_back(Write(std::u16string(1, fixscope::SystemLetter(s->system)),
