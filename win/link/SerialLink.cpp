@@ -3,6 +3,7 @@
 #include "CommandSet.h"
 #include "DeviceHolders.h"
 #include "DeviceName.h"
+#include "FrameNotice.h"
 #include "LineFramer.h"
 #include "LinkChannel.h"
 #include "PortSettings.h"
@@ -151,6 +152,15 @@ void ReaderThreadProc(std::shared_ptr<LinkChannel> channel, LineHandOff& mainWin
             const auto pushed = framer.Push(byte);
             if (pushed == LineFramer::Result::Line) {
                 completed.emplace_back(framer.Line());
+                break;
+            }
+            if (pushed == LineFramer::Result::Frame) {
+                // A receiver's UBX frames name its family and carry its
+                // acknowledgements: the window gets them as notices. A
+                // replay's lines are counted, and get none.
+                if (target && framer.Frame().kind == LineFramer::BinaryFrame::Kind::Ubx &&
+                    framer.Frame().checksumGood)
+                    completed.push_back(FrameNoticeLine(framer.Frame()));
                 break;
             }
             if (pushed == LineFramer::Result::Overflow || pushed == LineFramer::Result::Skipped)
@@ -320,6 +330,15 @@ bool CSerialLink::SendLine(std::u16string_view text) {
     line[n++] = '\n';
     if (channel) channel->Write(line, n); // the outcome is not reported
     return true;
+}
+
+bool CSerialLink::SendBytes(std::string_view bytes) {
+    std::shared_ptr<LinkChannel> channel;
+    {
+        std::lock_guard lock(mutex_);
+        if (!throughGpsd_) channel = linkHandle_;
+    }
+    return channel && channel->Write(bytes.data(), bytes.size());
 }
 
 bool CSerialLink::CommandsReachReceiver() const {

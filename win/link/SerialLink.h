@@ -91,6 +91,9 @@ class CSerialLink {
     // longer text is cut) followed by CR LF. Always true. Nothing is written
     // over gpsd: its socket does not reach the receiver's input.
     bool SendLine(std::u16string_view text);
+    // Writes the bytes as they are (binary frames: NULs included). Nothing is
+    // written over gpsd. False when no link takes them.
+    bool SendBytes(std::string_view bytes);
     bool IsOpen() const;
     // False while the open link is a gpsd one: commands cannot reach its receiver.
     bool CommandsReachReceiver() const;
