@@ -2,6 +2,7 @@
 
 #include "FamilyCommands.h"
 #include "FrameNotice.h"
+#include "LineChecksum.h"
 #include "SentenceFields.h"
 
 #include <cstdio>
@@ -98,8 +99,9 @@ int CLinkSession::DecodeLine(const char16_t* line) {
     NoteFamily(family_.FeedLine(text));
     NoteAcknowledgement(text);
     if (family_.Family() == ReceiverFamily::Unknown && !asked_ &&
-        text.find(u'$') != std::u16string_view::npos && ++unnamedLines_ >= kFamilyAskLines &&
-        CommandsReachReceiver()) {
+        text.find(u'$') != std::u16string_view::npos &&
+        CheckSentence(text.substr(text.find(u'$'))) == SentenceChecksum::Right &&
+        ++unnamedLines_ >= kFamilyAskLines && CommandsReachReceiver()) {
         asked_ = true;
         link_.SendBytes(FamilyQuestions());
     }

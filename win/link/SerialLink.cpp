@@ -114,8 +114,12 @@ bool AwaitNetworkReturn(LinkChannel& channel, const SerialTarget& target,
 // sentences is one hand-over, and no line waits for bytes that come later.
 // A serial device that fails has gone away: the window is told, and the
 // reader waits for the receiver to come back.
+// A serial receiver that gives no good sentence at the chosen rate within
+// huntTimes.silence has its rate hunted (BaudHunt); the rate found is kept
+// for the rest of the link (a receiver that comes back is reopened at it).
 void ReaderThreadProc(std::shared_ptr<LinkChannel> channel, LineHandOff& mainWindow,
-                      std::optional<SerialTarget> target, NetworkAccess access) {
+                      std::optional<SerialTarget> target, NetworkAccess access,
+                      BaudHuntTimes huntTimes) {
     bool endReported = false;
     const bool network = target && target->network;
     const bool gpsd = network && target->network->kind == NetworkSource::Kind::Gpsd;
@@ -138,20 +142,38 @@ void ReaderThreadProc(std::shared_ptr<LinkChannel> channel, LineHandOff& mainWin
             return;
         }
     }
+    std::optional<BaudHunt> hunt;
+    if (target && !network) hunt.emplace(target->baud, huntTimes, BaudHunt::Clock::now());
     while (channel->Running()) {
         framer.Reset();
         LinkChannel::ReadResult result;
         std::uint8_t byte = 0;
-        // Between lines the wait has no end; inside one, a gap ends it.
-        auto wait = LinkChannel::Wait::Idle;
+        // Between lines the wait has no end; inside one, a gap ends it. While
+        // the rate is hunted, the reader wakes to keep its dwell.
+        const bool hunting = hunt && hunt->Active();
+        auto wait = hunting ? LinkChannel::Wait::Gap : LinkChannel::Wait::Idle;
         for (;;) {
+            if (hunting) {
+                if (const auto rate = hunt->Due(BaudHunt::Clock::now())) {
+                    channel->SetRate(*rate);
+                    framer.Reset();
+                }
+            }
             if (!channel->HasReadAhead()) handOver();
             result = channel->ReadByte(byte, wait);
             if (result != LinkChannel::ReadResult::Byte) break;
-            wait = LinkChannel::Wait::Gap;
+            if (!hunting) wait = LinkChannel::Wait::Gap;
             const auto pushed = framer.Push(byte);
             if (pushed == LineFramer::Result::Line) {
                 completed.emplace_back(framer.Line());
+                if (hunting) {
+                    if (const auto found =
+                            hunt->NoteLine(completed.back(), BaudHunt::Clock::now())) {
+                        target->baud = *found;
+                        handOver(); // the lines before it, then the news
+                        mainWindow.RateFound(*found);
+                    }
+                }
                 break;
             }
             if (pushed == LineFramer::Result::Frame) {
@@ -227,7 +249,7 @@ bool CSerialLink::StartReader(const std::shared_ptr<LinkChannel>& channel, LineH
                               std::optional<SerialTarget> target) {
     try {
         std::thread thread(ReaderThreadProc, channel, std::ref(mainWindow), std::move(target),
-                           network_);
+                           network_, huntTimes_);
         std::lock_guard lock(mutex_);
         readers_.push_back({channel, std::move(thread)});
         return true;
