@@ -1110,3 +1110,21 @@ TEST_F(MainWindowTest, AKilledGpsdIsShownInRedAndReadAgainWhenItReturns) {
     Click(IDC_START_GPS);
     EXPECT_EQ(window->Setup().linkOpen, 0);
 }
+
+// The reader found the receiver at another rate than the list's: the log says
+// so and the list shows the rate found (one it holds); a rate it does not
+// hold is only logged.
+TEST_F(MainWindowTest, ARateFoundByTheReaderIsLoggedAndChosenInTheList) {
+    Open();
+    StartOnPty();
+    ASSERT_EQ(fixui::ComboGetCurSel(Panel(), IDC_BAUD_LIST), 2) << "4800";
+    const std::string rate = "9600";
+    window->hwnd->Dispatch(fixscope::kMsgRateFound, reinterpret_cast<fixui::WPARAM>(&rate), 0);
+    EXPECT_TRUE(Log().contains("Receiver found at 9600 bit/s")) << Log().toStdString();
+    EXPECT_EQ(fixui::ComboGetCurSel(Panel(), IDC_BAUD_LIST), 3) << "9600";
+    const std::string high = "460800";
+    window->hwnd->Dispatch(fixscope::kMsgRateFound, reinterpret_cast<fixui::WPARAM>(&high), 0);
+    EXPECT_TRUE(Log().contains("Receiver found at 460800 bit/s"));
+    EXPECT_EQ(fixui::ComboGetCurSel(Panel(), IDC_BAUD_LIST), 3) << "not in the list: kept";
+    Click(IDC_START_GPS);
+}

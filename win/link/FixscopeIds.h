@@ -35,6 +35,10 @@ enum Message : int {
     // LineHandOff::ReplayReadFailed, just before kMsgReplayEnded; wParam points
     // at the reason (a std::string) for the time of the call.
     kMsgReplayReadFailed = 2744,
+    // LineHandOff::RateFound: the serial receiver was found at another rate;
+    // wParam points at the rate in bit/s as text (a std::string) for the time
+    // of the call.
+    kMsgRateFound = 2745,
 };
 
 // Controls of the setup panel (dialog 106).

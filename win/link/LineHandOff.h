@@ -62,6 +62,10 @@ class LineHandOff {
     // device `port` went away (hang-up, I/O error, node removed); the link
     // stays open and waits for the receiver to come back.
     virtual void LinkLost(const std::string& port) { (void)port; }
+    // Called on the reader thread, without waiting for the window: no good
+    // sentence came at the chosen rate, and the rate `baud` (now set) gives
+    // them (see BaudHunt).
+    virtual void RateFound(std::uint32_t baud) { (void)baud; }
     // Called on the reader thread: the receiver is back and reopened at the
     // same rate (without a cold start); its lines follow.
     virtual void LinkRestored(const std::string& port) { (void)port; }

@@ -1,5 +1,7 @@
 #include "LinkChannel.h"
 
+#include "PortSettings.h"
+
 #include "ReplayGate.h"
 
 #include <cerrno>
@@ -68,6 +70,13 @@ void LinkChannel::Stop() {
     }
     std::lock_guard lock(pauseMutex_);
     pauseWake_.notify_all();
+}
+
+void LinkChannel::SetRate(std::uint32_t baud) {
+    std::lock_guard lock(readMutex_);
+    if (fd_ < 0 || replay_) return;
+    ConfigurePort(fd_, baud);
+    bufferPos_ = bufferEnd_ = 0;
 }
 
 void LinkChannel::PauseAfterFailure() {

@@ -58,6 +58,9 @@ class LinkChannel {
     // Writes all bytes, waiting at most 100 ms for room; false when not all went.
     bool Write(const char* bytes, std::size_t n);
 
+    // A serial device set to another rate (8N1, as opened); bytes read ahead
+    // at the old rate are dropped. Reader thread only.
+    void SetRate(std::uint32_t baud);
     // Clears readerRun, wakes a read that waits and closes the descriptor.
     // Never waits for a line being handed over.
     void Stop();

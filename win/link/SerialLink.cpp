@@ -3,6 +3,7 @@
 #include "CommandSet.h"
 #include "DeviceHolders.h"
 #include "DeviceName.h"
+#include "FrameNotice.h"
 #include "LineFramer.h"
 #include "LinkChannel.h"
 #include "PortSettings.h"
@@ -113,8 +114,12 @@ bool AwaitNetworkReturn(LinkChannel& channel, const SerialTarget& target,
 // sentences is one hand-over, and no line waits for bytes that come later.
 // A serial device that fails has gone away: the window is told, and the
 // reader waits for the receiver to come back.
+// A serial receiver that gives no good sentence at the chosen rate within
+// huntTimes.silence has its rate hunted (BaudHunt); the rate found is kept
+// for the rest of the link (a receiver that comes back is reopened at it).
 void ReaderThreadProc(std::shared_ptr<LinkChannel> channel, LineHandOff& mainWindow,
-                      std::optional<SerialTarget> target, NetworkAccess access) {
+                      std::optional<SerialTarget> target, NetworkAccess access,
+                      BaudHuntTimes huntTimes) {
     bool endReported = false;
     const bool network = target && target->network;
     const bool gpsd = network && target->network->kind == NetworkSource::Kind::Gpsd;
@@ -137,20 +142,47 @@ void ReaderThreadProc(std::shared_ptr<LinkChannel> channel, LineHandOff& mainWin
             return;
         }
     }
+    std::optional<BaudHunt> hunt;
+    if (target && !network) hunt.emplace(target->baud, huntTimes, BaudHunt::Clock::now());
     while (channel->Running()) {
         framer.Reset();
         LinkChannel::ReadResult result;
         std::uint8_t byte = 0;
-        // Between lines the wait has no end; inside one, a gap ends it.
-        auto wait = LinkChannel::Wait::Idle;
+        // Between lines the wait has no end; inside one, a gap ends it. While
+        // the rate is hunted, the reader wakes to keep its dwell.
+        const bool hunting = hunt && hunt->Active();
+        auto wait = hunting ? LinkChannel::Wait::Gap : LinkChannel::Wait::Idle;
         for (;;) {
+            if (hunting) {
+                if (const auto rate = hunt->Due(BaudHunt::Clock::now())) {
+                    channel->SetRate(*rate);
+                    framer.Reset();
+                }
+            }
             if (!channel->HasReadAhead()) handOver();
             result = channel->ReadByte(byte, wait);
             if (result != LinkChannel::ReadResult::Byte) break;
-            wait = LinkChannel::Wait::Gap;
+            if (!hunting) wait = LinkChannel::Wait::Gap;
             const auto pushed = framer.Push(byte);
             if (pushed == LineFramer::Result::Line) {
                 completed.emplace_back(framer.Line());
+                if (hunting) {
+                    if (const auto found =
+                            hunt->NoteLine(completed.back(), BaudHunt::Clock::now())) {
+                        target->baud = *found;
+                        handOver(); // the lines before it, then the news
+                        mainWindow.RateFound(*found);
+                    }
+                }
+                break;
+            }
+            if (pushed == LineFramer::Result::Frame) {
+                // A receiver's UBX frames name its family and carry its
+                // acknowledgements: the window gets them as notices. A
+                // replay's lines are counted, and get none.
+                if (target && framer.Frame().kind == LineFramer::BinaryFrame::Kind::Ubx &&
+                    framer.Frame().checksumGood)
+                    completed.push_back(FrameNoticeLine(framer.Frame()));
                 break;
             }
             if (pushed == LineFramer::Result::Overflow || pushed == LineFramer::Result::Skipped)
@@ -217,7 +249,7 @@ bool CSerialLink::StartReader(const std::shared_ptr<LinkChannel>& channel, LineH
                               std::optional<SerialTarget> target) {
     try {
         std::thread thread(ReaderThreadProc, channel, std::ref(mainWindow), std::move(target),
-                           network_);
+                           network_, huntTimes_);
         std::lock_guard lock(mutex_);
         readers_.push_back({channel, std::move(thread)});
         return true;
@@ -320,6 +352,15 @@ bool CSerialLink::SendLine(std::u16string_view text) {
     line[n++] = '\n';
     if (channel) channel->Write(line, n); // the outcome is not reported
     return true;
+}
+
+bool CSerialLink::SendBytes(std::string_view bytes) {
+    std::shared_ptr<LinkChannel> channel;
+    {
+        std::lock_guard lock(mutex_);
+        if (!throughGpsd_) channel = linkHandle_;
+    }
+    return channel && channel->Write(bytes.data(), bytes.size());
 }
 
 bool CSerialLink::CommandsReachReceiver() const {

@@ -1,6 +1,7 @@
 #pragma once
 // The link to the receiver: a serial tty or a replayed capture file, and the
 // reader thread that cuts its bytes into lines and hands each one over.
+#include "BaudHunt.h"
 #include "LineHandOff.h"
 #include "NetworkSource.h"
 #include "ReplayFileChooser.h"
@@ -91,6 +92,12 @@ class CSerialLink {
     // longer text is cut) followed by CR LF. Always true. Nothing is written
     // over gpsd: its socket does not reach the receiver's input.
     bool SendLine(std::u16string_view text);
+    // Writes the bytes as they are (binary frames: NULs included). Nothing is
+    // written over gpsd. False when no link takes them.
+    bool SendBytes(std::string_view bytes);
+    // The times of the line-rate hunt of the serial links opened from now on
+    // (tests shorten them).
+    void SetBaudHuntTimes(BaudHuntTimes times) { huntTimes_ = times; }
     bool IsOpen() const;
     // False while the open link is a gpsd one: commands cannot reach its receiver.
     bool CommandsReachReceiver() const;
@@ -114,6 +121,7 @@ class CSerialLink {
 
     ReplayFileChooser& chooser_;
     const NetworkAccess network_;
+    BaudHuntTimes huntTimes_;
     mutable std::mutex mutex_;                // guards linkHandle_ and readers_
     std::shared_ptr<LinkChannel> linkHandle_; // null: the link is closed
     bool throughGpsd_ = false;                // the open link is a gpsd watch

@@ -485,6 +485,14 @@ void CBaseWnd::OnReplayReadFailed(const std::string& reason) {
     effects_.AppendLog(ToU16(text + "\r\n"));
 }
 
+void CBaseWnd::OnRateFound(const std::string& rate) {
+    if (!session_->IsLinkOpen() || !serialLink_) return;
+    effects_.AppendLog(ToU16("Receiver found at " + rate + " bit/s\r\n"));
+    const unsigned long baud = std::stoul(rate);
+    for (int i = 0; i < static_cast<int>(std::size(fixscope::kBaudRates)); ++i)
+        if (fixscope::kBaudRates[i] == baud) ComboSetCurSel(backup_.hwnd, IDC_BAUD_LIST, i);
+}
+
 void CBaseWnd::OnReplayEnded() {
     // An end reported by a reader whose replay the user closed meanwhile is old news.
     if (!session_->IsLinkOpen() || serialLink_ || replayName_.empty()) return;
@@ -587,6 +595,9 @@ LRESULT CBaseWnd::HandleMessage(HWND frame, UINT msg, WPARAM wParam, LPARAM lPar
         return 0;
     case kMsgReplayReadFailed:
         OnReplayReadFailed(*reinterpret_cast<const std::string*>(wParam));
+        return 0;
+    case kMsgRateFound:
+        OnRateFound(*reinterpret_cast<const std::string*>(wParam));
         return 0;
     case kMsgLine: {
         const auto* line = reinterpret_cast<const char16_t*>(wParam);

@@ -108,6 +108,9 @@ class CBaseWnd : public CWnd {
     // The replayed file could not be read on (`reason`): the log says so in
     // red, where the end of the file would have been named.
     void OnReplayReadFailed(const std::string& reason);
+    // The reader found the serial receiver at `rate` bit/s: the log says so and
+    // the Baud Rate list shows it (when it holds that rate).
+    void OnRateFound(const std::string& rate);
     // The strip shows under the log view while a replay with a player is
     // open; the window grows by its height meanwhile.
     void ShowStrip(std::shared_ptr<fixscope::ReplayGate> gate);

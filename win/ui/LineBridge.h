@@ -42,6 +42,10 @@ class LineBridge : public QObject, public fixscope::LineHandOff {
     void ReplayReadFailed(int error) override {
         PostLinkEvent(kMsgReplayReadFailed, std::generic_category().message(error));
     }
+    // Posted as kMsgRateFound with the rate as text, in order with the lines.
+    void RateFound(std::uint32_t baud) override {
+        PostLinkEvent(kMsgRateFound, std::to_string(baud));
+    }
     void Release();
     bool Released() const { return released_; }
 
