@@ -65,6 +65,7 @@ int main(int argc, char** argv) {
     config.allSystems = options.allSystems;
     config.still = options.still;
     config.rtk = options.rtk;
+    config.family = options.family;
     if (!options.replayFile.empty()) {
         std::ifstream in(options.replayFile, std::ios::binary);
         if (!in) {
