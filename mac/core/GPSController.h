@@ -13,6 +13,8 @@
 #include "GPSHistoryOutlet.h"
 #include "GPSNetworkSource.h"
 #include "GPSOutlets.h"
+#include "GPSReceiverFamily.h"
+#include "GPSSentenceScanner.h"
 #include "GPSSkyTable.h"
 #include "GPSSocket.h"
 #include "GPSUiHandOff.h"
@@ -21,10 +23,12 @@
 #include <QObject>
 #include <QSizeF>
 #include <QTimer>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -45,6 +49,11 @@ struct GPSControllerTiming {
     std::chrono::milliseconds startDelay{2000};
     // Between two looks at threadCommand while there is no link.
     std::chrono::milliseconds unconnectedPoll{1000};
+    // A serial receiver that sends bytes but no valid sentence this long
+    // after the link opened is looked for at the other rates, each listened
+    // to this long (a receiver sends at least once a second).
+    std::chrono::milliseconds rateSearchSilence{2000};
+    std::chrono::milliseconds rateSearchDwell{1500};
     // Between two looks for a receiver that went away: a stat() of its name,
     // so it is found again well within two seconds of its return.
     std::chrono::milliseconds returnCheck{500};
@@ -77,6 +86,9 @@ class GPSController : public QObject {
     // readPortUntilChar's terminator and maximum: lines of at most 255 bytes.
     static constexpr char kLineTerminator = '\n';
     static constexpr std::uint32_t kMaxLineLength = 256;
+    // The rates the search for a receiver's line rate tries, in this order.
+    static constexpr std::array<int, 8> kSearchRates{4800,  9600,   19200,  38400,
+                                                     57600, 115200, 230400, 460800};
     // The compass shows this many degrees across its width.
     static constexpr int kCompassRange = 90;
 
@@ -225,6 +237,14 @@ class GPSController : public QObject {
     // line waited for, or when the receiver is silent. The line itself is
     // decoded as every other one.
     void noteSetUpReply(Serial& port, const std::optional<std::string>& line);
+    // The next line of the link as the scanner cuts it: a sentence from its
+    // "$", binary frames skipped. No value on a time-out or an over-long line.
+    std::optional<std::string> readLine(Serial& port);
+    // Tells the monitor whose receiver it is when a line or frame told more.
+    void noteReceiver(const std::optional<GPSReceiverIdentity>& identity);
+    // After each read of a serial link: a valid sentence ends the search for
+    // the rate; no valid one for long enough starts it or moves it on.
+    void searchRate(Serial& port, bool validSentence, bool bytesCame);
     // A sentence was handled: the silence watch starts again.
     void noteSentence();
     // Replaces the live link; the old object lives on while a connection test
@@ -280,6 +300,27 @@ class GPSController : public QObject {
     // Lines the receiver set-up still waits for the version reply; 0: it
     // waits for nothing. Reader thread only.
     int setUpLinesLeft_ = 0;
+    // The link's bytes cut into lines, and lines cut but not yet read.
+    // Reader thread only.
+    GPSSentenceScanner scanner_{kLineTerminator, kMaxLineLength};
+    std::deque<std::optional<std::string>> scannedLines_;
+    // Whose receiver is on the link, and the sentence types it sent while the
+    // set-up waited (GPSReceiverSetUp's bits). Reader thread only.
+    GPSReceiverRecognizer recognizer_;
+    std::uint32_t setUpSeen_ = 0;
+    // The search for the receiver's line rate (serial links only): started
+    // when bytes but no valid sentence came for rateSearchSilence after the
+    // link opened; it tries kSearchRates in turn. Reader thread only.
+    struct RateSearch {
+        bool confirmed = false; // a valid sentence came on this link
+        bool bytesSeen = false; // anything at all came
+        bool active = false;
+        std::size_t next = 0;
+        GPSControllerTiming::Clock::time_point deadline;
+    };
+    RateSearch rateSearch_;
+    // The last readLine() ended on a read that timed out. Reader thread only.
+    bool readTimedOut_ = false;
     // A network link was just lost, or did not answer the user's connect: the
     // first retry waits one networkRetry.
     // Reader thread only.

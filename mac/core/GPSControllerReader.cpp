@@ -4,6 +4,7 @@
 #include "GPSController.h"
 
 #include "GPSNetworkSource.h"
+#include "GPSReceiverSetUp.h"
 #include "Quorlin.h"
 #include "Serial.h"
 #include "SerialDevice.h"
@@ -16,6 +17,24 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace {
+
+// A sentence of printable text: what tells that the line rate is right.
+// Noise at a wrong rate passes a checksum test now and then (a line without
+// "*hh" is taken when it ends in CR), but hardly ever as printable text;
+// while the rate is searched for, the sentence must also have its "*hh".
+bool plausibleSentence(const std::string& line, bool needChecksum) {
+    std::size_t end = line.size();
+    while (end > 0 && (line[end - 1] == '\n' || line[end - 1] == '\r'))
+        --end;
+    if (end < 6) return false;
+    for (std::size_t i = 0; i < end; ++i)
+        if (line[i] < 0x20 || line[i] > 0x7E) return false;
+    return !needChecksum || line.find('*') != std::string::npos;
+}
+
+} // namespace
 
 void GPSController::stopReader() {
     stopping_.store(true);
@@ -166,13 +185,31 @@ void GPSController::getRawSentencesThread() {
         }
         // A silent receiver makes this take its full wait; a pulled one ends
         // it at once with gone(), and the link is closed: no CPU either way.
-        std::optional<std::string> line = port->readPortUntilChar(kLineTerminator, kMaxLineLength);
+        std::optional<std::string> line = readLine(*port);
         if (port->gone()) {
             handOverCompleted();
             loseLink(port);
             continue;
         }
-        if (setUpLinesLeft_ > 0) noteSetUpReply(*port, line);
+        bool valid = false;
+        if (line && !line->empty()) {
+            // Checked on a copy: the check cuts the line at its "*".
+            std::string checked = *line + '\0';
+            valid = NMEA::checkSumValid(checked);
+            if (valid) {
+                noteReceiver(recognizer_.noteLine(*line));
+                if (setUpLinesLeft_ > 0) setUpSeen_ |= GPSReceiverSetUp::sentenceBit(*line);
+            }
+        }
+        // Nothing goes out while the rate is searched for; the set-up waits
+        // for the receiver found.
+        const bool silent = !line || line->empty();
+        if (!port->isNetwork())
+            searchRate(*port, valid && plausibleSentence(*line, rateSearch_.active),
+                       !readTimedOut_);
+        if (setUpLinesLeft_ > 0 && !rateSearch_.active &&
+            (port->isNetwork() || rateSearch_.confirmed || silent))
+            noteSetUpReply(*port, line);
         if (!line || line->empty()) continue;
         line->push_back('\0');
         if (!NMEA::checkSumValid(*line)) continue;
@@ -185,18 +222,97 @@ void GPSController::getRawSentencesThread() {
     setSerialPort(nullptr);
 }
 
+std::optional<std::string> GPSController::readLine(Serial& port) {
+    const GPSSentenceScanner::Sink keep = [this](std::string* line, std::uint64_t) {
+        scannedLines_.push_back(line ? std::optional<std::string>(std::move(*line)) : std::nullopt);
+    };
+    readTimedOut_ = false;
+    while (scannedLines_.empty()) {
+        char c = 0;
+        if (!port.readPortChar(c)) {
+            readTimedOut_ = true;
+            // A pause: a binary frame begun is not one; a line begun is lost
+            // as a read that timed out loses it.
+            scanner_.flush(keep);
+            scanner_.reset();
+            if (scannedLines_.empty()) return std::nullopt;
+            break;
+        }
+        scanner_.feed(std::string_view(&c, 1), keep);
+    }
+    auto line = std::move(scannedLines_.front());
+    scannedLines_.pop_front();
+    return line;
+}
+
 void GPSController::noteSetUpReply(Serial& port, const std::optional<std::string>& line) {
     const bool silent = !line || line->empty();
     if (!silent && !Quorlin::isVersionReply(*line) && --setUpLinesLeft_ > 0) return;
     setUpLinesLeft_ = 0;
     if (!linked_) return;
-    Quorlin quorlin;
-    quorlin.setPort(&port, linked_->port, linked_->rate.value_or(std::string()));
-    quorlin.setNMEA();
+    // In the family's own commands; SiRF's six $PSRF103 lines as always.
+    for (const auto& command :
+         GPSReceiverSetUp::commands(recognizer_.identity().family, setUpSeen_))
+        port.writePort(command);
+}
+
+void GPSController::searchRate(Serial& port, bool validSentence, bool bytesCame) {
+    RateSearch& search = rateSearch_;
+    const auto now = GPSControllerTiming::Clock::now();
+    if (validSentence) {
+        if (search.active) {
+            search.active = false;
+            const int rate =
+                kSearchRates[(search.next + kSearchRates.size() - 1) % kSearchRates.size()];
+            if (linked_) linked_->rate = std::to_string(rate);
+            // The set-up starts again, at the rate found.
+            setUpLinesLeft_ = Quorlin::kInitializeLines;
+            setUpSeen_ = 0;
+            const QString text = QString::number(rate);
+            handOff_.post([this, text] {
+                updateMonitor(std::optional<QString>(
+                    QStringLiteral("#### Receiver found at %1 bit/s").arg(text)));
+                out_.gpsSettingsController.rateFound(text);
+            });
+        }
+        search.confirmed = true;
+        return;
+    }
+    if (search.confirmed) return;
+    search.bytesSeen = search.bytesSeen || bytesCame;
+    // A silent line tells nothing of the rate: only bytes that make no sentence do.
+    if (!search.bytesSeen || now < search.deadline) return;
+    const std::string current = linked_ ? linked_->rate.value_or("4800") : "4800";
+    std::string rate;
+    do {
+        rate = std::to_string(kSearchRates[search.next % kSearchRates.size()]);
+        search.next = (search.next + 1) % kSearchRates.size();
+        // The chosen rate was tried first; the search wraps around to it.
+    } while (!search.active && rate == current);
+    search.active = true;
+    search.deadline = now + timing_.rateSearchDwell;
+    port.setRate(rate);
+    scanner_.reset();
+    scannedLines_.clear();
+}
+
+void GPSController::noteReceiver(const std::optional<GPSReceiverIdentity>& identity) {
+    if (!identity) return;
+    const QString text = QStringLiteral("#### %1").arg(
+        QString::fromStdString(GPSReceiverRecognizer::describe(*identity)));
+    handOff_.post([this, text] { updateMonitor(std::optional<QString>(text)); });
 }
 
 void GPSController::connectLink(const LinkChoice& choice, bool automatic) {
     setUpLinesLeft_ = 0;
+    scanner_.reset();
+    scannedLines_.clear();
+    scanner_.setFrameSink(
+        [this](std::string_view frame) { noteReceiver(recognizer_.noteFrame(frame)); });
+    recognizer_.reset();
+    setUpSeen_ = 0;
+    rateSearch_ = {};
+    rateSearch_.deadline = GPSControllerTiming::Clock::now() + timing_.rateSearchSilence;
     // A network link has no rate to switch, nor has a receiver left for one:
     // the old link is simply closed.
     if (const auto old = serialPort();

@@ -81,6 +81,7 @@ int RunFixwatchDecode(const char* path, SpeedUnits units, std::FILE* out, std::F
     std::size_t n = 0;
     while ((n = std::fread(buffer, 1, sizeof buffer, input)) > 0)
         framer.feed(std::string_view(buffer, n));
+    framer.finish();
     if (std::ferror(input)) {
         std::fprintf(err, "fixwatch: cannot read %s: %s\n", name, std::strerror(errno));
         return 1;

@@ -1,9 +1,12 @@
 #pragma once
-// Cuts a byte stream into lines exactly as the reader thread's serial reads do
-// (readPortUntilChar with the line feed and a maximum of 256): a line is at
+// Cuts a byte stream into lines exactly as the reader thread does
+// (GPSSentenceScanner with the line feed and a maximum of 256): a line is at
 // most 255 bytes ending in the line feed; 256 bytes without one are dropped
-// and framing goes on with the bytes after them; bytes left at the end of the
-// stream (no line feed, as a read that timed out) are dropped.
+// and framing goes on with the bytes after them; a sentence starts at its "$"
+// and binary frames between sentences are skipped; bytes left at the end of
+// the stream (no line feed, as a read that timed out) are dropped.
+#include "GPSSentenceScanner.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -19,11 +22,12 @@ class GPSLineFramer {
     GPSLineFramer(char terminator, std::uint32_t maxLength, LineSink sink);
 
     void feed(std::string_view bytes);
+    // The end of the stream: bytes held back as a possible binary frame that
+    // never finished are read as text.
+    void finish();
 
   private:
-    char terminator_;
-    std::uint32_t maxLength_;
+    GPSSentenceScanner scanner_;
     LineSink sink_;
-    std::string line_;
-    std::uint64_t lineFeeds_ = 0;
+    GPSSentenceScanner::Sink scannerSink_;
 };

@@ -168,6 +168,9 @@ class GPSSettingsOutlet {
     // The port `port` (as chosen or typed) opened; user-interface thread.
     // The settings drawer keeps network ports among its recent ports.
     virtual void portOpened(const QString& port) { (void)port; }
+    // The receiver was found at `rate` (decimal text) by the rate search: it
+    // becomes the selected and accepted rate; user-interface thread.
+    virtual void rateFound(const QString& rate) { (void)rate; }
 };
 
 // Everything the controller is connected to, each filled once by its owner

@@ -31,7 +31,9 @@ speed_t speedForRate(const std::optional<std::string>& rate) {
         speed_t speed;
     };
     static constexpr RateSpeed kRates[] = {
-        {"1200", B1200}, {"4800", B4800}, {"9600", B9600}, {"19200", B19200}, {"38400", B38400},
+        {"1200", B1200},     {"4800", B4800},     {"9600", B9600},
+        {"19200", B19200},   {"38400", B38400},   {"57600", B57600},
+        {"115200", B115200}, {"230400", B230400}, {"460800", B460800},
     };
     if (!rate) return kDefaultSpeed;
     for (const auto& r : kRates)
@@ -40,6 +42,20 @@ speed_t speedForRate(const std::optional<std::string>& rate) {
 }
 
 } // namespace
+
+bool Serial::setRate(const std::string& rate) {
+    const int fd = fd_.load();
+    if (fd < 0 || isNetwork()) return false;
+    termios tio{};
+    if (::tcgetattr(fd, &tio) != 0) return false;
+    const speed_t speed = speedForRate(rate);
+    cfsetispeed(&tio, speed);
+    cfsetospeed(&tio, speed);
+    // What came at the old rate is garbage at the new one.
+    if (::tcsetattr(fd, TCSAFLUSH, &tio) != 0) return false;
+    flushPort();
+    return true;
+}
 
 Serial::~Serial() {
     closePort();

@@ -29,8 +29,9 @@ class Serial {
     Serial(const Serial&) = delete;
     Serial& operator=(const Serial&) = delete;
 
-    // openPort:: - opens `path` raw 8N1 at `rate` ("1200", "4800", "9600", "19200"
-    // or "38400"; any other or no rate gives 4800). False when the device cannot be
+    // openPort:: - opens `path` raw 8N1 at `rate` ("1200", "4800", "9600", "19200",
+    // "38400", "57600", "115200", "230400" or "460800"; any other or no rate gives
+    // 4800). False when the device cannot be
     // opened, claimed for exclusive use or configured, and when another process
     // has it open (see openFailure()); the object is then closed.
     // A `path` that names a network receiver (gpsd://HOST[:PORT], tcp://HOST:PORT,
@@ -62,6 +63,9 @@ class Serial {
     // The open descriptor, -1 when closed.
     int fd() const { return fd_.load(); }
     void closePort();
+    // A serial device goes on at another rate (decimal text, as openPort()
+    // takes it); what waited unread is dropped. False for a network link.
+    bool setRate(const std::string& rate);
     // Drops unread input and unsent output.
     void flushPort();
 

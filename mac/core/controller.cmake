@@ -21,6 +21,9 @@ target_sources(fixwatch_controller PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/GPSSkyTable.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GPSController.h
     ${CMAKE_CURRENT_LIST_DIR}/GPSController.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GPSSentenceScanner.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GPSReceiverFamily.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GPSReceiverSetUp.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GPSControllerReader.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GPSControllerHandlers.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GPSControllerFixState.cpp)

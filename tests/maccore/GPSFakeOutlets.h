@@ -155,7 +155,9 @@ struct FakeSettings : GPSSettingsOutlet {
         return true;
     }
     void open() override { ++opens; }
+    void rateFound(const QString& rate) override { acceptedRate = foundRate = rate; }
     bool hasPorts = true;
+    std::optional<QString> foundRate;
     std::optional<QString> acceptedPort, acceptedRate;
     std::optional<QString> selectedPort, selectedRate;
     unsigned unitCode = 0;

@@ -56,15 +56,33 @@ class SerialOnPty : public ::testing::Test {
     Serial serial;
 };
 
+// The rate search moves an open device to another rate and keeps it raw.
+TEST(SerialOpen, SetRateMovesTheOpenDeviceToAnotherRate) {
+    PtyPair pty;
+    ASSERT_TRUE(pty.ok());
+    Serial serial;
+    EXPECT_FALSE(serial.setRate("9600")) << "closed";
+    ASSERT_TRUE(serial.openPort(pty.slavePath(), std::string("4800")));
+    ASSERT_TRUE(serial.setRate("115200"));
+    termios tio = pty.slaveSettings();
+    EXPECT_EQ(cfgetospeed(&tio), speed_t(B115200));
+    EXPECT_EQ(cfgetispeed(&tio), speed_t(B115200));
+    EXPECT_EQ(tio.c_lflag, 0u) << "still raw";
+    ASSERT_TRUE(serial.setRate("9600"));
+    tio = pty.slaveSettings();
+    EXPECT_EQ(cfgetospeed(&tio), speed_t(B9600));
+}
+
 TEST(SerialOpen, RawEightNOneAtTheTableRate) {
     struct Case {
         std::optional<std::string> rate;
         speed_t speed;
     };
     const Case cases[] = {
-        {"1200", B1200},   {"4800", B4800},   {"9600", B9600}, {"19200", B19200},
-        {"38400", B38400}, {"57600", B4800},  {"", B4800},     {std::nullopt, B4800},
-        {"9600 ", B4800},  {"115200", B4800},
+        {"1200", B1200},   {"4800", B4800},     {"9600", B9600},     {"19200", B19200},
+        {"38400", B38400}, {"57600", B57600},   {"", B4800},         {std::nullopt, B4800},
+        {"9600 ", B4800},  {"115200", B115200}, {"230400", B230400}, {"460800", B460800},
+        {"56000", B4800},
     };
     for (const auto& c : cases) {
         const std::string legend = c.rate ? "\"" + *c.rate + "\"" : "no rate";

@@ -11,12 +11,15 @@ target_include_directories(controller_handlers_test PRIVATE ${_ctl})
 
 fix_add_gtest(controller_link_test
     SOURCES ${_ctl}/GPSControllerLinkTest.cpp ${_ctl}/GPSUiHandOffTest.cpp
+            ${_ctl}/GPSControllerFamilyLinkTest.cpp
     LIBS fixwatch_controller fixtest_support gpssim_harness
     LABELS serial)
 target_include_directories(controller_link_test PRIVATE ${_ctl})
 
 fix_add_gtest(controller_decode_test
     SOURCES ${_ctl}/GPSDecodeTest.cpp ${_ctl}/GPSLineFramerTest.cpp ${_ctl}/FixwatchCommandLineTest.cpp
+            ${_ctl}/GPSSentenceScannerTest.cpp ${_ctl}/GPSReceiverFamilyTest.cpp
+            ${_ctl}/GPSReceiverSetUpTest.cpp
     LIBS fixwatch_decode)
 target_include_directories(controller_decode_test PRIVATE ${_ctl})
 

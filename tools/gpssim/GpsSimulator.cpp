@@ -147,7 +147,12 @@ void GpsSimulator::flushDue(Clock::time_point now) {
         if (listening_) {
             const std::string_view bytes = queue_.front().bytes;
             tcp_.write(bytes);
-            const ssize_t n = ptyWasListening_ ? pty_.write(bytes) : ssize_t(bytes.size());
+            // --baud: a device set to another rate than the receiver's gets
+            // framing errors, not text.
+            const bool wrongRate = options_.strictBaud && pty_.lineRate() != model_.baud();
+            const ssize_t n = !ptyWasListening_ ? ssize_t(bytes.size())
+                              : wrongRate       ? pty_.write(garbled(bytes))
+                                                : pty_.write(bytes);
             if (n < 0)
                 writeAll(STDERR_FILENO,
                          std::string("gpssim: write: ") + std::strerror(errno) + "\n");
@@ -156,6 +161,19 @@ void GpsSimulator::flushDue(Clock::time_point now) {
         }
         queue_.pop_front();
     }
+}
+
+std::string GpsSimulator::garbled(std::string_view bytes) {
+    std::string out(bytes.size(), '\0');
+    for (auto& c : out) {
+        garbageSeed_ ^= garbageSeed_ << 13;
+        garbageSeed_ ^= garbageSeed_ >> 17;
+        garbageSeed_ ^= garbageSeed_ << 5;
+        c = static_cast<char>(garbageSeed_ >> 24);
+        // No sentence starts in it.
+        if (c == '$') c = '\x80';
+    }
+    return out;
 }
 
 void GpsSimulator::emitBurst(Clock::time_point now) {
@@ -181,6 +199,13 @@ void GpsSimulator::receive(const std::string& got) {
         else
             enqueue(model_.handleBinary(e.payload), now);
         // The reply went out at the old rate; the rate changes after it.
+        if (const auto baud = model_.takeBaudChange()) pty_.setBaud(*baud);
+    }
+    if (model_.family() != Family::Ublox) return;
+    std::vector<UbxMessage> frames;
+    ubxFramer_.feed(got, frames);
+    for (const auto& f : frames) {
+        enqueue(model_.handleUbx(f.cls, f.id, f.payload), now);
         if (const auto baud = model_.takeBaudChange()) pty_.setBaud(*baud);
     }
 }
@@ -244,6 +269,7 @@ void GpsSimulator::handleControl(std::string_view line) {
             hungUp_ = false;
             listening_ = ptyWasListening_ = false;
             framer_ = InputFramer{};
+            ubxFramer_ = UbxFramer{};
             makeLink();
             // A receiver plugged back in powers up and says so.
             startupPending_ = true;

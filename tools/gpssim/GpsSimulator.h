@@ -14,6 +14,7 @@
 #include "PtyDevice.h"
 #include "ReceiverModel.h"
 #include "TcpLine.h"
+#include "UbxFrame.h"
 
 #include <chrono>
 #include <csignal>
@@ -52,11 +53,15 @@ class GpsSimulator {
     void watchListener(Clock::time_point now);
     void makeLink();
     void removeLink();
+    // What a port at another rate than the receiver's reads instead of `bytes`.
+    std::string garbled(std::string_view bytes);
 
     Options options_;
     ReceiverModel model_;
     FaultInjector faults_;
     InputFramer framer_;
+    UbxFramer ubxFramer_; // u-blox only
+    std::uint32_t garbageSeed_ = 0x2545F491;
     PtyDevice pty_;
     TcpLine tcp_;
     bool ptyWasListening_ = false;

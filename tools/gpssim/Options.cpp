@@ -53,6 +53,17 @@ output is the slave's device path: point a program at it (FIX_EXTRA_PORTS=PATH).
 Options:
   --speed FACTOR        speed-up: FACTOR bursts (receiver seconds) per real second (default 1)
   --rate BAUD           initial line rate (default 4800)
+  --baud BAUD           the receiver runs at BAUD (1200 to 115200); while the device
+                        stands at another rate the program reads garbage, as from a
+                        real receiver at a rate the port is not set to
+  --family sirf|ublox|mtk
+                        whose receiver: sirf (default) speaks $PSRF and SiRF binary;
+                        ublox prints its $GPTXT banner, takes UBX frames (CFG-RST, -MSG,
+                        -RATE, -SBAS, -RXM, -PRT, -CFG; MON-VER poll), answers ACK-ACK or
+                        ACK-NAK, and puts a UBX NAV-PVT frame before each second's
+                        sentences; mtk prints $PMTK011/$PMTK010/$PMTK705, takes $PMTK
+                        (101-104 restarts, 161, 220, 251, 301, 313, 314, 605) and answers
+                        $PMTK001,cmd,3 (done) or 1 (not taken)
   --ttff SECONDS        receiver seconds from power-up, a cold start or a factory
                         reset to the 3D fix (default 30)
   --replay FILE         stream a raw NMEA capture, one burst per second, instead of the route
@@ -164,7 +175,8 @@ OptionsResult parseOptions(const std::vector<std::string_view>& args) {
             o.faults.longLine = true;
         else if (a == "--speed" || a == "--rate" || a == "--ttff" || a == "--replay" ||
                  a == "--link" || a == "--record-input" || a == "--record-output" || a == "--utc" ||
-                 a == "--seed" || a == "--tcp" || a == "--rtk") {
+                 a == "--seed" || a == "--tcp" || a == "--rtk" || a == "--family" ||
+                 a == "--baud") {
             const auto v = value();
             if (!v) return fail(std::string(a) + " needs a value");
             if (a == "--speed") {
@@ -172,12 +184,22 @@ OptionsResult parseOptions(const std::vector<std::string_view>& args) {
                 if (!f || !(*f > 0) || *f > kMaxSpeed)
                     return fail("--speed takes a factor above 0, at most 1000");
                 o.speed = *f;
-            } else if (a == "--rate") {
+            } else if (a == "--rate" || a == "--baud") {
                 const auto b = numberOf<int>(*v);
                 if (!b || !isSupportedBaud(*b))
-                    return fail(
-                        "--rate takes 1200, 2400, 4800, 9600, 19200, 38400, 57600 or 115200");
+                    return fail(std::string(a) +
+                                " takes 1200, 2400, 4800, 9600, 19200, 38400, 57600 or 115200");
                 o.baud = *b;
+                if (a == "--baud") o.strictBaud = true;
+            } else if (a == "--family") {
+                if (*v == "sirf")
+                    o.family = Family::Sirf;
+                else if (*v == "ublox")
+                    o.family = Family::Ublox;
+                else if (*v == "mtk")
+                    o.family = Family::Mtk;
+                else
+                    return fail("--family takes sirf, ublox or mtk");
             } else if (a == "--ttff") {
                 const auto t = numberOf<int>(*v);
                 if (!t || *t < 0 || *t > kMaxTtff) return fail("--ttff takes 0 to 3600 seconds");

@@ -2,6 +2,7 @@
 // gpssim's command line, parsed without side effects.
 #include "FaultInjector.h"
 #include "NmeaSynth.h"
+#include "ReceiverModel.h"
 
 #include <cstdint>
 #include <optional>
@@ -29,6 +30,10 @@ struct Options {
     std::uint32_t seed = 1;
     FaultSet faults;
     bool startSilent = false;
+    Family family = Family::Sirf; // --family sirf|ublox|mtk
+    // --baud: the receiver's own rate. While the device stands at another
+    // rate, the program reads garbage instead of sentences.
+    bool strictBaud = false;
     int tcpPort = 0; // --tcp: also serve the line on 127.0.0.1:PORT
 };
 

@@ -54,6 +54,7 @@ void ReceiverModel::resetMessageRates() {
 // The receiver's start-up output: its software version, then the state it
 // came up in, as SiRF receivers print it after power-on and every reset.
 std::string ReceiverModel::startupText() const {
+    if (config_.family != Family::Sirf) return familyStartupText();
     const std::int64_t gps = config_.startUtc + second_ - kGpsEpochUnix + kGpsLeapSeconds;
     char buf[64];
     std::string out = frameSentence("Version:" + std::string(kSoftwareVersion));
@@ -71,6 +72,9 @@ std::string ReceiverModel::startupText() const {
 }
 
 std::string ReceiverModel::handleSentence(std::string_view line) {
+    // $PSRF means nothing to the other families.
+    if (config_.family == Family::Mtk) return handleMtk(line);
+    if (config_.family == Family::Ublox) return {};
     if (protocol_ != Protocol::Nmea) return {};
     const auto parsed = parseInputSentence(line);
     if (parsed.status != InputStatus::Ok) return {};
@@ -139,6 +143,8 @@ void ReceiverModel::coldStart(bool factory) {
         waas_ = false;
         powerSave_ = false;
         developmentData_ = false;
+        fixInterval_ = 1;
+        navPvtRate_ = 1;
     }
     coldAt_ = second_;
     fixAt_ = second_ + config_.ttffSeconds;
@@ -266,7 +272,14 @@ Burst ReceiverModel::replayed() {
 
 Burst ReceiverModel::nextBurst() {
     Burst burst;
-    if (protocol_ == Protocol::Nmea) burst = config_.replay.empty() ? synthesise() : replayed();
+    if (protocol_ == Protocol::Nmea && second_ % fixInterval_ == 0) {
+        burst = config_.replay.empty() ? synthesise() : replayed();
+        // u-blox puts its binary solution between the sentences, on the line
+        // of the next sentence: text after it starts at its "$".
+        if (config_.family == Family::Ublox && navPvtRate_ > 0 &&
+            (second_ / fixInterval_) % navPvtRate_ == 0 && !burst.empty())
+            burst.front().insert(0, navPvtFrame(solution(second_)));
+    }
     ++second_;
     if (!config_.still) route_.step();
     return burst;
@@ -280,7 +293,11 @@ std::string ReceiverModel::stateText() const {
                   protocol_ == Protocol::Nmea ? "nmea" : "sirf", baud_, hasFix() ? 1 : 0,
                   waas_ ? 1 : 0, powerSave_ ? 1 : 0, developmentData_ ? 1 : 0, rates_[0], rates_[1],
                   rates_[2], rates_[3], rates_[4], rates_[5], static_cast<long long>(second_));
-    return buf;
+    std::string out = buf;
+    if (config_.family != Family::Sirf)
+        out += std::string(" family=") + (config_.family == Family::Ublox ? "ublox" : "mtk") +
+               " interval=" + std::to_string(fixInterval_) + " pvt=" + std::to_string(navPvtRate_);
+    return out;
 }
 
 } // namespace gpssim

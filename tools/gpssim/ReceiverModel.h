@@ -19,6 +19,11 @@ namespace gpssim {
 
 enum class Protocol { Nmea, SirfBinary };
 
+// Whose receiver it is: the start-up text, the commands it takes and the
+// answers it gives. SiRF speaks $PSRF and SiRF binary; u-blox UBX frames (and
+// puts NAV-PVT frames between its sentences); MediaTek $PMTK.
+enum class Family { Sirf, Ublox, Mtk };
+
 // SiRF's message numbers for the six standard sentences.
 enum NmeaMessage { kGga = 0, kGll, kGsa, kGsv, kRmc, kVtg, kMessageCount };
 
@@ -36,6 +41,7 @@ struct ReceiverConfig {
     // --still: the receiver stands where the route starts, its fixes
     // scattered by its error estimate (a receiver on a tripod).
     bool still = false;
+    Family family = Family::Sirf; // --family
 };
 
 class ReceiverModel {
@@ -50,6 +56,9 @@ class ReceiverModel {
     std::string handleSentence(std::string_view line);
     // The answer to one checked binary payload (SiRF binary mode only).
     std::string handleBinary(std::span<const std::uint8_t> payload);
+    // The answer to one UBX frame with a good checksum (u-blox only): ACK-ACK
+    // or ACK-NAK for a configuration frame, MON-VER for its poll.
+    std::string handleUbx(std::uint8_t cls, std::uint8_t id, std::span<const std::uint8_t> payload);
 
     // The sentences of the next second, and the clock moves on one second.
     // Nothing while the receiver speaks SiRF binary.
@@ -68,6 +77,11 @@ class ReceiverModel {
     std::int64_t second() const { return second_; }
     // One line, "protocol=nmea baud=4800 ...", for the control interface.
     std::string stateText() const;
+    Family family() const { return config_.family; }
+    // Seconds between fixes, as a rate command set them (1 by default).
+    int fixInterval() const { return fixInterval_; }
+    // NAV-PVT frames per fix (u-blox; 1 by default, 0 off).
+    int navPvtRate() const { return navPvtRate_; }
 
     static constexpr std::string_view kSoftwareVersion = "GSW3.2.4_3.1.00.12-SDK003P1.00a";
     static constexpr std::string_view kFirmwareVersion = "F-GPS-03-0701301";
@@ -79,6 +93,12 @@ class ReceiverModel {
     std::vector<std::string> messageSentences(int message, const NavSolution& s,
                                               bool checksum) const;
     void coldStart(bool factory);
+    // The start-up text and command answers of u-blox and MediaTek receivers
+    // (ReceiverFamilies.cpp).
+    std::string familyStartupText() const;
+    std::string handleMtk(std::string_view line);
+    std::string ubxConfig(std::uint8_t id, std::span<const std::uint8_t> payload, bool& known);
+    std::string navPvtFrame(const NavSolution& s) const;
     void resetMessageRates();
 
     ReceiverConfig config_;
@@ -93,6 +113,8 @@ class ReceiverModel {
     bool waas_ = false;
     bool powerSave_ = false;
     bool developmentData_ = false;
+    int fixInterval_ = 1;
+    int navPvtRate_ = 1;
     std::size_t replayIndex_ = 0;
     RouteModel route_;
 };

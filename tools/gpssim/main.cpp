@@ -66,6 +66,7 @@ int main(int argc, char** argv) {
     config.dualBand = options.dualBand;
     config.still = options.still;
     config.rtk = options.rtk;
+    config.family = options.family;
     if (!options.replayFile.empty()) {
         std::ifstream in(options.replayFile, std::ios::binary);
         if (!in) {

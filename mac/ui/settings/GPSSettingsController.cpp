@@ -211,6 +211,18 @@ void GPSSettingsController::portOpened(const QString& port) {
     listRecentPorts();
 }
 
+void GPSSettingsController::rateFound(const QString& rate) {
+    QComboBox* rates = drawer_->rateComboBox();
+    int index = rates->findText(rate, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index < 0) {
+        rates->addItem(rate);
+        index = rates->count() - 1;
+    }
+    rates->setCurrentIndex(index);
+    QMutexLocker lock(&acceptedMutex_);
+    rateString_ = rate;
+}
+
 void GPSSettingsController::noPort() {
     Alert::beep();
     Alert::showMessageWithKey(QStringLiteral("NSNoGPS"));

@@ -56,6 +56,9 @@ class GPSSettingsController : public QObject, public GPSSettingsOutlet {
     // kMaxRecentPorts, each once, stored as "recentPorts" and offered after
     // the serial ports. The chosen port stays chosen.
     void portOpened(const QString& port) override;
+    // The rate search found the receiver: its rate is selected (added to the
+    // list when the list lacks it) and accepted.
+    void rateFound(const QString& rate) override;
     static constexpr int kMaxRecentPorts = 5;
     // `recent` with `port` first, an older copy dropped, cut to kMaxRecentPorts.
     static QStringList rememberRecentPort(QStringList recent, const QString& port);
