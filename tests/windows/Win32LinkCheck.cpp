@@ -207,6 +207,33 @@ void CheckDeviceNames() {
         Check(fixscope::DeviceName(c.entry) == c.expected, std::string("DeviceName: ") + c.legend);
 }
 
+// A COM port, when scripts/test-windows linked one to gpssim's pseudo-
+// terminal (FIX_CHECK_COM_PORT=COM5): opened, set and read through the
+// Win32 calls, its sentences arrive whole; the close ends the reader at once.
+void CheckComPort() {
+    const wchar_t* port = ::_wgetenv(L"FIX_CHECK_COM_PORT");
+    if (port == nullptr || port[0] == 0) {
+        std::printf("(no FIX_CHECK_COM_PORT: the COM port case is not run)\n");
+        return;
+    }
+    NoReplay chooser;
+    fixscope::CSerialLink link(chooser);
+    Collector window;
+    const std::u16string entry(reinterpret_cast<const char16_t*>(port));
+    Check(link.OpenLink(window, entry, 2), "the COM port opens: " + Utf8(entry));
+    Check(window.WaitFor([](const Collector& c) {
+        for (const auto& line : c.lines_)
+            if (line.rfind(u"$GP", 0) == 0 && line.back() == u'\n') return true;
+        return false;
+    }),
+          "a whole NMEA sentence arrives from the COM port within 10 s");
+    const auto before = std::chrono::steady_clock::now();
+    link.CloseLink();
+    Check(!link.IsOpen(), "the COM port link closes");
+    Check(std::chrono::steady_clock::now() - before < std::chrono::seconds(2),
+          "the close does not wait for the port");
+}
+
 } // namespace
 
 int wmain() {
@@ -214,6 +241,7 @@ int wmain() {
     CheckSortPortNames();
     CheckRegistryPorts();
     CheckTcpReceiver();
+    CheckComPort();
     std::printf("win32_link_check: %d passed, %d failed\n", passed, failed);
     return failed == 0 ? 0 : 1;
 }
