@@ -165,5 +165,42 @@ inline int fix_rename(const char* from, const char* to) {
     errno = ::GetLastError() == ERROR_ACCESS_DENIED ? EACCES : ENOENT;
     return -1;
 }
+
+// mkstemp() of a UTF-8 template: the six X become letters and digits until a
+// file that did not exist is made (binary, read and write).
+inline int fix_mkstemp(char* name) {
+    const std::size_t length = std::char_traits<char>::length(name);
+    if (length < 6) {
+        errno = EINVAL;
+        return -1;
+    }
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned long long seed = ::GetTickCount64() ^ (::GetCurrentProcessId() * 2654435761ULL);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        for (std::size_t i = length - 6; i < length; ++i) {
+            seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+            name[i] = kLetters[(seed >> 33) % (sizeof kLetters - 1)];
+        }
+        const int fd = fix_open(name, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, _S_IREAD | _S_IWRITE);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+inline int fix_unlink(const char* path) {
+    return ::_wunlink(fixscope::win32::Widen(path).c_str());
+}
+
+// A stream over a descriptor is binary, as on POSIX: "w" writes LF, not CR LF.
+inline std::FILE* fix_fdopen(int fd, const char* mode) {
+    std::string binary = mode;
+    if (binary.find('b') == std::string::npos) binary += 'b';
+    return ::_fdopen(fd, binary.c_str());
+}
+
 #define rename fix_rename
 #define open fix_open
+#define mkstemp fix_mkstemp
+#define unlink fix_unlink
+#define fdopen fix_fdopen
