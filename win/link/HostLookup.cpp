@@ -1,7 +1,11 @@
 // Twin of fixwatch's mac/core/GPSHostLookup.cpp.
 #include "HostLookup.h"
 
+#ifdef _WIN32
+#include <ws2tcpip.h>
+#else
 #include <netdb.h>
+#endif
 
 #include <algorithm>
 #include <atomic>

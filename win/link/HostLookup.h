@@ -4,7 +4,11 @@
 // waits for a DNS server that does not answer for many seconds and cannot be
 // interrupted, so a name is looked up on a helper thread of its own, which the
 // caller leaves behind when its time is up or it is told to stop.
+#ifdef _WIN32
+#include <ws2tcpip.h>
+#else
 #include <sys/socket.h>
+#endif
 
 #include <chrono>
 #include <cstdint>

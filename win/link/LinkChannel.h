@@ -103,6 +103,10 @@ class LinkChannel {
     // An event descriptor Stop() rings, so that a read waiting without a
     // time-out ends at once. It stays rung: every later wait ends too.
     int stopBell_;
+    // The Windows build's counterparts (win32/LinkChannel.cpp): the stop
+    // event, and what kind of device the descriptor leads to.
+    void* stopEvent_ = nullptr;
+    int deviceKind_ = 0;
     bool replay_;
     bool buffered_ = false;
     bool recording_ = false; // a replay of a UTF-16LE recording

@@ -1,8 +1,12 @@
 // Twin: mac/core/format/GPSPositionText.cpp.
 #include "PositionText.h"
 
+// The Windows build has no GeographicLib yet (FIX_NO_GRID_POSITIONS): UTM and
+// MGRS give no text there, and its command line refuses them.
+#ifndef FIX_NO_GRID_POSITIONS
 #include <GeographicLib/MGRS.hpp>
 #include <GeographicLib/UTMUPS.hpp>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -32,7 +36,7 @@ int DegreeDecimals(int minuteDecimals) {
 int SecondDecimals(int minuteDecimals) {
     return std::max(0, minuteDecimals - 1);
 }
-int MetreDecimals(int minuteDecimals) {
+[[maybe_unused]] int MetreDecimals(int minuteDecimals) {
     return std::max(0, minuteDecimals - 3);
 }
 
@@ -107,6 +111,7 @@ std::string DdText(const GeoPoint& p) {
     return Printf("%.*f, %.*f", d, p.latitude, d, p.longitude);
 }
 
+#ifndef FIX_NO_GRID_POSITIONS
 // "32n 691607.55 5332905.89" for UTM, "n 2000000.00 2000000.00" for UPS.
 std::string UtmText(const GeoPoint& p) {
     int zone = 0;
@@ -136,6 +141,8 @@ std::string MgrsText(const GeoPoint& p) {
     if (!digits.empty()) text += " " + digits.substr(0, half) + " " + digits.substr(half);
     return text;
 }
+
+#endif
 
 // Six characters: field (20 x 10 degrees), square (2 x 1), subsquare
 // (5 x 2.5 minutes). The 180th meridian is the antimeridian's west edge and
@@ -178,10 +185,16 @@ std::string PositionText(const GeoPoint& point, PositionFormat format) {
             return DdText(point);
         case PositionFormat::Dms:
             return DmsText(point);
+#ifndef FIX_NO_GRID_POSITIONS
         case PositionFormat::Utm:
             return UtmText(point);
         case PositionFormat::Mgrs:
             return MgrsText(point);
+#else
+        case PositionFormat::Utm:
+        case PositionFormat::Mgrs:
+            return {};
+#endif
         case PositionFormat::Maidenhead:
             return MaidenheadText(point);
         }

@@ -1,20 +1,18 @@
 #include "SerialLink.h"
 
 #include "CommandSet.h"
-#include "DeviceHolders.h"
 #include "DeviceName.h"
 #include "FrameNotice.h"
 #include "LineFramer.h"
 #include "LinkChannel.h"
 #include "PortSettings.h"
 #include "ReceiverIdentity.h"
+#include "SerialDevice.h"
 #include "SocketConnection.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <functional>
-#include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 #include <vector>
@@ -25,42 +23,16 @@ namespace {
 
 constexpr int kBaudRateCount = sizeof kBaudRates / sizeof kBaudRates[0];
 
-// How often a receiver that went away is looked for: a stat() of its name
+// How often a receiver that went away is looked for: a look for its name
 // twice a second finds it back well within two seconds and costs nothing.
 constexpr auto kReturnCheck = std::chrono::milliseconds(500);
-
-int OpenDevice(const std::string& path) {
-    // O_NONBLOCK also keeps a FIFO given as the port from blocking the open.
-    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return -1;
-    // Only a terminal is a receiver. A regular file, /dev/null or a FIFO would
-    // take the cold-start line and the commands as writes into it; it is closed
-    // before anything is sent or set, and the caller finds ENOTTY in errno.
-    if (!::isatty(fd)) {
-        ::close(fd);
-        errno = ENOTTY;
-        return -1;
-    }
-    // Another reader of the same line would take half of every sentence:
-    // refuse, and let the caller say who holds it.
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISCHR(st.st_mode) && !DeviceHolders(st.st_rdev).empty()) {
-        ::close(fd);
-        errno = EBUSY;
-        return -1;
-    }
-    // Exclusive use while we hold it; refused (ignored) where not supported.
-    ::ioctl(fd, TIOCEXCL);
-    return fd;
-}
 
 // Waits, without spinning, until the receiver is back under its name and
 // reopens it at `baud`. False when the link was closed meanwhile.
 bool AwaitReturn(LinkChannel& channel, const SerialTarget& target) {
     while (channel.Pause(kReturnCheck)) {
-        struct stat st {};
-        if (::stat(target.identity.c_str(), &st) != 0) continue;
-        const int fd = OpenDevice(target.identity);
+        if (!SerialDeviceExists(target.identity)) continue;
+        const int fd = OpenSerialDevice(target.identity);
         if (fd < 0) continue; // not ready yet (permissions still being set), or held
         ConfigurePort(fd, target.baud);
         return channel.Attach(fd);
@@ -293,7 +265,7 @@ bool CSerialLink::OpenLink(LineHandOff& mainWindow, std::u16string_view entry, i
         // the reason of a failed open from errno.
         target =
             SerialTarget{*device, ReceiverIdentity(*device), kBaudRates[baudIndex], std::nullopt};
-        fd = OpenDevice(*device);
+        fd = OpenSerialDevice(*device);
         if (fd >= 0) ConfigurePort(fd, kBaudRates[baudIndex]);
     }
     if (fd < 0) return false;
