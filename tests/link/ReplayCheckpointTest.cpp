@@ -34,7 +34,7 @@ namespace {
 constexpr std::uint32_t kTick = 7; // the tests' time-to-fix clock stands still
 
 std::string Clock(int second) {
-    char text[16];
+    char text[32];
     std::snprintf(text, sizeof text, "%02d%02d%02d.00", 10 + second / 3600, second / 60 % 60,
                   second % 60);
     return text;
