@@ -20,3 +20,11 @@ if(FIX_BUILD_GUI)
     target_link_libraries(history_bench PRIVATE fixwatch_history_logic fixwatch_views
         benchmark::benchmark)
 endif()
+
+# fixwatch's satellite drawer: one update of its table, 64 satellites on 3
+# bands through the sorting proxy into a shown view (at most 1 ms).
+if(FIX_BUILD_GUI)
+    add_executable(satellite_table_bench ${CMAKE_CURRENT_LIST_DIR}/views/SatelliteTableBench.cpp)
+    target_link_libraries(satellite_table_bench PRIVATE fixwatch_drawers fixwatch_controller
+        benchmark::benchmark)
+endif()

@@ -67,10 +67,11 @@ void GPSController::updateSkyGSV(const std::string& line, const NMEAFields& f) {
     char signal = 0;
     if (afterHeader % kFieldsPerSatellite == 1 && !f.view(fields - 1).empty())
         signal = f.view(fields - 1)[0];
+    if (signal == '0') signal = 0; // id 0: the receiver's one band, as no id
     const std::uint32_t source = GPSSkyTable::sourceOf(line[1], line[2], signal);
     const GPSSatelliteSystem talker = GPSSystemOfTalker(std::string_view(line).substr(1, 2));
     const std::int32_t messageNumber = GPSFieldInt(message);
-    if (messageNumber == 1) sky_.beginCycle(source);
+    sky_.beginMessage(source, messageNumber);
     const int blocks = std::min(afterHeader / kFieldsPerSatellite, kSatellitesPerMessage);
     for (int j = 0; j < blocks; ++j) {
         const int first = kFirstSatelliteField + kFieldsPerSatellite * j;

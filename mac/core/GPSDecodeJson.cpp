@@ -1,6 +1,7 @@
 #include "GPSDecodeJson.h"
 
 #include "GPSHeadlessOutlets.h"
+#include "GPSSignalBand.h"
 
 #include <charconv>
 #include <cmath>
@@ -18,6 +19,26 @@ void appendKey(std::string& out, const char* key) {
     out += '"';
     out += key;
     out += "\":";
+}
+
+// Once a receiver named its bands: each band a satellite is received on, with
+// the NMEA 4.11 signal id ("0" for a cycle without one), the band's name and
+// the strength there.
+void appendSignals(std::string& o, const GPSSkySatellite& s) {
+    o += ",\"signals\":[";
+    for (int k = 0; k < s.signalCount; ++k) {
+        const GPSSkySignal& signal = s.bands[static_cast<std::size_t>(k)];
+        const char id = signal.id() != 0 ? signal.id() : '0';
+        if (k) o += ',';
+        o += "{\"id\":\"";
+        o += id;
+        o += "\",\"band\":\"";
+        o += GPSSignalBand(GPSSkyTable::bandSystem(s, signal), id);
+        o += "\",\"strength\":";
+        appendInt(o, signal.strength);
+        o += '}';
+    }
+    o += ']';
 }
 
 // Once a second system was seen: how many satellites are in view and used,
@@ -48,6 +69,7 @@ void appendSky(std::string& o, const GPSSkyTable& sky) {
         appendInt(o, s.strength);
         o += ",\"used\":";
         o += s.used ? "true" : "false";
+        if (sky.hasSignalIds()) appendSignals(o, s);
         o += '}';
     }
     o += ']';

@@ -5,22 +5,40 @@
 // not again have left the sky. A cycle never touches another talker's
 // satellites, so GPS and GLONASS cycles that follow each other both stay in
 // view. GSA marks the used satellites; one epoch's GSA sentences add up.
-// Fixed storage: a new satellite beyond the capacity is dropped.
+// A satellite received on several bands holds one signal per cycle that
+// reports it (an L1 and an L5 cycle give two), and leaves when its last
+// signal does; its own strength is its strongest signal's.
+// Fixed storage: a new satellite beyond the capacity is dropped, and so is a
+// signal beyond a satellite's room for signals.
 #include "GPSSatelliteSystem.h"
 
 #include <array>
 #include <cstdint>
 
+// One band of a satellite: the cycle that reports it and its strength there.
+struct GPSSkySignal {
+    std::uint32_t source = 0;  // sourceOf: talker and signal id
+    std::int32_t strength = 0; // 0: not tracked on this band
+    bool reported = false;     // reported in the current cycle of its source
+    // The NMEA 4.11 signal id ('1'-'9', 'A'-'F'), 0 when the cycle had none.
+    char id() const { return static_cast<char>(source & 0xffu); }
+};
+
 struct GPSSkySatellite {
+    // More bands than a receiver of today reports for one satellite.
+    static constexpr int kMaxSignals = 4;
+
     std::uint32_t source = 0; // the GSV cycle that reported it last (sourceOf)
     std::int32_t number = 0;
     std::int32_t elevation = 0;
     std::int32_t degrees = 0;  // azimuth
-    std::int32_t strength = 0; // 0: not tracked
+    std::int32_t strength = 0; // the strongest signal; 0: not tracked
     GPSSatelliteSystem system = GPSSatelliteSystem::unknown;
     bool placed = false; // elevation and azimuth were both given
     bool used = false;
-    bool reported = false; // reported in the current cycle of its source
+    bool reported = false; // reported in the current cycle of its last source
+    std::int32_t signalCount = 0;
+    std::array<GPSSkySignal, kMaxSignals> bands{};
 };
 
 class GPSSkyTable {
@@ -37,9 +55,18 @@ class GPSSkyTable {
 
     // Message 1 of a cycle.
     void beginCycle(std::uint32_t source);
-    // One satellite block; false when the table is full and it is new.
+    // Message `number` of a talker's cycle. Some receivers send one cycle per
+    // talker whose messages carry different signal ids (GPS L1 in messages 1
+    // to 3, L5 in message 4): a signal that first appears after message 1
+    // begins then, and the talker's last message ends every signal its
+    // cycle carried. Without a message 1 nothing begins, as before.
+    void beginMessage(std::uint32_t source, std::int32_t number);
+    // One satellite block (its strength is the signal of `source`); false
+    // when the table is full and it is new.
     bool report(std::uint32_t source, const GPSSkySatellite& satellite);
-    // The last message of a cycle: drops what `source` no longer reports.
+    // The last message of a cycle: drops the signals `source` (and the other
+    // signals of its talker's open cycle) no longer reports, and the
+    // satellites left without any.
     void endCycle(std::uint32_t source);
     // First GSA of an epoch.
     void clearUsed();
@@ -49,11 +76,24 @@ class GPSSkyTable {
     void clear() {
         count_ = 0;
         next_ = 0;
+        signalIds_ = false;
+        openCount_ = 0;
     }
 
     int count() const { return count_; }
     int usedCount() const;
+    // Signals in view, counted apart from the satellites: a satellite on two
+    // bands is one satellite and two signals.
+    int signalCount() const;
+    // A cycle with a signal id other than 0 was reported since the table was
+    // last emptied: the receiver names its bands.
+    bool hasSignalIds() const { return signalIds_; }
     const GPSSkySatellite& at(int i) const { return satellites_[static_cast<std::size_t>(i)]; }
+    // The system whose signal ids a band of `satellite` follows: its talker's
+    // (an SBAS satellite under GA has Galileo's ids), the satellite's own
+    // under the combined GN talker.
+    static GPSSatelliteSystem bandSystem(const GPSSkySatellite& satellite,
+                                         const GPSSkySignal& signal);
 
   private:
     GPSSkySatellite* find(GPSSatelliteSystem system, std::int32_t number);
@@ -64,4 +104,9 @@ class GPSSkyTable {
     // its satellites in the same order every cycle, so the next look-up
     // usually ends here at the first try.
     int next_ = 0;
+    bool signalIds_ = false;
+    // The sources of the cycles under way (message 1 seen, the last not yet).
+    static constexpr int kOpenSources = 16;
+    std::array<std::uint32_t, kOpenSources> open_{};
+    int openCount_ = 0;
 };

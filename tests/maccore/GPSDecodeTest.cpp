@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -357,3 +358,95 @@ TEST(DecodeArgs, Parsing) {
 }
 
 } // namespace
+
+namespace {
+
+// "GP1" for GPS 1: a satellite's name in the decoder's every-system list.
+QString satelliteName(const QJsonObject& s) {
+    return s.value(QLatin1String("system")).toString() +
+           QString::number(s.value(QLatin1String("number")).toInt());
+}
+
+// "L1 C/A=33 L5-Q=39": the bands of a satellite with their strengths.
+QString bandsOf(const QJsonObject& s) {
+    QStringList out;
+    for (const QJsonValue& g : s.value(QLatin1String("signals")).toArray())
+        out << g[QLatin1String("band")].toString() + u'=' +
+                   QString::number(g[QLatin1String("strength")].toInt());
+    return out.join(u' ');
+}
+
+} // namespace
+
+// Receivers that send one GSV group per system and signal: every line lists
+// each satellite once with every band it is received on, its strength the
+// strongest of them; a receiver without signal ids gets no "signals" key.
+TEST_F(Decode, SatellitesOfSeveralBandsAreListedOnceWithEachBand) {
+    const fs::path modern = fs::path(FIX_CORPUS_DIR).parent_path() / "modern";
+    const struct {
+        const char* capture;
+        const char* satellite; // on the last line that lists satellites
+        const char* bands;     // its bands there, as the capture's last GSV cycles give them
+        int strength;
+    } rows[] = {
+        {"quectelLC79D-1.pgl", "GP1", "L1 C/A=33 L5-Q=39", 39},
+        {"quectelLC79D-1.pgl", "GP4", "L1 C/A=45", 45},
+        {"quectelLC79D-1.pgl", "GL70", "G1 C/A=37", 37},
+        {"ublox-f9p-hpnmea.pgl", "GP14", "L1 C/A=34 L2C-L=38", 38},
+        {"ublox-f9p-hpnmea.pgl", "GL78", "G1 C/A=41 G2 C/A=22", 41},
+        {"skytraq-PX1172RH_DS.pgl", "GA36", "E1-BC=42 E5b=51", 51},
+        {"skytraq-PX1172RH_DS.pgl", "GP5", "L1 C/A=47 L2C-L=48", 48},
+        {"skytraq-PX1172RH_DS.pgl", "GB29", "B1I=50", 50},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.capture) + " " + r.satellite);
+        const Decoded d = decode(modern / r.capture);
+        ASSERT_EQ(d.status, 0);
+        ASSERT_TRUE(d.allJson);
+        const QJsonObject* last = nullptr;
+        int severalBands = 0;
+        for (const QJsonObject& o : d.lines) {
+            // The every-system list (a GPS-only receiver's twelve slots have no system).
+            if (!o.contains(QLatin1String("satsInView"))) continue;
+            last = &o;
+            QStringList seen;
+            for (const QJsonValue& v : o.value(QLatin1String("sats")).toArray()) {
+                const QJsonObject s = v.toObject();
+                EXPECT_FALSE(seen.contains(satelliteName(s)))
+                    << "line " << o["n"].toInt() << " lists " << satelliteName(s).toStdString()
+                    << " twice";
+                seen << satelliteName(s);
+                const QJsonArray signalList = s.value(QLatin1String("signals")).toArray();
+                int strongest = 0;
+                for (const QJsonValue& g : signalList)
+                    strongest = std::max(strongest, g[QLatin1String("strength")].toInt());
+                if (!signalList.isEmpty()) {
+                    EXPECT_EQ(s.value(QLatin1String("strength")).toInt(), strongest)
+                        << "line " << o["n"].toInt() << " " << satelliteName(s).toStdString();
+                }
+                severalBands += signalList.size() >= 2 ? 1 : 0;
+            }
+        }
+        ASSERT_NE(last, nullptr);
+        EXPECT_GT(severalBands, 0);
+        bool found = false;
+        for (const QJsonValue& v : last->value(QLatin1String("sats")).toArray()) {
+            const QJsonObject s = v.toObject();
+            if (satelliteName(s) != QLatin1String(r.satellite)) continue;
+            found = true;
+            EXPECT_EQ(bandsOf(s).toStdString(), r.bands);
+            EXPECT_EQ(s.value(QLatin1String("strength")).toInt(), r.strength);
+        }
+        EXPECT_TRUE(found);
+    }
+    // Several systems, no signal ids: the list as before, without the key.
+    const Decoded plain = decode(modern / "cat-ms352.pgl");
+    ASSERT_EQ(plain.status, 0);
+    int lists = 0;
+    for (const QJsonObject& o : plain.lines)
+        for (const QJsonValue& v : o.value(QLatin1String("sats")).toArray()) {
+            ++lists;
+            EXPECT_FALSE(v.toObject().contains(QLatin1String("signals")));
+        }
+    EXPECT_GT(lists, 0);
+}

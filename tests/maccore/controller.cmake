@@ -6,6 +6,7 @@ fix_add_gtest(controller_handlers_test
             ${_ctl}/LocaleUnitsTest.cpp
             ${_ctl}/GPSSkyHandlersTest.cpp ${_ctl}/GPSSkyTableTest.cpp
             ${_ctl}/GPSFixAccuracyTest.cpp ${_ctl}/GPSSignalBandTest.cpp
+            ${_ctl}/GPSSkySignalsTest.cpp
     LIBS fixwatch_controller fixtest_support)
 target_include_directories(controller_handlers_test PRIVATE ${_ctl})
 

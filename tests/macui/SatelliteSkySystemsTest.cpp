@@ -188,3 +188,43 @@ TEST(SatelliteSkySystems, GpsOnlyTableDrawsTheTwelveSlotsAsBefore) {
 }
 
 } // namespace
+
+namespace {
+
+// The small marks of satellites on two or more bands: squares of the text colour.
+int bandMarks(const DrawList& list) {
+    int n = 0;
+    for (const FillRect& f : only<FillRect>(list))
+        n += f.rect.width == 4 && f.rect.height == 4 && f.colour == Colour::text();
+    return n;
+}
+
+} // namespace
+
+// A satellite received on two or more bands has a mark over its bar, the
+// legend names the mark and the counts line counts the signals apart; a sky
+// of one band each draws none of it, exactly as before.
+TEST(SatelliteSkySystems, SatellitesOnSeveralBandsAreMarkedAndSignalsCounted) {
+    const struct {
+        const char* legend;
+        std::vector<std::int32_t> bands; // per satellite G1, R66, E11
+        int marks;
+        const char* counts;
+    } rows[] = {
+        {"one band each", {1, 1, 1}, 0, "In view 3  Used 1"},
+        {"GPS 1 on two bands", {2, 1, 1}, 1, "In view 3  Used 1  Signals 4"},
+        {"two satellites on two and three bands", {2, 1, 3}, 2, "In view 3  Used 1  Signals 6"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.legend);
+        std::vector<SkySatellite> sky = {{'G', 1, 40, 100, 38, true, true, r.bands[0]},
+                                         {'R', 66, 20, 200, 30, true, false, r.bands[1]},
+                                         {'E', 11, 60, 300, 44, true, false, r.bands[2]}};
+        SatelliteTable table;
+        table.setSky(std::move(sky));
+        const DrawList list = drawSatelliteSky(table, kView, kLabels, fixedMeasure);
+        EXPECT_EQ(bandMarks(list), r.marks);
+        EXPECT_TRUE(hasText(list, QString::fromLatin1(r.counts)));
+        EXPECT_EQ(hasText(list, QStringLiteral("2+ bands")), r.marks > 0);
+    }
+}

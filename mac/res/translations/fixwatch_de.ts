@@ -821,6 +821,53 @@
     </message>
 </context>
 <context>
+    <name>SatellitePanel</name>
+    <message>
+        <source>Sky Plot</source>
+        <translation>Himmelsansicht</translation>
+    </message>
+    <message>
+        <source>Table</source>
+        <translation>Tabelle</translation>
+    </message>
+    <message>
+        <source>Show the sky plot and signal bars (Ctrl+T)</source>
+        <translation>Himmelsansicht und Signalbalken zeigen (Strg+T)</translation>
+    </message>
+    <message>
+        <source>Show the satellites as a table (Ctrl+T)</source>
+        <translation>Die Satelliten als Tabelle zeigen (Strg+T)</translation>
+    </message>
+    <message>
+        <source>Satellite table</source>
+        <translation>Satellitentabelle</translation>
+    </message>
+    <message>
+        <source>Switches the drawer between the sky plot and a table of the satellites</source>
+        <translation>Schaltet die Schublade zwischen der Himmelsansicht und einer Tabelle der Satelliten um</translation>
+    </message>
+    <message>
+        <source>Satellites</source>
+        <translation>Satelliten</translation>
+    </message>
+    <message>
+        <source>One row per satellite: system, number, elevation, azimuth, whether the fix uses it, and its signal on each band. Ctrl+S sorts by the current column.</source>
+        <translation>Eine Zeile je Satellit: System, Nummer, Elevation, Azimut, ob die Positionsbestimmung ihn nutzt, und sein Signal in jedem Band. Strg+S sortiert nach der aktuellen Spalte.</translation>
+    </message>
+    <message>
+        <source>Satellites and signals</source>
+        <translation>Satelliten und Signale</translation>
+    </message>
+    <message>
+        <source>How many satellites are in view, and how many signals on all their bands</source>
+        <translation>Wie viele Satelliten sichtbar sind und wie viele Signale auf all ihren Bändern</translation>
+    </message>
+    <message>
+        <source>%1 satellites, %2 signals</source>
+        <translation>%1 Satelliten, %2 Signale</translation>
+    </message>
+</context>
+<context>
     <name>SatelliteSky</name>
     <message>
         <source>other</source>
@@ -841,6 +888,73 @@
     <message>
         <source>no signal</source>
         <translation>kein Signal</translation>
+    </message>
+    <message>
+        <source>2+ bands</source>
+        <translation>2+ Bänder</translation>
+    </message>
+    <message>
+        <source>In view %1  Used %2  Signals %3</source>
+        <translation>Sichtbar %1  Genutzt %2  Signale %3</translation>
+    </message>
+</context>
+<context>
+    <name>SatelliteTableModel</name>
+    <message>
+        <source>System</source>
+        <translation>System</translation>
+    </message>
+    <message>
+        <source>Used</source>
+        <translation>Genutzt</translation>
+    </message>
+    <message>
+        <source>Satellite system</source>
+        <translation>Satellitensystem</translation>
+    </message>
+    <message>
+        <source>Satellite number</source>
+        <translation>Satellitennummer</translation>
+    </message>
+    <message>
+        <source>Elevation in degrees above the horizon</source>
+        <translation>Elevation in Grad über dem Horizont</translation>
+    </message>
+    <message>
+        <source>Azimuth in degrees clockwise from north</source>
+        <translation>Azimut in Grad im Uhrzeigersinn ab Norden</translation>
+    </message>
+    <message>
+        <source>Whether the fix uses the satellite</source>
+        <translation>Ob die Positionsbestimmung den Satelliten nutzt</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>ja</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>nein</translation>
+    </message>
+    <message>
+        <source>Signal</source>
+        <translation>Signal</translation>
+    </message>
+    <message>
+        <source>Signal in dB-Hz on the band %1</source>
+        <translation>Signal in dB-Hz im Band %1</translation>
+    </message>
+    <message>
+        <source>No.</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>El.</source>
+        <translation>El.</translation>
+    </message>
+    <message>
+        <source>Az.</source>
+        <translation>Az.</translation>
     </message>
 </context>
 <context>

@@ -119,6 +119,9 @@ FixwatchLayout::FixwatchLayout(FixwatchLayoutOptions options) : options_(std::mo
     satelliteController_ = std::make_unique<GPSSatelliteController>();
     satelliteController_->setOutlets(satellitePanel_, satellitePanel_->satelliteView());
     satellitePanel_->satelliteView()->setTextLookup(lookUp);
+    satelliteController_->setTableModel(satellitePanel_->tableModel());
+    // Ctrl+T switches the satellite drawer's view from the window too.
+    window_->addAction(satellitePanel_->tableAction());
 
     monitorController_ = std::make_unique<GPSMonitorController>();
     monitorController_->setOutlets(monitorPanel_, monitorPanel_, monitorPanel_->monitorTextView(),

@@ -1,6 +1,7 @@
 #include "GPSSatelliteController.h"
 
 #include "NSSatelliteView.h"
+#include "SatelliteTableModel.h"
 
 #include <QWidget>
 
@@ -15,6 +16,10 @@ void GPSSatelliteController::setOutlets(QWidget* satelliteDrawer, NSSatelliteVie
     satelliteDrawer_ = satelliteDrawer;
     satelliteView_ = satelliteView;
     if (satelliteView_) satelliteView_->setTable(&table_);
+}
+
+void GPSSatelliteController::setTableModel(SatelliteTableModel* model) {
+    tableModel_ = model;
 }
 
 void GPSSatelliteController::awakeFromNib() {
@@ -41,6 +46,28 @@ bool GPSSatelliteController::setSatellite(int slot, int number, int elevation, i
 
 void GPSSatelliteController::update() {
     if (satelliteView_) satelliteView_->tableChanged();
+    if (tableModel_ == nullptr || table_.multiSystem()) return;
+    // A GPS-only receiver: the twelve slots, one cycle of one band.
+    const std::uint32_t gps = GPSSkyTable::sourceOf('G', 'P', 0);
+    slotSky_.beginCycle(gps);
+    for (int i = 0; i < SatelliteTable::kSlots; ++i) {
+        const Satellite* record = table_.satellite(i);
+        if (record == nullptr || record->number() == 0) continue;
+        GPSSkySatellite sat;
+        sat.system = GPSSatelliteSystem::gps;
+        sat.number = record->number();
+        sat.placed = record->elevation() != kUnplacedElevation;
+        sat.elevation = sat.placed ? record->elevation() : 0;
+        sat.degrees = sat.placed ? record->degrees() : 0;
+        sat.strength = record->strength();
+        slotSky_.report(gps, sat);
+    }
+    slotSky_.endCycle(gps);
+    slotSky_.clearUsed();
+    for (int i = 0; i < slotSky_.count(); ++i)
+        if (table_.used(slotSky_.at(i).number))
+            slotSky_.markUsed(GPSSatelliteSystem::gps, slotSky_.at(i).number);
+    tableModel_->setSky(slotSky_);
 }
 
 // Every GSA sets the unit before its dilution: a changed unit redraws then, so
@@ -63,6 +90,8 @@ void GPSSatelliteController::setUsed(const std::vector<std::int32_t>& numbers) {
 
 void GPSSatelliteController::reset() {
     table_.reset();
+    slotSky_.clear();
+    if (tableModel_) tableModel_->clear();
     // The records were emptied without a redraw of their own.
     update();
 }
@@ -104,9 +133,10 @@ void GPSSatelliteController::setSky(const GPSSkyTable& sky) {
     for (int i = 0; i < sky.count(); ++i) {
         const GPSSkySatellite& s = sky.at(i);
         satellites.push_back({systemLetter(s.system), s.number, s.elevation, s.degrees, s.strength,
-                              s.placed, s.used});
+                              s.placed, s.used, s.signalCount});
     }
     setSky(std::move(satellites));
+    if (tableModel_) tableModel_->setSky(sky);
 }
 
 void GPSSatelliteController::close() {

@@ -7,6 +7,7 @@
 
 class NSSatelliteView;
 class QWidget;
+class SatelliteTableModel;
 
 // The satellite drawer: twelve satellite records, the dilution of precision and the
 // altitude, which the GPS controller's sentence handlers fill, and the view that
@@ -19,6 +20,9 @@ class GPSSatelliteController : public QObject, public GPSSatelliteOutlet {
     // Connects the drawer panel and its view (neither is owned). The view draws
     // this controller's table from then on.
     void setOutlets(QWidget* satelliteDrawer, NSSatelliteView* satelliteView);
+    // The drawer's table (not owned): it gets every system's satellites with
+    // their bands, or a GPS-only receiver's twelve slots at each cycle's end.
+    void setTableModel(SatelliteTableModel* model);
     // Once the outlets are set: empty records, dilution 0, drawer open.
     void awakeFromNib();
 
@@ -54,4 +58,7 @@ class GPSSatelliteController : public QObject, public GPSSatelliteOutlet {
     SatelliteTable table_;
     QWidget* satelliteDrawer_ = nullptr;
     NSSatelliteView* satelliteView_ = nullptr;
+    SatelliteTableModel* tableModel_ = nullptr;
+    // The twelve slots as a table of one band, for the drawer's table.
+    GPSSkyTable slotSky_;
 };

@@ -57,6 +57,9 @@ constexpr SystemLook kSystems[] = {
 constexpr const char* kUsedMark = QT_TRANSLATE_NOOP("SatelliteSky", "used");
 constexpr const char* kSignalMark = QT_TRANSLATE_NOOP("SatelliteSky", "signal");
 constexpr const char* kNoSignalMark = QT_TRANSLATE_NOOP("SatelliteSky", "no signal");
+constexpr const char* kBandsMark = QT_TRANSLATE_NOOP("SatelliteSky", "2+ bands");
+// The mark over the bar of a satellite received on two or more bands.
+constexpr float kBandsMarkSize = 4;
 
 const SystemLook& lookOf(char letter) {
     for (const SystemLook& look : kSystems)
@@ -178,12 +181,24 @@ void drawSeveralSystems(DrawList& list, const SatelliteTable& table, SizeF viewS
 
     // Counts, under the dilution and altitude texts.
     int used = 0;
-    for (const SkySatellite& s : table.sky())
+    int signals_ = 0;
+    bool severalBands = false;
+    for (const SkySatellite& s : table.sky()) {
         used += s.used ? 1 : 0;
+        signals_ += s.bands;
+        severalBands = severalBands || s.bands >= 2;
+    }
     const float columnsLeft = h + 30;
-    const QString counts = QCoreApplication::translate("SatelliteSky", "In view %1  Used %2")
-                               .arg(table.sky().size())
-                               .arg(used);
+    // Signals are counted apart from satellites once a satellite has two.
+    const QString counts =
+        severalBands
+            ? QCoreApplication::translate("SatelliteSky", "In view %1  Used %2  Signals %3")
+                  .arg(table.sky().size())
+                  .arg(used)
+                  .arg(signals_)
+            : QCoreApplication::translate("SatelliteSky", "In view %1  Used %2")
+                  .arg(table.sky().size())
+                  .arg(used);
     list.push_back(Text{counts, {columnsLeft, h}, smallFont, Colour::text()});
 
     // Legend of the systems in view and of the used mark, along the bottom
@@ -200,6 +215,9 @@ void drawSeveralSystems(DrawList& list, const SatelliteTable& table, SizeF viewS
     }
     legend.push_back(
         {Colour::white(), QCoreApplication::translate("SatelliteSky", kUsedMark), true});
+    if (severalBands)
+        legend.push_back(
+            {Colour::text(), QCoreApplication::translate("SatelliteSky", kBandsMark), false});
     const float base = drawLegend(list, legend, columnsLeft, viewSize.width, 0, smallFont, measure);
 
     // The columns: the system letter over the number, under each bar.
@@ -226,6 +244,12 @@ void drawSeveralSystems(DrawList& list, const SatelliteTable& table, SizeF viewS
         const float bar =
             std::min(float(std::max(sat->strength, 0)) * (h / 90), std::max(barTop - bottom, 0.0f));
         list.push_back(FillRect{{x, bottom, cell.width, bar}, colour});
+        if (sat->bands >= 2) {
+            const float markY = std::min(bottom + bar + 1, barTop - kBandsMarkSize);
+            list.push_back(FillRect{
+                {x + (cell.width - kBandsMarkSize) / 2, markY, kBandsMarkSize, kBandsMarkSize},
+                Colour::text()});
+        }
     }
 }
 

@@ -13,5 +13,6 @@ struct SkySatellite {
     std::int32_t strength = 0;  // dB-Hz; 0 when not tracked
     bool placed = false;        // elevation and azimuth were given
     bool used = false;
+    std::int32_t bands = 1; // the bands it is received on (signals of its own)
     bool operator==(const SkySatellite&) const = default;
 };
