@@ -16,6 +16,6 @@ target_link_libraries(replay_seek_bench PRIVATE fixscope_link benchmark::benchma
 
 # One update of the Satellites window's table model, 64 satellites in 3 bands.
 if(TARGET fixscope_sattable)
-    add_executable(satellite_table_bench ${CMAKE_CURRENT_LIST_DIR}/link/SatelliteTableBench.cpp)
-    target_link_libraries(satellite_table_bench PRIVATE fixscope_sattable benchmark::benchmark)
+    add_executable(fixscope_satellite_table_bench ${CMAKE_CURRENT_LIST_DIR}/link/SatelliteTableBench.cpp)
+    target_link_libraries(fixscope_satellite_table_bench PRIVATE fixscope_sattable benchmark::benchmark)
 endif()

@@ -24,7 +24,7 @@ endif()
 # fixwatch's satellite drawer: one update of its table, 64 satellites on 3
 # bands through the sorting proxy into a shown view (at most 1 ms).
 if(FIX_BUILD_GUI)
-    add_executable(satellite_table_bench ${CMAKE_CURRENT_LIST_DIR}/views/SatelliteTableBench.cpp)
-    target_link_libraries(satellite_table_bench PRIVATE fixwatch_drawers fixwatch_controller
+    add_executable(fixwatch_satellite_table_bench ${CMAKE_CURRENT_LIST_DIR}/views/SatelliteTableBench.cpp)
+    target_link_libraries(fixwatch_satellite_table_bench PRIVATE fixwatch_drawers fixwatch_controller
         benchmark::benchmark)
 endif()
