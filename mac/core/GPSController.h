@@ -29,6 +29,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -187,6 +188,11 @@ class GPSController : public QObject {
     // The accuracy drawer, told of every change of accuracy(); null: none.
     // It must outlive the controller or be unset first.
     void setAccuracyOutlet(GPSAccuracyOutlet* outlet) { accuracyOutlet_ = outlet; }
+    // Told every verified line before its handler runs (the session report),
+    // on the thread that runs the handlers; the line is cut at its '*'.
+    void setLineObserver(std::function<void(std::string_view line)> observer) {
+        lineObserver_ = std::move(observer);
+    }
 
   private:
     // The port and rate a connect command carries to the reader thread, read
@@ -245,6 +251,7 @@ class GPSController : public QObject {
     GPSSkyTable sky_;
     GPSFixAccuracy accuracy_;
     GPSAccuracyOutlet* accuracyOutlet_ = nullptr;
+    std::function<void(std::string_view line)> lineObserver_;
     bool multiSystem_ = false;
     // The last decoded sentence was a GSA: the next one is of the same epoch
     // (one per system) and adds its used satellites.

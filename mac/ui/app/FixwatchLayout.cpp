@@ -14,6 +14,8 @@
 #include "NSDataReadyView.h"
 #include "NSSatelliteView.h"
 #include "SatellitePanel.h"
+#include "SessionReport.h"
+#include "SessionReportDialog.h"
 #include "SettingsDrawer.h"
 #include "SplashController.h"
 #include "SplashPanel.h"
@@ -137,6 +139,9 @@ FixwatchLayout::FixwatchLayout(FixwatchLayoutOptions options) : options_(std::mo
     gpsController_ = std::make_unique<GPSController>(outlets, options_.timing);
     window_->setWindowDelegate(gpsController_.get());
     gpsController_->setAccuracyOutlet(accuracyController_.get());
+    sessionReport_ = std::make_unique<SessionReport>();
+    gpsController_->setLineObserver(
+        [report = sessionReport_.get()](std::string_view line) { report->addSentence(line); });
 
     appController_ =
         std::make_unique<AppController>(gpsController_.get(), settingsController_.get());
@@ -162,6 +167,21 @@ void FixwatchLayout::wire() {
     QObject::connect(ui.gpsDisconnectMenuItem, &QAction::triggered, gps,
                      [gps] { gps->closeConnection(); });
     QObject::connect(ui.gpsMenu, &QMenu::aboutToShow, gps, [this] { validateMenuItems(); });
+    // GPS > Session Report, after Disconnect.
+    sessionReportMenuItem_ = new QAction(
+        QCoreApplication::translate("FixwatchLayout", "Session Report..."), window_.get());
+    sessionReportMenuItem_->setObjectName(QStringLiteral("sessionReportMenuItem"));
+    sessionReportMenuItem_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
+    {
+        const QList<QAction*> gpsItems = ui.gpsMenu->actions();
+        const qsizetype at = gpsItems.indexOf(ui.gpsDisconnectMenuItem);
+        ui.gpsMenu->insertAction(at >= 0 && at + 1 < gpsItems.size() ? gpsItems[at + 1] : nullptr,
+                                 sessionReportMenuItem_);
+    }
+    QObject::connect(sessionReportMenuItem_, &QAction::triggered, window_.get(), [this] {
+        if (!sessionReportDialog_) sessionReportDialog_ = new SessionReportDialog(window_.get());
+        sessionReportDialog_->present(sessionReport_->figures());
+    });
     QObject::connect(ui.quitMenuItem, &QAction::triggered, gps, [this] { terminate(); });
     QObject::connect(settingsController_.get(), &GPSSettingsController::settingsChanged, gps,
                      [gps] { gps->onGPSSettingsChange(); });

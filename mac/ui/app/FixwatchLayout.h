@@ -14,6 +14,7 @@
 #include <memory>
 
 class AccuracyPanel;
+class QAction;
 class AppController;
 class Drawer;
 class GPSAccuracyController;
@@ -22,6 +23,8 @@ class GPSSatelliteController;
 class MainWindow;
 class MonitorPanel;
 class SatellitePanel;
+class SessionReport;
+class SessionReportDialog;
 class SettingsDrawer;
 class SplashController;
 class SplashPanel;
@@ -78,6 +81,11 @@ class FixwatchLayout {
     AccuracyPanel& accuracyPanel() const { return *accuracyPanel_; }
     Drawer& accuracyDrawer() const { return *accuracyDrawer_; }
     GPSAccuracyController& gpsAccuracyController() const { return *accuracyController_; }
+    // GPS > Session report, its dialog (made when first asked for) and the
+    // report of every verified line since the start.
+    QAction& sessionReportMenuItem() const { return *sessionReportMenuItem_; }
+    SessionReportDialog* sessionReportDialog() const { return sessionReportDialog_; }
+    const SessionReport& sessionReport() const { return *sessionReport_; }
     // Refreshes the connect menu item's enabled state from the controller.
     void validateMenuItems();
 
@@ -110,6 +118,9 @@ class FixwatchLayout {
     std::unique_ptr<GPSMonitorController> monitorController_;
     std::unique_ptr<SplashController> splashController_;
     std::unique_ptr<GPSAccuracyController> accuracyController_;
+    std::unique_ptr<SessionReport> sessionReport_;
+    QAction* sessionReportMenuItem_ = nullptr;
+    SessionReportDialog* sessionReportDialog_ = nullptr;
     LocalizedTexts texts_;
     std::unique_ptr<GPSController> gpsController_;
     std::unique_ptr<AppController> appController_;
