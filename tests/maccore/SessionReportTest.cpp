@@ -114,12 +114,13 @@ TEST(SessionReport, AvailabilityIsTheShareOfSecondsWithAFix) {
 TEST(SessionReport, MeanSignalPerSystemTakesEveryFigureOfItsGsv) {
     const auto f = Figures({
         "$GPGSV,2,1,05,01,40,100,40,02,30,200,30,03,20,300,,04,10,050,20",
-        "$GPGSV,2,2,05,05,45,120,", "$GLGSV,1,1,01,70,40,100,35",
+        // Every figure counts alike: 35, not the mean of the two lines' means.
+        "$GPGSV,2,2,05,05,45,120,50", "$GLGSV,1,1,01,70,40,100,35",
         "$GAGSV,1,1,01,11,10,100,44,7", // the signal id 7 is not a figure
         "$BDGSV,1,1,02,21,10,100,31,22,10,100,33",
         "$GNGSV,1,1,01,05,10,100,99", // no single system
     });
-    const std::optional<double> expected[SessionFigures::kSystems] = {30.0, 35.0, 44.0,
+    const std::optional<double> expected[SessionFigures::kSystems] = {35.0, 35.0, 44.0,
                                                                       32.0, {},   {}};
     for (std::size_t s = 0; s < SessionFigures::kSystems; ++s) {
         SCOPED_TRACE(SessionFigures::kSystemKeys[s]);

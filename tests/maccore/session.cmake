@@ -1,4 +1,5 @@
-# The session report: its figures over made-up sessions and `--report`'s JSON.
+# The session report: its figures over made-up sessions and `--report`'s JSON;
+# the alarms over made-up sessions.
 fix_add_gtest(maccore_session_test
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/SessionReportTest.cpp
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/SessionReportTest.cpp ${CMAKE_CURRENT_LIST_DIR}/FixAlarmsTest.cpp
     LIBS fixwatch_session fixtest_support)
