@@ -115,7 +115,7 @@ std::vector<FixAlarmEvent> FixAlarms::epoch(const FixEpoch& e) {
 }
 
 std::vector<FixAlarmEvent> FixAlarms::sky(double seconds, const std::vector<std::string>& inView,
-                                          const std::map<std::string, double>& signals) {
+                                          const std::map<std::string, double>& strengths) {
     std::vector<FixAlarmEvent> out;
     if (!settings_.interference) return out;
     std::erase_if(readings_, [&](const Reading& r) {
@@ -127,8 +127,8 @@ std::vector<FixAlarmEvent> FixAlarms::sky(double seconds, const std::vector<std:
         // their signals before the fall.
         std::size_t back = 0;
         for (const auto& [id, before] : reference_) {
-            const auto it = signals.find(id);
-            if (it != signals.end() && before - it->second < 3.0) ++back;
+            const auto it = strengths.find(id);
+            if (it != strengths.end() && before - it->second < 3.0) ++back;
         }
         if (back * 2 >= reference_.size()) {
             interference_ = false;
@@ -146,12 +146,12 @@ std::vector<FixAlarmEvent> FixAlarms::sky(double seconds, const std::vector<std:
         // Each satellite tracked before and still in view, with its best signal.
         std::map<std::string, double> best;
         for (const Reading& r : readings_)
-            for (const auto& [id, snr] : r.signals)
+            for (const auto& [id, snr] : r.strengths)
                 if (now.count(id)) best[id] = std::max(best.count(id) ? best[id] : snr, snr);
         std::size_t fell = 0;
         for (const auto& [id, before] : best) {
-            const auto it = signals.find(id);
-            if (it == signals.end() || before - it->second >= kInterferenceDropDb) ++fell;
+            const auto it = strengths.find(id);
+            if (it == strengths.end() || before - it->second >= kInterferenceDropDb) ++fell;
         }
         if (sameSky && best.size() >= 4 && fell * 10 >= best.size() * 8) {
             interference_ = true;
@@ -163,6 +163,6 @@ std::vector<FixAlarmEvent> FixAlarms::sky(double seconds, const std::vector<std:
                         static_cast<double>(fell), static_cast<double>(best.size()))});
         }
     }
-    readings_.push_back({seconds, signals, inView});
+    readings_.push_back({seconds, strengths, inView});
     return out;
 }

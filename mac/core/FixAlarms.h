@@ -76,9 +76,9 @@ class FixAlarms {
     std::vector<FixAlarmEvent> epoch(const FixEpoch& epoch);
     // The signal of every satellite in view at `seconds` (key: system and
     // number, such as "GP12"; a satellite without a signal is left out of
-    // `signals` but named in `inView`).
+    // `strengths` but named in `inView`).
     std::vector<FixAlarmEvent> sky(double seconds, const std::vector<std::string>& inView,
-                                   const std::map<std::string, double>& signals);
+                                   const std::map<std::string, double>& strengths);
     // Time passes without a sentence: a lost fix after the silence time.
     std::vector<FixAlarmEvent> tick(double seconds);
 
@@ -97,7 +97,7 @@ class FixAlarms {
     bool interference_ = false;
     struct Reading {
         double seconds;
-        std::map<std::string, double> signals;
+        std::map<std::string, double> strengths;
         std::vector<std::string> inView;
     };
     std::vector<Reading> readings_;

@@ -32,16 +32,16 @@ Step Tick(double t) {
 Step Other(double t) {
     return {[=](FixAlarms& a) { return a.sentence(t); }};
 }
-// Satellites G1 to G<n> in view at these signals (none: not tracked).
+// Satellites G1 to G<n> in view at these strengths (none: not tracked).
 Step Sky(double t, std::vector<std::optional<double>> snr) {
     return {[=](FixAlarms& a) {
         std::vector<std::string> inView;
-        std::map<std::string, double> signals;
+        std::map<std::string, double> strengths;
         for (std::size_t i = 0; i < snr.size(); ++i) {
             inView.push_back("G" + std::to_string(i + 1));
-            if (snr[i]) signals[inView.back()] = *snr[i];
+            if (snr[i]) strengths[inView.back()] = *snr[i];
         }
-        return a.sky(t, inView, signals);
+        return a.sky(t, inView, strengths);
     }};
 }
 
@@ -104,7 +104,7 @@ TEST(FixAlarms, EachAlarmIsToldOncePerChange) {
          {Sky(0, {40, 42, 38, 45, 35}), Sky(1, {40, 42, 38, 45, 35}), Sky(2, {34, 36, 31, 39, 29}),
           Sky(3, {30, 30, 30, 30, 30}), Sky(20, {39, 41, 37, 44, 33})},
          {Kind::InterferenceSuspected, Kind::InterferenceOver}},
-        {"signals gone altogether count as fallen",
+        {"strengths gone altogether count as fallen",
          Only([](auto& s) { s.interference = true; }),
          {Sky(0, {40, 42, 38, 45, 35}), Sky(2, {{}, {}, {}, {}, 41})},
          {Kind::InterferenceSuspected}},

@@ -8,6 +8,7 @@ fix_add_gtest(macui_app_test
             ${CMAKE_CURRENT_LIST_DIR}/AppAccessibleTextTest.cpp
             ${CMAKE_CURRENT_LIST_DIR}/AppPositionTest.cpp
             ${CMAKE_CURRENT_LIST_DIR}/AppSessionReportTest.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/AppAlarmTest.cpp
             ${CMAKE_CURRENT_LIST_DIR}/AccuracyDrawerTest.cpp
             ${CMAKE_CURRENT_LIST_DIR}/ViewsLeakSuppressions.cpp
     LIBS fixwatch_app fixtest_support gpssim_harness Qt6::Test

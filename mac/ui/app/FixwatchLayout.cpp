@@ -1,6 +1,7 @@
 #include "FixwatchLayout.h"
 
 #include "AccuracyPanel.h"
+#include "AlarmCenter.h"
 #include "Alert.h"
 #include "AppController.h"
 #include "Drawer.h"
@@ -140,8 +141,12 @@ FixwatchLayout::FixwatchLayout(FixwatchLayoutOptions options) : options_(std::mo
     window_->setWindowDelegate(gpsController_.get());
     gpsController_->setAccuracyOutlet(accuracyController_.get());
     sessionReport_ = std::make_unique<SessionReport>();
+    alarmCenter_ = std::make_unique<AlarmCenter>(*gpsController_, window_->form().dataReadyView);
     gpsController_->setLineObserver(
-        [report = sessionReport_.get()](std::string_view line) { report->addSentence(line); });
+        [report = sessionReport_.get(), alarms = alarmCenter_.get()](std::string_view line) {
+            report->addSentence(line);
+            alarms->observe(line);
+        });
 
     appController_ =
         std::make_unique<AppController>(gpsController_.get(), settingsController_.get());

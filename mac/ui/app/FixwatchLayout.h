@@ -14,6 +14,7 @@
 #include <memory>
 
 class AccuracyPanel;
+class AlarmCenter;
 class QAction;
 class AppController;
 class Drawer;
@@ -86,6 +87,8 @@ class FixwatchLayout {
     QAction& sessionReportMenuItem() const { return *sessionReportMenuItem_; }
     SessionReportDialog* sessionReportDialog() const { return sessionReportDialog_; }
     const SessionReport& sessionReport() const { return *sessionReport_; }
+    // The alarms: monitor line, events log, desktop and assistive technology.
+    AlarmCenter& alarmCenter() const { return *alarmCenter_; }
     // Refreshes the connect menu item's enabled state from the controller.
     void validateMenuItems();
 
@@ -124,4 +127,6 @@ class FixwatchLayout {
     LocalizedTexts texts_;
     std::unique_ptr<GPSController> gpsController_;
     std::unique_ptr<AppController> appController_;
+    // Goes before the GPS controller whose lines it is told.
+    std::unique_ptr<AlarmCenter> alarmCenter_;
 };
