@@ -45,6 +45,11 @@ FixwatchCommandLine ParseFixwatchCommandLine(const std::vector<std::string_view>
             line.action = FixwatchCommandLine::Action::Version;
             return line;
         }
+        if (a == "--report") {
+            if (i + 1 >= args.size()) return fail("--report needs a value");
+            line.reportPath = std::string(args[++i]);
+            continue;
+        }
         if (a == "--decode" || a == "--units" || a == "--position-format") {
             (a == "--decode" ? decode : a == "--units" ? units : positionFormat) = true;
             ++i; // the value, read below
@@ -61,6 +66,12 @@ FixwatchCommandLine ParseFixwatchCommandLine(const std::vector<std::string_view>
         if (a.starts_with('-') && a.size() > 1)
             return fail("unknown option '" + std::string(a) + "'");
         return fail("unexpected argument '" + std::string(a) + "'");
+    }
+    if (!line.reportPath.empty()) {
+        if (decode || units || positionFormat)
+            return fail("--report is used without --decode, --units and --position-format");
+        line.action = FixwatchCommandLine::Action::Report;
+        return line;
     }
     if (!decode && !units && !positionFormat) return line;
 
@@ -83,6 +94,7 @@ FixwatchCommandLine ParseFixwatchCommandLine(const std::vector<std::string_view>
 const char* FixwatchHelpText() {
     return "Usage: fixwatch [Qt options]\n"
            "       fixwatch --decode FILE [--units N] [--position-format F]\n"
+           "       fixwatch --report FILE\n"
            "The receiver monitor: connects by itself to the stored serial port and shows\n"
            "time, position, course, speed, the fix and the satellites.\n"
            "\n"
@@ -93,6 +105,11 @@ const char* FixwatchHelpText() {
            "                 2 Nautical Miles\n"
            "  --position-format F  for --decode: add \"position\", the position as\n"
            "                 ddm, dd, dms, utm, mgrs or maidenhead, to every line\n"
+           "  --report FILE  read FILE as --decode does and print one JSON object that\n"
+           "                 sums the session up: receiver time covered, time to the\n"
+           "                 first 3D fix, share of each fix quality, availability,\n"
+           "                 mean signal per system, CEP50/CEP95, HDOP, satellites\n"
+           "                 used and gaps of more than 5 s\n"
            "  --help         this text\n"
            "  --version      fixwatch's version and the Qt version it runs on\n"
            "Qt options: the standard ones, such as -platform NAME, -display DISPLAY,\n"

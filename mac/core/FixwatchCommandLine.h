@@ -1,6 +1,6 @@
 #pragma once
 // fixwatch's whole command line, read before Qt starts: --help, --version,
-// `--decode FILE [--units N] [--position-format F]`, and the standard Qt
+// `--decode FILE [--units N] [--position-format F]`, `--report FILE`, and the standard Qt
 // options (-platform NAME, -display DISPLAY, -style NAME, ...), which
 // QApplication takes for itself.
 // Anything else is refused with a message that names it.
@@ -11,9 +11,10 @@
 #include <vector>
 
 struct FixwatchCommandLine {
-    enum class Action { Window, Decode, Help, Version, Error };
+    enum class Action { Window, Decode, Report, Help, Version, Error };
     Action action = Action::Window;
     FixwatchDecodeRequest decode; // Action::Decode
+    std::string reportPath;       // Action::Report
     std::string error;            // Action::Error: what is wrong, naming the argument
 };
 

@@ -34,6 +34,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -203,6 +204,11 @@ class GPSController : public QObject {
     // The history drawer, told at every GGA; null: none. It must outlive the
     // controller or be unset first.
     void setHistoryOutlet(GPSHistoryOutlet* outlet) { historyOutlet_ = outlet; }
+    // Told every verified line before its handler runs (the session report),
+    // on the thread that runs the handlers; the line is cut at its '*'.
+    void setLineObserver(std::function<void(std::string_view line)> observer) {
+        lineObserver_ = std::move(observer);
+    }
 
   private:
     // The port and rate a connect command carries to the reader thread, read
@@ -277,6 +283,7 @@ class GPSController : public QObject {
     std::optional<double> historyHdop_;
     std::optional<double> historyPdop_;
     int historyGpsInView_ = 0;
+    std::function<void(std::string_view line)> lineObserver_;
     bool multiSystem_ = false;
     // The last decoded sentence was a GSA: the next one is of the same epoch
     // (one per system) and adds its used satellites.

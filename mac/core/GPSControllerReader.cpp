@@ -67,6 +67,7 @@ NMEASelector GPSController::selectorForLine(const std::string& line) const {
 }
 
 void GPSController::runHandler(NMEASelector selector, const std::string& line) {
+    if (lineObserver_) lineObserver_(std::string_view(line.c_str()));
     switch (selector) {
     case NMEASelector::updatePositionRMC:
         updatePositionRMC(line);

@@ -1005,3 +1005,48 @@ TEST_F(FixwatchOnXvfb, ReceiverOfFourSystemsShowsEverySystemInTheDrawer) {
     if (!shot.isNull() && layout.complete())
         shot.copy(layout.all()).save(QStringLiteral(FIX_BINARY_DIR "/fixwatch-all-systems.png"));
 }
+
+// The alarms on the desktop: under a session bus of its own (ctest runs this
+// case under dbus-run-session) with the tests' notification server, gpssim's
+// silence gives one "Fix lost" notification and its talk again a "Fix back".
+TEST_F(FixwatchOnXvfb, AlarmsReachTheDesktopLostAndBack) {
+    if (qEnvironmentVariable("FIXWATCH_E2E_NOTIFY") != QLatin1String("1"))
+        GTEST_SKIP() << "run by e2e.fixwatch_alarms_on_the_desktop under dbus-run-session";
+    const QString notices = config_.filePath(QStringLiteral("notifications.log"));
+    QProcess server;
+    server.start(QStringLiteral(NOTIFY_SERVER), {notices});
+    ASSERT_TRUE(server.waitForStarted(10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return server.readAllStandardOutput().contains("ready"); }, 10000))
+        << "the notification server did not take its name";
+    auto told = [&notices] {
+        QFile file(notices);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+
+    QProcessEnvironment env;
+    env.insert("FIXWATCH_ALARM_SILENCE_MS", "2000"); // bursts come once a second
+    env.insert("XDG_STATE_HOME", config_.path());
+    StartFixwatch(env);
+    ASSERT_TRUE(Connected()) << "gpssim received: " << sim_->inputRecord();
+    // gpssim has a fix after its two seconds to first fix; fixwatch must have
+    // seen one before a silence is a loss.
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return std::atoi(sim_->stateValue("second").c_str()) >= 5; }, kPoll))
+        << sim_->state();
+    ASSERT_TRUE(sim_->silent());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return told().contains(QStringLiteral("Fix lost")); }, kPoll))
+        << "notifications: " << told().toStdString();
+    ASSERT_TRUE(sim_->talk());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return told().contains(QStringLiteral("Fix back")); }, kPoll))
+        << "notifications: " << told().toStdString();
+    EXPECT_EQ(told().count(QStringLiteral("Fix lost")), 1) << told().toStdString();
+    QFile log(config_.filePath(QStringLiteral("fixwatch/events.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(logged.contains(QStringLiteral("Fix lost")) &&
+                logged.contains(QStringLiteral("Fix back")))
+        << logged.toStdString();
+    server.terminate();
+    server.waitForFinished(5000);
+}

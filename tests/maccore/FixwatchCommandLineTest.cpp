@@ -39,6 +39,11 @@ TEST(FixwatchCommandLine, ReadsWhatEachCommandLineAsksFor) {
          {"--decode", "a.pgl", "--position-format", "utm"},
          Action::Decode,
          "a.pgl"},
+        {"report", {"--report", "a.pgl"}, Action::Report, "a.pgl"},
+        {"report beside a Qt option",
+         {"-platform", "offscreen", "--report", "-"},
+         Action::Report,
+         "-"},
         {"help", {"--help"}, Action::Help},
         {"-h", {"-h"}, Action::Help},
         {"version", {"--version"}, Action::Version},
@@ -49,6 +54,9 @@ TEST(FixwatchCommandLine, ReadsWhatEachCommandLineAsksFor) {
         const auto line = ParseFixwatchCommandLine(r.args);
         EXPECT_EQ(line.action, r.action) << line.error;
         EXPECT_TRUE(line.error.empty()) << line.error;
+        if (r.action == Action::Report) {
+            EXPECT_EQ(line.reportPath, r.path);
+        }
         if (r.action != Action::Decode) continue;
         EXPECT_EQ(line.decode.path, r.path);
         EXPECT_EQ(static_cast<unsigned>(line.decode.units), r.units);
@@ -79,6 +87,8 @@ TEST(FixwatchCommandLine, RefusesWhatItDoesNotKnowAndNamesIt) {
         {"units not a number", {"--decode", "a.pgl", "--units", "-1"}, "--units"},
         {"stray after decode", {"--decode", "a.pgl", "extra"}, "'extra'"},
         {"help after a bad argument", {"--bogus", "--help"}, "'--bogus'"},
+        {"report without a file", {"--report"}, "--report"},
+        {"report with decode", {"--report", "a.pgl", "--decode", "b.pgl"}, "--report"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.legend);

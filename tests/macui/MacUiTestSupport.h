@@ -38,14 +38,22 @@ inline QApplication& testApp() {
 class ScopedConfigHome {
   public:
     ScopedConfigHome()
-        : hadOld_(qEnvironmentVariableIsSet("XDG_CONFIG_HOME")), old_(qgetenv("XDG_CONFIG_HOME")) {
+        : hadOld_(qEnvironmentVariableIsSet("XDG_CONFIG_HOME")), old_(qgetenv("XDG_CONFIG_HOME")),
+          hadOldState_(qEnvironmentVariableIsSet("XDG_STATE_HOME")),
+          oldState_(qgetenv("XDG_STATE_HOME")) {
         qputenv("XDG_CONFIG_HOME", dir_.path().toUtf8());
+        // The alarms' events log goes there too, not into the user's home.
+        qputenv("XDG_STATE_HOME", dir_.path().toUtf8());
     }
     ~ScopedConfigHome() {
         if (hadOld_)
             qputenv("XDG_CONFIG_HOME", old_);
         else
             qunsetenv("XDG_CONFIG_HOME");
+        if (hadOldState_)
+            qputenv("XDG_STATE_HOME", oldState_);
+        else
+            qunsetenv("XDG_STATE_HOME");
     }
     ScopedConfigHome(const ScopedConfigHome&) = delete;
     ScopedConfigHome& operator=(const ScopedConfigHome&) = delete;
@@ -57,4 +65,6 @@ class ScopedConfigHome {
     QTemporaryDir dir_;
     bool hadOld_;
     QByteArray old_;
+    bool hadOldState_;
+    QByteArray oldState_;
 };

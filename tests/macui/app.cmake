@@ -7,6 +7,8 @@ fix_add_gtest(macui_app_test
             ${CMAKE_CURRENT_LIST_DIR}/DrawerPlacementTest.cpp
             ${CMAKE_CURRENT_LIST_DIR}/AppAccessibleTextTest.cpp
             ${CMAKE_CURRENT_LIST_DIR}/AppPositionTest.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/AppSessionReportTest.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/AppAlarmTest.cpp
             ${CMAKE_CURRENT_LIST_DIR}/AccuracyDrawerTest.cpp
             ${CMAKE_CURRENT_LIST_DIR}/HistoryDrawerTest.cpp
             ${CMAKE_CURRENT_LIST_DIR}/ViewsLeakSuppressions.cpp

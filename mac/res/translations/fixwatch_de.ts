@@ -1007,4 +1007,85 @@
         <translation>Mehr erfahren...</translation>
     </message>
 </context>
+<context>
+    <name>AlarmCenter</name>
+    <message>
+        <source>Alarm: </source>
+        <translation>Alarm: </translation>
+    </message>
+</context>
+<context>
+    <name>FixwatchLayout</name>
+    <message>
+        <source>Session Report...</source>
+        <translation>Sitzungsbericht...</translation>
+    </message>
+</context>
+<context>
+    <name>SessionReportDialog</name>
+    <message>
+        <source>none</source>
+        <translation>keine</translation>
+    </message>
+    <message>
+        <source>min %1, median %2, max %3</source>
+        <translation>min. %1, Median %2, max. %3</translation>
+    </message>
+    <message>
+        <source>Session Report</source>
+        <translation>Sitzungsbericht</translation>
+    </message>
+    <message>
+        <source>Session report</source>
+        <translation>Sitzungsbericht</translation>
+    </message>
+    <message>
+        <source>The figures of the session since fixwatch started, then the same as JSON</source>
+        <translation>Die Werte der Sitzung seit dem Start von fixwatch, danach dieselben als JSON</translation>
+    </message>
+    <message>
+        <source>Receiver time covered: %1 s</source>
+        <translation>Abgedeckte Empfängerzeit: %1 s</translation>
+    </message>
+    <message>
+        <source>Time to first 3D fix: %1</source>
+        <translation>Zeit bis zum ersten 3D-Fix: %1</translation>
+    </message>
+    <message>
+        <source>Availability (seconds with a fix): %1</source>
+        <translation>Verfügbarkeit (Sekunden mit Fix): %1</translation>
+    </message>
+    <message>
+        <source>Epochs of quality %1: %2 %</source>
+        <translation>Epochen der Qualität %1: %2 %</translation>
+    </message>
+    <message>
+        <source>Mean signal %1: %2 dB-Hz</source>
+        <translation>Mittleres Signal %1: %2 dB-Hz</translation>
+    </message>
+    <message>
+        <source>CEP50: %1</source>
+        <translation>CEP50: %1</translation>
+    </message>
+    <message>
+        <source>CEP95: %1</source>
+        <translation>CEP95: %1</translation>
+    </message>
+    <message>
+        <source>HDOP: %1</source>
+        <translation>HDOP: %1</translation>
+    </message>
+    <message>
+        <source>Satellites used: %1</source>
+        <translation>Genutzte Satelliten: %1</translation>
+    </message>
+    <message>
+        <source>Gaps of more than 5 s: %1</source>
+        <translation>Lücken über 5 s: %1</translation>
+    </message>
+    <message>
+        <source>  %1 s long, %2 s after the start</source>
+        <translation>  %1 s lang, %2 s nach dem Beginn</translation>
+    </message>
+</context>
 </TS>

@@ -1,6 +1,7 @@
 #include "FixwatchLayout.h"
 
 #include "AccuracyPanel.h"
+#include "AlarmCenter.h"
 #include "Alert.h"
 #include "AppController.h"
 #include "Drawer.h"
@@ -16,6 +17,8 @@
 #include "NSDataReadyView.h"
 #include "NSSatelliteView.h"
 #include "SatellitePanel.h"
+#include "SessionReport.h"
+#include "SessionReportDialog.h"
 #include "SettingsDrawer.h"
 #include "SkyPickFilter.h"
 #include "SplashController.h"
@@ -159,6 +162,13 @@ FixwatchLayout::FixwatchLayout(FixwatchLayoutOptions options) : options_(std::mo
     window_->setWindowDelegate(gpsController_.get());
     gpsController_->setAccuracyOutlet(accuracyController_.get());
     gpsController_->setHistoryOutlet(historyController_.get());
+    sessionReport_ = std::make_unique<SessionReport>();
+    alarmCenter_ = std::make_unique<AlarmCenter>(*gpsController_, window_->form().dataReadyView);
+    gpsController_->setLineObserver(
+        [report = sessionReport_.get(), alarms = alarmCenter_.get()](std::string_view line) {
+            report->addSentence(line);
+            alarms->observe(line);
+        });
 
     appController_ =
         std::make_unique<AppController>(gpsController_.get(), settingsController_.get());
@@ -185,6 +195,21 @@ void FixwatchLayout::wire() {
     QObject::connect(ui.gpsDisconnectMenuItem, &QAction::triggered, gps,
                      [gps] { gps->closeConnection(); });
     QObject::connect(ui.gpsMenu, &QMenu::aboutToShow, gps, [this] { validateMenuItems(); });
+    // GPS > Session Report, after Disconnect.
+    sessionReportMenuItem_ = new QAction(
+        QCoreApplication::translate("FixwatchLayout", "Session Report..."), window_.get());
+    sessionReportMenuItem_->setObjectName(QStringLiteral("sessionReportMenuItem"));
+    sessionReportMenuItem_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
+    {
+        const QList<QAction*> gpsItems = ui.gpsMenu->actions();
+        const qsizetype at = gpsItems.indexOf(ui.gpsDisconnectMenuItem);
+        ui.gpsMenu->insertAction(at >= 0 && at + 1 < gpsItems.size() ? gpsItems[at + 1] : nullptr,
+                                 sessionReportMenuItem_);
+    }
+    QObject::connect(sessionReportMenuItem_, &QAction::triggered, window_.get(), [this] {
+        if (!sessionReportDialog_) sessionReportDialog_ = new SessionReportDialog(window_.get());
+        sessionReportDialog_->present(sessionReport_->figures());
+    });
     QObject::connect(ui.quitMenuItem, &QAction::triggered, gps, [this] { terminate(); });
     QObject::connect(settingsController_.get(), &GPSSettingsController::settingsChanged, gps,
                      [gps] { gps->onGPSSettingsChange(); });

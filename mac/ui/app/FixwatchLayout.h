@@ -14,6 +14,8 @@
 #include <memory>
 
 class AccuracyPanel;
+class AlarmCenter;
+class QAction;
 class AppController;
 class Drawer;
 class GPSAccuracyController;
@@ -24,6 +26,8 @@ class GPSSatelliteController;
 class MainWindow;
 class MonitorPanel;
 class SatellitePanel;
+class SessionReport;
+class SessionReportDialog;
 class SettingsDrawer;
 class SplashController;
 class SplashPanel;
@@ -83,6 +87,13 @@ class FixwatchLayout {
     HistoryPanel& historyPanel() const { return *historyPanel_; }
     Drawer& historyDrawer() const { return *historyDrawer_; }
     GPSHistoryController& gpsHistoryController() const { return *historyController_; }
+    // GPS > Session report, its dialog (made when first asked for) and the
+    // report of every verified line since the start.
+    QAction& sessionReportMenuItem() const { return *sessionReportMenuItem_; }
+    SessionReportDialog* sessionReportDialog() const { return sessionReportDialog_; }
+    const SessionReport& sessionReport() const { return *sessionReport_; }
+    // The alarms: monitor line, events log, desktop and assistive technology.
+    AlarmCenter& alarmCenter() const { return *alarmCenter_; }
     // Refreshes the connect menu item's enabled state from the controller.
     void validateMenuItems();
 
@@ -118,7 +129,12 @@ class FixwatchLayout {
     std::unique_ptr<SplashController> splashController_;
     std::unique_ptr<GPSAccuracyController> accuracyController_;
     std::unique_ptr<GPSHistoryController> historyController_;
+    std::unique_ptr<SessionReport> sessionReport_;
+    QAction* sessionReportMenuItem_ = nullptr;
+    SessionReportDialog* sessionReportDialog_ = nullptr;
     LocalizedTexts texts_;
     std::unique_ptr<GPSController> gpsController_;
     std::unique_ptr<AppController> appController_;
+    // Goes before the GPS controller whose lines it is told.
+    std::unique_ptr<AlarmCenter> alarmCenter_;
 };

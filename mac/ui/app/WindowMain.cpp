@@ -6,6 +6,7 @@
 #include "FixwatchLayout.h"
 #include "GPSDecode.h"
 #include "QuitOnSignals.h"
+#include "SessionReport.h"
 
 #include <QApplication>
 
@@ -84,6 +85,8 @@ int main(int argc, char** argv) {
     case FixwatchCommandLine::Action::Decode:
         return RunFixwatchDecode(line.decode.path.c_str(), line.decode.units, stdout, stderr,
                                  line.decode.positionFormat);
+    case FixwatchCommandLine::Action::Report:
+        return RunFixwatchReport(line.reportPath.c_str(), stdout, stderr);
     case FixwatchCommandLine::Action::Window:
         break;
     }

@@ -2,6 +2,8 @@
 //   fixwatch                          the status window; it connects by itself
 //   fixwatch --decode FILE [--units N] no window: decode a capture, one JSON
 //                                      object per sentence on standard output
+//   fixwatch --report FILE             no window: one JSON object that sums
+//                                      the capture up
 //   fixwatch --help                    the options
 //
 // The headless decode runs in this small program, which loads QtCore and no
@@ -10,6 +12,7 @@
 // its process id and arguments. (fixscope's command does the same.)
 #include "FixwatchCommandLine.h"
 #include "GPSDecode.h"
+#include "SessionReport.h"
 
 #include <cerrno>
 #include <climits>
@@ -39,7 +42,7 @@ std::string ProgramFolder() {
 } // namespace
 
 int main(int argc, char** argv) {
-    // A bad command line, --help and --decode are answered here, without loading
+    // A bad command line, --help, --decode and --report are answered here, without loading
     // the window libraries. --version goes on to the window program, which
     // names the Qt it runs on.
     const auto line =
@@ -54,6 +57,8 @@ int main(int argc, char** argv) {
     case FixwatchCommandLine::Action::Decode:
         return RunFixwatchDecode(line.decode.path.c_str(), line.decode.units, stdout, stderr,
                                  line.decode.positionFormat);
+    case FixwatchCommandLine::Action::Report:
+        return RunFixwatchReport(line.reportPath.c_str(), stdout, stderr);
     case FixwatchCommandLine::Action::Window:
     case FixwatchCommandLine::Action::Version:
         break;
