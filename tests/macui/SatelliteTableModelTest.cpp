@@ -113,6 +113,10 @@ TEST_F(SatelliteTableTest, BandColumnsAppearAsBandsAreSeenAndCellsStayEmptyWitho
          {{"GP", '1', S::gps, 1, 31}, {"GL", '1', S::glonass, 70, 37}, {"GP", '8', S::gps, 3, 20}},
          {"System", "No.", "El.", "Az.", "Used", "L1 C/A", "G1 C/A", "L5-Q"},
          {"31", "", ""}},
+        {"GPS 1 listed on L5 without a figure: not received there, the cell stays empty",
+         {{"GP", '1', S::gps, 1, 31}, {"GL", '1', S::glonass, 70, 37}, {"GP", '8', S::gps, 1, 0}},
+         {"System", "No.", "El.", "Az.", "Used", "L1 C/A", "G1 C/A", "L5-Q"},
+         {"31", "", ""}},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.legend);

@@ -94,6 +94,11 @@ TEST(SatelliteTableTest, OneRowPerSatelliteAndAColumnPerBandSeen) {
                             "GPS|1|40|100|No|45||||");
     EXPECT_EQ(model.data(model.index(0, 6), Qt::AccessibleTextRole).toString(),
               QStringLiteral("not received"));
+    // A satellite listed on a band without a figure (its SNR field empty) is
+    // not received there either: the cell is empty, not "0".
+    model.Update(Sky({{G, 1, 40, 45, '1'}, {G, 1, 40, 0, '8'}}));
+    EXPECT_EQ(Table(model), "System|Number|Elevation|Azimuth|Used|L1 C/A|L5-Q|E5a|E1-BC|Signal\n"
+                            "GPS|1|40|100|No|45||||");
 }
 
 TEST(SatelliteTableTest, SortsByAnyColumnWithAClickOrTheKeyboard) {

@@ -144,7 +144,9 @@ QVariant SatelliteTableModel::data(const QModelIndex& index, int role) const {
         if (band >= r.signals_.size()) return {};
         const int snr = r.signals_[band];
         if (role == kSortRole) return snr;
-        if (snr < 0)
+        // A satellite listed on a band without a figure (an empty SNR) is not
+        // received there either.
+        if (snr <= 0)
             return role == Qt::AccessibleTextRole ? QStringLiteral("not received") : QString();
         return QString::number(snr);
     }

@@ -216,7 +216,9 @@ QVariant SatelliteTableModel::data(const QModelIndex& index, int role) const {
     if (band >= row.strengths.size()) return {};
     const std::int32_t strength = row.strengths[band];
     if (role == kSortRole) return strength;
-    return strength < 0 ? QVariant(QString()) : QVariant(strength);
+    // A satellite listed on a band without a figure (an empty signal field)
+    // is not received there either.
+    return strength <= 0 ? QVariant(QString()) : QVariant(strength);
 }
 
 QVariant SatelliteTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
