@@ -6,6 +6,7 @@
 // network receiver's socket is waited for with WSAPoll. A read that fails (a
 // USB adapter pulled out) is a failed read, as on Linux.
 #include "LinkChannel.h"
+#include "PortSettings.h"
 
 #include "ReplayGate.h"
 
@@ -119,6 +120,15 @@ void LinkChannel::Stop() {
     }
     std::lock_guard lock(pauseMutex_);
     pauseWake_.notify_all();
+}
+
+void LinkChannel::SetRate(std::uint32_t baud) {
+    // The line rate search: the port takes the next rate, and what was read
+    // at the old one goes.
+    std::lock_guard lock(readMutex_);
+    if (fd_ < 0 || replay_) return;
+    ConfigurePort(fd_, baud);
+    bufferPos_ = bufferEnd_ = 0;
 }
 
 void LinkChannel::PauseAfterFailure() {
