@@ -243,6 +243,9 @@ TEST(GpsSimProcess, BinaryWaasSequenceSilencesNmeaUntilMessage129) {
     ASSERT_TRUE(sim.ok()) << sim.error();
     Device dev(sim.devicePath());
     ASSERT_TRUE(dev.ok());
+    // The start-up text and the first burst come a moment after the open:
+    // they are read before the switch to binary.
+    ASSERT_NE(dev.readUntil("$GPRMC", 3s).find("$GPRMC"), std::string::npos);
     ASSERT_TRUE(sim.clearInputRecord());
     const std::string toBinary = "$PSRF100,0,4800,8,1,0*0F\r\n";
     const std::string waasOn("\xA0\xA2\x00\x07\x85\x01\x00\x00\x00\x00\x00\x00\x86\xB0\xB3", 15);

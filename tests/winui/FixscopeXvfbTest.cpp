@@ -626,13 +626,15 @@ TEST_F(FixscopeOnXvfb, InstalledForAnOrdinaryUserRecordsIntoTheDataFolderAndRepl
     ASSERT_TRUE(Click(*origin, kLogFileBox));
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(recording); }, 20000))
         << "no recording at " << recording.toStdString();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return RecordedLines(recording) > 10; }, 20000))
+    // Four bursts or more: the receiver's fix (its second burst) is among them
+    // whenever the recording started.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return RecordedLines(recording) > 40; }, 20000))
         << "nothing reached the recording";
     ASSERT_TRUE(Click(*origin, kLogFileBox));
     EXPECT_TRUE(WaitUntilItStopsGrowing(recording, 10000)) << "the recording did not stop";
     const auto recorded = ReadRecording(recording);
     ASSERT_TRUE(recorded.has_value()) << "not a UTF-16 recording with a byte order mark";
-    EXPECT_GE(recorded->count('\n'), 10);
+    EXPECT_GE(recorded->count('\n'), 40);
     EXPECT_EQ(QFileInfo(recording).ownerId(), nobody->pw_uid);
     EXPECT_FALSE(QFile::exists(prefix.filePath("bin/_log.txt")));
 

@@ -19,6 +19,8 @@ constexpr std::chrono::milliseconds kListenerRecheck(25);
 // After a scheduler stall of more than this many bursts, skip ahead instead
 // of sending the missed bursts back to back.
 constexpr int kMaxCatchUpBursts = 2;
+// The start-up text comes this long after a program opens the device.
+constexpr int kStartupDelayMs = 250;
 
 void writeAll(int fd, std::string_view text) {
     while (!text.empty()) {
@@ -138,7 +140,11 @@ void GpsSimulator::watchListener(Clock::time_point now) {
     if (startupPending_) {
         startupPending_ = false;
         queue_.clear();
-        enqueue(model_.startupText(), now);
+        // A quarter of a second after the open, as a receiver powered up by
+        // it would: a program that sets its line up right after opening
+        // flushes what came before, and the start-up text is then lost at
+        // random. The first burst follows it.
+        enqueue(model_.startupText(), now, kStartupDelayMs);
     }
 }
 
