@@ -93,7 +93,7 @@ TEST(SessionReport, AvailabilityIsTheShareOfSecondsWithAFix) {
     };
     std::vector<std::string> halfFixed;
     for (int s = 0; s <= 10; ++s) {
-        char utc[16];
+        char utc[32];
         std::snprintf(utc, sizeof utc, "1200%02d.00", s);
         halfFixed.push_back(Gga(utc, s < 5 ? 0 : 1));
     }

@@ -40,7 +40,7 @@ class HistoryDrawerTest : public AppFixture {
     // GSV's count, GSA's dilutions, GGA's quality and altitude.
     void feedSeconds(FixwatchLayout& layout, int first, int seconds) {
         for (int s = first; s < first + seconds; ++s) {
-            char utc[16];
+            char utc[32];
             std::snprintf(utc, sizeof utc, "12%02d%02d.00", s / 60, s % 60);
             feed(layout, "$GPGSV,1,1,09,03,40,100,41,07,30,200,38,09,20,300,35");
             feed(layout, "$GPGSA,A,3,03,07,09,,,,,,,,,,2.1,1.1,1.8");
